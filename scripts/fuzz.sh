@@ -5,10 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${VX_FUZZ_SECONDS:-10}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVX_FUZZ=ON -DVX_WITH_QT=OFF -DVX_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" >/dev/null
+  -DVX_FUZZ=ON -DVX_TESTS=OFF >/dev/null
 list=build-fuzz/fuzzers.txt
 [ -s "$list" ] || { echo "fuzz: no targets"; exit 0; }
+# Only the fuzz targets and what they link are built here.
+cmake --build build-fuzz -j "$(nproc)" --target $(cut -d' ' -f1 "$list") >/dev/null
 status=0
 while read -r name corpus; do
   [ -n "$name" ] || continue
