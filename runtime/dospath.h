@@ -32,7 +32,8 @@ DriveMap& CurrentDriveMap();
 std::optional<std::filesystem::path> ResolveDosPath(std::string_view dosPath,
                                                     const DriveMap& map = CurrentDriveMap());
 
-// Case-blind comparison of two names (ASCII and code page 850 letters).
+// Case-blind comparison of two names (ASCII and code page 850 letters), both
+// in UTF-8 as on Linux; bytes that are not UTF-8 match only themselves.
 bool SameNameNoCase(std::string_view a, std::string_view b);
 
 }  // namespace vx

@@ -22,13 +22,17 @@ class IniFile {
   static IniFile Load(const std::filesystem::path& path);
 
   bool exists() const { return exists_; }
+  // Why an existing file could not be read (empty when it was read or is
+  // missing). Such a file reads as empty, and IniWriteString refuses to
+  // replace it.
+  const std::string& loadError() const { return loadError_; }
   const std::filesystem::path& path() const { return path_; }
 
   // The value, or nullopt when section or key is missing. Surrounding blanks
   // of the value are removed; so are one pair of enclosing double quotes.
   std::optional<std::string> get(std::string_view section, std::string_view key) const;
   // GetPrivateProfileString: the value or the default, cut to maxLen bytes
-  // (maxLen 0: not cut).
+  // (maxLen 0: not cut) without splitting a UTF-8 character.
   std::string getString(std::string_view section, std::string_view key,
                         std::string_view def, std::size_t maxLen = 0) const;
   // GetPrivateProfileInt: leading integer of the value, else the default.
@@ -39,14 +43,16 @@ class IniFile {
   std::vector<std::string> sections() const;
   std::vector<std::string> keys(std::string_view section) const;
 
-  // WritePrivateProfileString: sets the value (adds the section and key when
-  // missing, at the end); every other line stays byte for byte.
+  // WritePrivateProfileString: sets the value (adds the key after the last
+  // key of its section, or the section at the end, when missing); every other
+  // line stays byte for byte. A line end inside a name or value becomes a blank.
   void set(std::string_view section, std::string_view key, std::string_view value);
   // Removes one key, or a whole section.
   void removeKey(std::string_view section, std::string_view key);
   void removeSection(std::string_view section);
 
-  // The text as it would be written (lines end as they were read; new ones CR LF).
+  // The text as it would be written (lines end as they were read; new ones
+  // as the file's first line ends, CR LF in a file without line ends).
   std::string text() const;
   // Writes the whole file atomically. Empty string on success, else the reason.
   std::string save(const std::filesystem::path& path) const;
@@ -60,6 +66,7 @@ class IniFile {
   std::vector<Line> lines_;
   std::filesystem::path path_;
   bool exists_ = false;
+  std::string loadError_;
 
   friend struct IniAccess;
 };
@@ -69,7 +76,8 @@ std::string IniReadString(const std::filesystem::path& file, std::string_view se
                           std::string_view key, std::string_view def, std::size_t maxLen = 0);
 std::int32_t IniReadInt(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::int32_t def);
-// Empty string on success, else the reason.
+// Empty string on success, else the reason (also when the file exists but
+// cannot be read: it is never replaced by one holding only the new key).
 std::string IniWriteString(const std::filesystem::path& file, std::string_view section,
                            std::string_view key, std::string_view value);
 
