@@ -15,6 +15,9 @@ struct DriveMap {
   std::map<char, std::filesystem::path> drives;
   // The suite folder: what "\vendrix\p1w\" (path slot 6) resolves to.
   std::filesystem::path suiteFolder;
+  // The drive of the current directory (the suite folder's), for paths that
+  // begin with a backslash but name no drive.
+  char currentDrive = 'C';
 };
 
 // The process-wide drive map, set once at program start (SetupSuiteFolder).
@@ -26,9 +29,16 @@ DriveMap& CurrentDriveMap();
 // - a relative path against the current directory;
 // - "\vendrix\p1w\" with or without a drive, to the suite folder;
 // - backslashes to slashes, each existing component matched without regard
-//   to case; a missing last component keeps the spelling of an existing name
-//   that differs only in case, else its own.
-// Fails (nullopt) for an unknown drive letter or an empty path.
+//   to case (an exact spelling preferred); a missing component keeps the
+//   spelling of an existing name that differs only in case, else its own;
+// - the names' code page 850 bytes to UTF-8; "." and ".." components as DOS
+//   has them (".." never leaves a drive's root; in a relative path it goes up
+//   from the current directory, so "..\name" in the suite folder is a shared
+//   file beside it); blanks and dots at the end
+//   of a name dropped, as DOS drops them; nothing is cut, so a name too long
+//   for Linux fails when it is opened.
+// Fails (nullopt) for an unknown drive letter, an empty path, a NUL byte in
+// the path, and a network path ("\\server\...").
 std::optional<std::filesystem::path> ResolveDosPath(std::string_view dosPath,
                                                     const DriveMap& map = CurrentDriveMap());
 
