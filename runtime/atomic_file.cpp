@@ -5,6 +5,9 @@
 // the old file. The old file therefore is either untouched or completely
 // replaced; a failure at any step removes the temporary file and returns the
 // system's reason. An existing file keeps its permission bits.
+//
+// On a failure errno is left at the failure's error number, so that callers
+// that keep an error code (runtime/io_error.h) can classify it.
 #include "runtime/atomic_file.h"
 
 #include <fcntl.h>
@@ -71,21 +74,28 @@ int CreateTemp(const fs::path& dir, const std::string& base, fs::path& tempPath)
   return -1;
 }
 
+// The reason for a failure, with errno left at its number.
+std::string Failed(int err) {
+  std::string text = ErrnoText(err);
+  errno = err;
+  return text;
+}
+
 }  // namespace
 
 std::string WriteFileAtomic(const fs::path& path, std::string_view data) {
-  if (path.empty() || !path.has_filename()) return ErrnoText(ENOENT);
+  if (path.empty() || !path.has_filename()) return Failed(ENOENT);
   const fs::path target = FinalTarget(path);
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
 
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && S_ISDIR(old.st_mode)) return ErrnoText(EISDIR);
+  if (exists && S_ISDIR(old.st_mode)) return Failed(EISDIR);
 
   fs::path temp;
   const int fd = CreateTemp(dir, target.filename().string(), temp);
-  if (fd < 0) return ErrnoText(errno);
+  if (fd < 0) return Failed(errno);
 
   int err = 0;
   if (exists && ::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
@@ -102,7 +112,7 @@ std::string WriteFileAtomic(const fs::path& path, std::string_view data) {
   if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
   if (err != 0) {
     ::unlink(temp.c_str());
-    return ErrnoText(err);
+    return Failed(err);
   }
 
   // Make the rename itself durable. The new content is already in place, so
@@ -120,6 +130,7 @@ bool ReadFile(const fs::path& path, std::string& data, std::string* reason) {
   auto fail = [&](int err) {
     data.clear();
     if (reason) *reason = ErrnoText(err);
+    errno = err;
     return false;
   };
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
