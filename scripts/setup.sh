@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ clang cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev
+packages=(g++ clang cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev console-setup-linux zlib1g-dev
           libbenchmark-dev libclang-rt-14-dev xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
