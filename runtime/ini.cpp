@@ -23,7 +23,9 @@ namespace {
 constexpr char kDosEof = '\x1A';
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// A carriage return is never part of a name or value: a stray one (at the
+// end of a file, or doubled before a line feed) counts as a blank.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);

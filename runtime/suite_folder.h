@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vx {
 
@@ -12,6 +13,10 @@ struct SuiteFolderResult {
   std::string error;                   // for the message when !ok
   std::filesystem::path suiteFolder;   // ".../p1w", the current directory now
   std::filesystem::path sharedFolder;  // its parent: the "..\name" files
+  // What went wrong without stopping the start (a suite ini that cannot be
+  // read, a file of the installed tree that could not be added), for the
+  // program to tell the engineer.
+  std::vector<std::string> warnings;
 };
 
 // VENDRIX_SUITE when set; else p1w/ of the per-user copy
