@@ -219,7 +219,7 @@ TEST_F(DirectFileTest, FailedWriteIsReported) {
 
   EXPECT_EQ(st.code, IoCode::kDiskFull);
   EXPECT_EQ(st.reason, "File too large");
-  EXPECT_NE(st.message().find("File too large"), std::string::npos);
+  EXPECT_EQ(st.message(), "Datenträger voll (File too large)");
   EXPECT_TRUE(d.close().ok());
   EXPECT_EQ(Content(f).substr(0, 100), Rec('1', 100));
 }
