@@ -1,0 +1,52 @@
+// The decoder of the result file "arb8": every record of the writers, read
+// back from the file's bytes with its bounds checked, and a text dump of a
+// whole file (one field per line, in file order).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "masonry/kernel/arb8_records.h"
+
+namespace vx::masonry::arb8 {
+
+// A fixed record at offset; false when it does not lie wholly in the file.
+template <class R>
+bool DecodeAt(std::string_view file, std::int64_t offset, R& out) {
+  if (offset < 0 || static_cast<std::uint64_t>(offset) > file.size()) return false;
+  ByteReader r(file.substr(static_cast<std::size_t>(offset)));
+  return DecodeRecord(r, out);
+}
+
+// The variable records; *end receives the offset behind the record.
+bool DecodeCut(std::string_view file, std::int64_t offset, CutRecord& out, std::int64_t* end = nullptr);
+bool DecodeLevel(std::string_view file, std::int64_t offset, LevelRecord& out,
+                 std::int64_t* end = nullptr);
+// A complete SegmentRecord of a wall with `combinations` load combinations.
+bool DecodeSegment(std::string_view file, std::int64_t offset, int combinations, SegmentRecord& out,
+                   std::int64_t* end = nullptr);
+
+template <class R>
+bool DecodeList(std::string_view file, std::int64_t offset, std::vector<R>& out,
+                std::int64_t* end = nullptr) {
+  if (offset < 0 || static_cast<std::uint64_t>(offset) > file.size()) return false;
+  ByteReader r(file.substr(static_cast<std::size_t>(offset)));
+  std::int16_t count = 0, again = 0;
+  if (!r.i16(count) || !r.i16(again) || count < 0 || count != again) return false;
+  out.assign(static_cast<std::size_t>(count), R{});
+  for (auto& rec : out)
+    if (!DecodeRecord(r, rec)) return false;
+  if (end) *end = offset + static_cast<std::int64_t>(r.position());
+  return true;
+}
+bool DecodePlateLoadList(std::string_view file, std::int64_t offset,
+                         std::vector<PlateLoadGroup>& out, std::int64_t* end = nullptr);
+
+// The whole file as text: the header (or the 14-byte input-error form),
+// then every wall block. A record that does not decode is named with its
+// byte offset and the dump goes on where it can.
+std::string DumpArb8(std::string_view file);
+
+}  // namespace vx::masonry::arb8
