@@ -4,7 +4,8 @@
 // on one file system), written in full, flushed to the disk, and renamed over
 // the old file. The old file therefore is either untouched or completely
 // replaced; a failure at any step removes the temporary file and returns the
-// system's reason. An existing file keeps its permission bits.
+// system's reason. An existing file keeps its permission bits, and one that
+// this process may not write is not replaced.
 //
 // On a failure errno is left at the failure's error number, so that callers
 // that keep an error code (runtime/io_error.h) can classify it.
@@ -92,6 +93,11 @@ std::string WriteFileAtomic(const fs::path& path, std::string_view data) {
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) return Failed(EISDIR);
+  // A write-protected file stays protected: the rename could replace it (it
+  // needs only the directory's permission), but a write in place could not.
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    return Failed(errno);
+  }
 
   fs::path temp;
   const int fd = CreateTemp(dir, target.filename().string(), temp);
@@ -133,7 +139,8 @@ bool ReadFile(const fs::path& path, std::string& data, std::string* reason) {
     errno = err;
     return false;
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a pipe under the name must not hang the program.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return fail(errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0) {

@@ -78,37 +78,57 @@ TEST_F(AtomicFileTest, WritingThroughSymlinkReplacesTheLinkedFile) {
   EXPECT_EQ(Content(real), "new");
 }
 
+// Runs fn in a process of its own that gives up root rights first (root may
+// write everything), and returns what fn returned.
+std::string RunWithoutRootRights(std::string (*fn)(const fs::path&), const fs::path& arg) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "pipe failed";
+  const pid_t pid = ::fork();
+  if (pid < 0) return "fork failed";
+  if (pid == 0) {
+    ::close(fds[0]);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    const std::string out = fn(arg);
+    if (::write(fds[1], out.data(), out.size()) < 0) ::_exit(3);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[256];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, n);
+  ::close(fds[0]);
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return "the child could not drop its rights";
+  }
+  return out;
+}
+
+std::string WriteNewContent(const fs::path& f) { return vx::WriteFileAtomic(f, "new content"); }
+
 // A directory the process may not write: the write fails with the system's
-// reason and the old file stays as it was. Run as a process of its own that
-// gives up root rights first, since root may write every directory.
+// reason and the old file stays as it was, although the file itself is
+// writable.
 TEST_F(AtomicFileTest, UnwritableDirectoryFailsAndLeavesOldFileIntact) {
   const fs::path f = dir_ / "versv";
   ASSERT_EQ(vx::WriteFileAtomic(f, "old content"), "");
   ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
-  ASSERT_EQ(::chmod(f.c_str(), 0666), 0);  // the file itself is writable
+  ASSERT_EQ(::chmod(f.c_str(), 0666), 0);
 
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::close(fds[0]);
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-    const std::string reason = vx::WriteFileAtomic(f, "new content");
-    if (::write(fds[1], reason.data(), reason.size()) < 0) ::_exit(3);
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string reason;
-  char buf[256];
-  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) reason.append(buf, n);
-  ::close(fds[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "the child could not drop its rights";
+  EXPECT_EQ(RunWithoutRootRights(WriteNewContent, f), "Permission denied");
+  EXPECT_EQ(Content(f), "old content");
+  EXPECT_EQ(EntryCount(), 1u);
+}
 
-  EXPECT_EQ(reason, "Permission denied");
+// A write-protected file in a writable directory: a rename could replace it,
+// but the protection holds.
+TEST_F(AtomicFileTest, WriteProtectedFileIsNotReplaced) {
+  const fs::path f = dir_ / "plann";
+  ASSERT_EQ(vx::WriteFileAtomic(f, "old content"), "");
+  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(f.c_str(), 0444), 0);
+
+  EXPECT_EQ(RunWithoutRootRights(WriteNewContent, f), "Permission denied");
   EXPECT_EQ(Content(f), "old content");
   EXPECT_EQ(EntryCount(), 1u);
 }
