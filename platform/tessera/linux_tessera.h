@@ -29,16 +29,16 @@ struct LockHolder {
 struct LinuxTesseraOptions {
   // The directory of the instance locks and the viewer's socket; empty:
   // UserRuntimeDirectory().
-  std::filesystem::path runtimeDirectory;
+  std::filesystem::path runtimeDirectory{};
   // The name of the instance lock; empty: the running executable's name.
-  std::string programName;
+  std::string programName{};
   // Where the suite's programs lie; empty: vx::ProgramDirectory().
-  std::filesystem::path programDirectory;
+  std::filesystem::path programDirectory{};
   // The page-numbering file; empty: "seitnum.dat" in the current directory
   // (the suite folder).
-  std::filesystem::path pageFile;
+  std::filesystem::path pageFile{};
   // The list viewer's socket; empty: ListViewerSocketPath().
-  std::filesystem::path listViewerSocket;
+  std::filesystem::path listViewerSocket{};
 };
 
 class LinuxTessera : public Tessera {
