@@ -61,10 +61,13 @@ fs::path ExistingEntry(const fs::path& dir, const std::string& name) {
 }
 
 // Adds to dst every file and folder of src that dst lacks; nothing of dst
-// is changed. Failures become warnings.
-void Complete(const fs::path& src, const fs::path& dst, std::vector<std::string>& warnings) {
+// is changed. Failures become warnings. copyRoot is never copied into
+// itself (a user copy placed inside the installed tree).
+void Complete(const fs::path& src, const fs::path& dst, const fs::path& copyRoot,
+              std::vector<std::string>& warnings) {
   std::error_code ec;
   for (fs::directory_iterator it(src, ec), end; !ec && it != end; it.increment(ec)) {
+    if (Clean(it->path()) == copyRoot) continue;
     const std::string name = it->path().filename().string();
     std::error_code stErr;
     const fs::file_status st = it->status(stErr);  // follows a link to a file
@@ -84,7 +87,7 @@ void Complete(const fs::path& src, const fs::path& dst, std::vector<std::string>
         warnings.push_back("Kein Ordner, nicht ergänzt: " + sub.string());
         continue;
       }
-      Complete(it->path(), sub, warnings);
+      Complete(it->path(), sub, copyRoot, warnings);
     } else if (fs::is_regular_file(st) && have.empty()) {
       const std::string why = CopyFileAtomic(it->path(), dst / name);
       if (!why.empty()) {
@@ -151,7 +154,7 @@ SuiteFolderResult SetupSuiteFolder(const fs::path& installedTree) {
         r.error = "Ordner nicht angelegt: " + copy.string() + " (" + mk.message() + ")";
         return r;
       }
-      Complete(installedTree, copy, r.warnings);
+      Complete(installedTree, copy, copy, r.warnings);
     }
     if (!fs::is_directory(suite, ec)) {
       r.error = installed ? "Suite-Ordner fehlt in der installierten Suite: " +

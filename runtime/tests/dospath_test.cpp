@@ -7,22 +7,20 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "runtime/atomic_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string data;
+  return vx::ReadFile(p, data) ? data : "(nicht lesbar)";
 }
 
 void Spit(const fs::path& p, const std::string& data) {
-  std::ofstream out(p, std::ios::binary);
-  out << data;
+  ASSERT_EQ(vx::WriteFileAtomic(p, data), "") << p;
 }
 
 // Drive C with a project folder as an old installation has it (upper-case
@@ -145,12 +143,13 @@ TEST_F(DosPathTest, LongNamesAreNeverCut) {
   // A name longer than Linux allows fails to open; the file with the cut
   // name beside it is never taken instead.
   const std::string tooLong(300, 'L');
-  Spit(driveC_ / "vendrix/w1/d1" / tooLong.substr(0, 255), "falsch");
+  std::ofstream(driveC_ / "vendrix/w1/d1" / tooLong.substr(0, 255)) << "falsch";
+  ASSERT_TRUE(fs::exists(driveC_ / "vendrix/w1/d1" / tooLong.substr(0, 255)));
   const auto q = Resolve("C:\\vendrix\\w1\\d1\\" + tooLong);
   ASSERT_TRUE(q);
   EXPECT_EQ(q->filename().string(), tooLong);
-  std::ifstream in(*q, std::ios::binary);
-  EXPECT_FALSE(in.is_open());
+  std::string data;
+  EXPECT_FALSE(vx::ReadFile(*q, data));
 }
 
 TEST(SameNameNoCase, FoldsAsciiAndCodePage850Letters) {

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "runtime/atomic_file.h"
 
 namespace fs = std::filesystem;
 
@@ -27,15 +27,12 @@ struct TempDir {
 };
 
 std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string data;
+  return vx::ReadFile(p, data) ? data : "(nicht lesbar)";
 }
 
 void Spit(const fs::path& p, const std::string& data) {
-  std::ofstream out(p, std::ios::binary);
-  out << data;
+  ASSERT_EQ(vx::WriteFileAtomic(p, data), "") << p;
 }
 
 // A suite ini as an engineer's installation has it: a comment header, blank

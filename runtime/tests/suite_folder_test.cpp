@@ -8,10 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
+#include "runtime/atomic_file.h"
 #include "runtime/dospath.h"
 
 namespace fs = std::filesystem;
@@ -19,16 +18,13 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string data;
+  return vx::ReadFile(p, data) ? data : "(nicht lesbar)";
 }
 
 void Spit(const fs::path& p, const std::string& data) {
   fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary);
-  out << data;
+  ASSERT_EQ(vx::WriteFileAtomic(p, data), "") << p;
 }
 
 // Sets (or with nullopt unsets) an environment variable for one test.
@@ -113,6 +109,18 @@ TEST_F(SuiteFolderTest, FirstStartCopiesLaterStartsOnlyAddMissingFiles) {
   // Never a second name that differs only in case.
   EXPECT_FALSE(fs::exists(copy / "PMASKE.MSK"));
   EXPECT_EQ(Slurp(copy / "pmaske.msk"), "positionen");
+}
+
+TEST_F(SuiteFolderTest, UserCopyInsideTheInstalledTreeIsNotCopiedIntoItself) {
+  ScopedEnv suite("VENDRIX_SUITE", std::nullopt);
+  ScopedEnv data("XDG_DATA_HOME", (installed_ / "daten").string());
+  for (int start = 0; start < 2; ++start) {
+    const auto r = vx::SetupSuiteFolder(installed_);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.warnings.empty());
+  }
+  EXPECT_EQ(Slurp(installed_ / "daten/vendrix/p1w/MASCAL.MSK"), "maske");
+  EXPECT_FALSE(fs::exists(installed_ / "daten/vendrix/daten/vendrix"));
 }
 
 TEST_F(SuiteFolderTest, WithoutDrivesSectionDriveCIsBesideTheSuiteFolder) {
