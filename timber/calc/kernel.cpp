@@ -435,7 +435,7 @@ int ColumnCalculation::Rupvor(int callFlag, ColumnRecord& rec, float a, std::int
       if (g2 == 4 && g1 < 3) lf *= 1.2f;
       lf *= reduction;
       res_.FastenerAllow[1] = lf * 500.0f * dmm * dmm / (10.0f + dmm) * 1e-6f;
-      res_.FastenerAllow[2] = 1.25f * res_.FastenerAllow[1];
+      res_.FastenerAllow[2] = hz ? 1.25f * res_.FastenerAllow[1] : 0.0f;
       // Spacing along the grain.
       if (rec.R(33) > 1e-5f) res_.Spacing = rec.R(33);
       else res_.Spacing = dmm > 4.2f ? 12.0f * d : 10.0f * d;
@@ -495,7 +495,7 @@ int ColumnCalculation::Rupvor(int callFlag, ColumnRecord& rec, float a, std::int
     const float L = static_cast<float>(nc / nr - 1) * res_.Spacing + 2.0f * res_.EdgeDistance;
     if (std::fabs(res_.MemberLength) < 1e-5f) res_.MemberLength = L;
     res_.FastenerAllow[1] = 0.001f * row.p;
-    res_.FastenerAllow[2] = 1.25f * res_.FastenerAllow[1];
+    res_.FastenerAllow[2] = hz ? 1.25f * res_.FastenerAllow[1] : 0.0f;
     work_.firstCall = false;
     return 1;
   }
