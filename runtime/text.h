@@ -14,6 +14,11 @@ namespace vx {
 // at least 1, also for an empty or all-blank text.
 std::size_t TrimmedLength(std::string_view s);
 
+// TrimmedLength of the n bytes at s that also blanks a control character
+// (below a blank) in position 1 when the result is 1, as the module's text
+// helper does to a field that holds nothing else.
+std::size_t TrimmedLengthInPlace(char* s, std::size_t n);
+
 // The text up to its trimmed length ("" for an all-blank text).
 std::string_view Trimmed(std::string_view s);
 
