@@ -222,6 +222,34 @@ std::optional<std::pair<fs::path, std::string>> LockFile(std::int32_t position,
   return std::make_pair(*path, key.string());
 }
 
+// Opens a position's lock file for writing, making it when missing. A new
+// lock file may be written by whoever may write the project directory, so
+// that every engineer of a shared project can take and see its locks.
+int OpenLockFile(const fs::path& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd >= 0) {
+    struct stat dir{};
+    if (::stat(path.parent_path().c_str(), &dir) == 0) {
+      if (::fchmod(fd, (dir.st_mode & 0666) | 0600) != 0) {
+        // The file stays this user's alone; the lock works all the same.
+      }
+    }
+    return fd;
+  }
+  if (errno != EEXIST) return -1;
+  return ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+}
+
+// Frees a lock this process holds. The file stays: removing it would let a
+// later program lock a new file while another still holds the old one.
+// Emptied, it names no holder.
+void FreeLock(int fd) {
+  if (::ftruncate(fd, 0) != 0) {
+    // The lock goes all the same; the name left in a free file is never read.
+  }
+  ::close(fd);
+}
+
 }  // namespace
 
 LinuxTessera::LockResult LinuxTessera::TryLockPosition(std::int32_t position, std::string_view user,
@@ -236,7 +264,7 @@ LinuxTessera::LockResult LinuxTessera::TryLockPosition(std::int32_t position, st
     return LockResult::kOurs;
   }
 
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  int fd = OpenLockFile(path);
   if (fd < 0) {
     // A project that may not be written: the lock cannot be taken, but a
     // holder's lock can still be seen.
@@ -289,12 +317,7 @@ void LinuxTessera::UnLockPosition(std::int32_t position, std::string_view projec
   DropInheritedLocks();
   const auto it = positions_.find(file->second);
   if (it == positions_.end()) return;  // not ours: whoever holds it keeps it
-  // The file stays: removing it would let a later program lock a new file
-  // while another still holds the old one. Emptied, it names no holder.
-  if (::ftruncate(it->second.fd, 0) != 0) {
-    // The lock goes all the same; the name left in a free file is never read.
-  }
-  ::close(it->second.fd);
+  FreeLock(it->second.fd);
   positions_.erase(it);
 }
 
@@ -376,7 +399,18 @@ void LinuxTessera::punkt_line(std::span<char> text) {
   text[0] = name.empty() ? '.' : DecimalSeparatorOfLocale(name);
 }
 
+void LinuxTessera::ReleaseAllPositions() {
+  std::lock_guard lock(mu_);
+  DropInheritedLocks();
+  for (auto& [key, held] : positions_) FreeLock(held.fd);
+  positions_.clear();
+}
+
 std::int32_t LinuxTessera::Spawn(const std::string& name, const std::vector<std::string>& args) {
+  // A program starts the next one only as it ends. Its positions are handed
+  // on now, so that the next program does not find them still held by the
+  // ending one.
+  ReleaseAllPositions();
   fs::path dir = options_.programDirectory.empty() ? ProgramDirectory() : options_.programDirectory;
   const fs::path exe = dir / name;
   std::vector<char*> argv;

@@ -94,6 +94,7 @@ class LinuxTessera : public Tessera {
                              std::string_view projectDirectory, bool nameHolder);
   std::int32_t Spawn(const std::string& name, const std::vector<std::string>& args);
   void DropInheritedLocks();
+  void ReleaseAllPositions();
 
   struct HeldLock {
     int fd = -1;

@@ -59,7 +59,8 @@ std::optional<fs::path> ListViewerSocketPath() {
 
 std::optional<std::string> ListViewerRequest(const fs::path& listFile) {
   const std::string& p = listFile.native();
-  if (p.empty() || p.find_first_of("\r\n") != std::string::npos) return std::nullopt;
+  if (p.empty() || p.front() != '/' || p.find_first_of("\r\n") != std::string::npos)
+    return std::nullopt;
   std::string line = std::string(kListViewerShow) + p + "\n";
   if (line.size() > kMaxListViewerLine) return std::nullopt;
   return line;
@@ -69,7 +70,8 @@ std::optional<fs::path> ParseListViewerRequest(std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   if (line.size() + 1 > kMaxListViewerLine || !line.starts_with(kListViewerShow)) return std::nullopt;
   line.remove_prefix(kListViewerShow.size());
-  if (line.empty() || line.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+  if (line.empty() || line.front() != '/' || line.find_first_of("\r\n") != std::string_view::npos)
+    return std::nullopt;
   return fs::path(std::string(line));
 }
 

@@ -10,7 +10,7 @@
 //             "NO\n"   the viewer cannot show it (the program starts a viewer)
 //
 // A request line is at most kMaxListViewerLine bytes including its "\n";
-// the path holds no line end. No answer within the timeout counts as "NO".
+// the path is absolute and holds no line end. No answer within the timeout counts as "NO".
 #pragma once
 
 #include <filesystem>
@@ -36,7 +36,7 @@ std::optional<std::filesystem::path> UserRuntimeDirectory(std::string* why = nul
 std::optional<std::filesystem::path> ListViewerSocketPath();
 
 // The request line for a list file; nullopt when the path cannot be sent
-// (a line end in it, or too long).
+// (not absolute, a line end in it, or too long).
 std::optional<std::string> ListViewerRequest(const std::filesystem::path& listFile);
 // The list file of a request line (with or without its "\n"); nullopt when
 // the line is not a request.

@@ -77,6 +77,14 @@ TEST_F(PositionLockTest, LockFileIsFoundWhateverTheCaseOfTheProjectPath) {
   EXPECT_EQ(ProbeFromOtherProcess(12), "locked=1 user=ANNA");
 }
 
+TEST_F(PositionLockTest, LockFilesOfASharedProjectAreWritableByItsGroup) {
+  std::filesystem::permissions(dir_ / "PROJ", std::filesystem::perms(0770));
+  LinuxTessera t;
+  ASSERT_EQ(t.LockPosition(5, "ANNA", kProject), 0);
+  EXPECT_EQ(std::filesystem::status(dir_ / "PROJ" / "pos0005.lck").permissions(),
+            std::filesystem::perms(0660));
+}
+
 TEST_F(PositionLockTest, BadPositionOrProjectIsNoLock) {
   LinuxTessera t;
   EXPECT_NE(t.LockPosition(0, "ANNA", kProject), 0);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "helper_process.h"
 #include "platform/tessera/linux_tessera.h"
 #include "platform/tessera/list_viewer_protocol.h"
 #include "runtime/atomic_file.h"
@@ -83,6 +84,17 @@ TEST_F(ProgramStartTest, KnownProgramStartsByItsLowerCaseNameWithoutExe) {
   EXPECT_EQ(t.Run_Next_Program(std::string("MASCAL.EXE                    \0", 31)), 0);
   EXPECT_EQ(StartedWith(t), "mascal\n");
   EXPECT_TRUE(host_.messages().empty());
+}
+
+TEST_F(ProgramStartTest, TheStartedProgramFindsThePositionsOfTheEndingOneFree) {
+  vx::tessera::RegisterKnownProgram("MASCAL.EXE");
+  LinuxTessera t = Make();
+  ASSERT_EQ(t.LockPosition(3, "ANNA", "C:\\PROJ\\"), 0);
+  ASSERT_EQ(t.Run_Next_Program("MASCAL.EXE"), 0);
+  StartedWith(t);
+  ::unsetenv("VX_HELPER_ARGS_OUT");
+  HelperProcess probe({"probe", dir_.string(), "3"});
+  EXPECT_EQ(probe.ReadLine(), "locked=0 user=");
 }
 
 TEST_F(ProgramStartTest, CommandLineBecomesAnArgumentVectorWithoutAShell) {
@@ -181,7 +193,8 @@ TEST(ListViewerProtocol, RequestLines) {
   EXPECT_EQ(ParseListViewerRequest(*ListViewerRequest(p)), p);
   EXPECT_FALSE(ListViewerRequest("/tmp/a\nSHOW /etc/passwd").has_value());
   EXPECT_FALSE(ListViewerRequest(std::string(5000, 'a')).has_value());
-  for (const char* bad : {"", "SHOW \n", "show /x\n", "OPEN /x\n", "SHOW /a\r\n"})
+  EXPECT_FALSE(ListViewerRequest("relative/W12").has_value());
+  for (const char* bad : {"", "SHOW \n", "show /x\n", "OPEN /x\n", "SHOW /a\r\n", "SHOW x\n"})
     EXPECT_FALSE(ParseListViewerRequest(bad).has_value()) << bad;
 }
 
