@@ -233,6 +233,7 @@ void Console::installProcedures(WindowProc frame, WindowProc child) {
 }
 
 void Console::deliver(const WindowMessage& m) {
+  if (m.type == WindowMessage::kMouse) store_.updatePointer(m.mouse);
   WindowProc proc;
   const bool toFrame = m.type == WindowMessage::kCommand || m.type == WindowMessage::kClose ||
                        m.type == WindowMessage::kMinimise || m.type == WindowMessage::kRestore;
@@ -261,12 +262,18 @@ void Console::defaultFrameProc(const WindowMessage& m) {
 }
 
 void Console::startTimer(int periodMs) {
-  std::lock_guard lock(mu_);
-  timerMs_ = periodMs;
+  {
+    std::lock_guard lock(mu_);
+    timerMs_ = periodMs;
+  }
+  if (FrontEnd* f = frontEnd()) f->frameChanged();
 }
 void Console::stopTimer() {
-  std::lock_guard lock(mu_);
-  timerMs_ = 0;
+  {
+    std::lock_guard lock(mu_);
+    timerMs_ = 0;
+  }
+  if (FrontEnd* f = frontEnd()) f->frameChanged();
 }
 int Console::timerPeriod() const {
   std::lock_guard lock(mu_);

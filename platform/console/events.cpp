@@ -116,6 +116,19 @@ MouseRecord SharedStore::takeMouse() {
   mouse_.message = kMouseNone;
   return m;
 }
+void SharedStore::updatePointer(const MouseRecord& m) {
+  std::lock_guard lock(mu_);
+  pointer_.x = m.x;
+  pointer_.y = m.y;
+  pointer_.buttons = m.keyState & (kStateLeft | kStateRight);
+  if (m.message == kRightDown) pointer_.rightPressedSinceQuery = true;
+}
+PointerState SharedStore::queryPointer() {
+  std::lock_guard lock(mu_);
+  PointerState p = pointer_;
+  pointer_.rightPressedSinceQuery = false;
+  return p;
+}
 void SharedStore::setCommandGrey(int command, bool grey) {
   std::lock_guard lock(mu_);
   grey_[command] = grey;
@@ -166,6 +179,7 @@ void SharedStore::reset() {
   std::lock_guard lock(mu_);
   fieldText_.clear();
   mouse_ = MouseRecord{};
+  pointer_ = PointerState{};
   grey_.clear();
   changeProjectLock_ = 0;
   projectChanged_ = false;

@@ -36,6 +36,13 @@ struct MouseRecord {
   int y = 0;
 };
 
+// Where the pointer is now and which buttons are down (window side).
+struct PointerState {
+  int x = 0, y = 0;
+  int buttons = 0;                     // key-state bits
+  bool rightPressedSinceQuery = false;
+};
+
 struct EventRecord {
   int scan = 0;
   int character = 0;
@@ -99,6 +106,11 @@ class SharedStore {
   // The stored mouse record, reset to "none" in the same step.
   MouseRecord takeMouse();
 
+  // The pointer: updated by every mouse message; a query clears the
+  // "right button pressed" note.
+  void updatePointer(const MouseRecord& m);
+  PointerState queryPointer();
+
   // Menu command states: enabled unless greyed.
   void setCommandGrey(int command, bool grey);
   bool commandGrey(int command) const;
@@ -123,6 +135,7 @@ class SharedStore {
   mutable std::mutex mu_;
   std::string fieldText_;
   MouseRecord mouse_;
+  PointerState pointer_;
   std::map<int, bool> grey_;
   int changeProjectLock_ = 0;
   bool projectChanged_ = false;

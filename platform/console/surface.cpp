@@ -413,6 +413,12 @@ int Surface::rows() const {
   return rows_;
 }
 
+void Surface::cellCentre(int row, int column, int& x, int& y) const {
+  std::lock_guard lock(mu_);
+  x = static_cast<int>(std::floor(gx0_ + (column - 0.5) * cw_));
+  y = static_cast<int>(std::floor(gy0_ + (row - 0.5) * ch_));
+}
+
 int Surface::cellAt(double x, double y, int& row, int& column) const {
   const double c = std::floor((x - gx0_) / cw_), r = std::floor((y - gy0_) / ch_);
   if (c < 0 || c >= kColumns || r < 0 || r >= rows_) return 0;

@@ -1,0 +1,100 @@
+#include "platform/console/run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "runtime/atomic_file.h"
+#include "runtime/program_end.h"
+
+namespace vx::console {
+
+int RunLogic(const std::function<int()>& logic, std::string* reason) {
+  try {
+    return logic();
+  } catch (const ProgramEnd& e) {
+    if (reason) *reason = e.reason();
+    return e.status();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "internal error: %s\n", e.what());
+    if (reason) *reason = e.what();
+    return 70;
+  }
+}
+
+namespace {
+
+ScriptedResult RunParsed(std::vector<ScriptAction> actions, const std::function<int()>& logic,
+                         const ScriptedOptions& options) {
+  Console& c = Current();
+  c.reset();
+  FakeServices fake;
+  if (options.prepare) options.prepare(fake);
+  const std::filesystem::path dumpDir =
+      options.dumpDir.empty() ? std::filesystem::temp_directory_path() : options.dumpDir;
+  HeadlessFrontEnd front(c, std::move(actions), fake, dumpDir);
+  c.setServices(&fake);
+  c.setFrontEnd(&front);
+  tessera::SetDialogHost(&front);
+  c.queue().setHungerHook([&front] { return front.deliverNext(); });
+
+  ScriptedResult r;
+  std::thread logicThread([&] {
+    r.status = RunLogic(logic, &r.reason);
+    front.stop();
+  });
+  front.run();
+  logicThread.join();
+
+  c.queue().setHungerHook(nullptr);
+  tessera::SetDialogHost(nullptr);
+  c.setFrontEnd(nullptr);
+  c.setServices(nullptr);
+  r.dialogs = front.dialogLog();
+  r.beeps = fake.beeps();
+  r.clipboard = front.clipboard();
+  r.helpFiles = fake.helpFiles();
+  r.calculators = fake.calculatorStarts();
+  r.frame = c.frame();
+  return r;
+}
+
+}  // namespace
+
+ScriptedResult RunScripted(std::string_view script, std::function<int()> logic,
+                           const ScriptedOptions& options) {
+  std::string error;
+  auto actions = ParseScript(script, &error);
+  if (!actions) {
+    ScriptedResult r;
+    r.status = 2;
+    r.reason = error;
+    return r;
+  }
+  return RunParsed(std::move(*actions), logic, options);
+}
+
+int runProgram(int argc, char** argv, Logic logic) {
+  const char* script = std::getenv("VENDRIX_SCRIPT");
+  if (!script || !*script) return RunWithWindow(argc, argv, std::move(logic));
+
+  std::string text, why;
+  if (!ReadFile(script, text, &why)) {
+    std::fprintf(stderr, "%s: cannot read the script %s: %s\n", argv[0], script, why.c_str());
+    return 2;
+  }
+  std::string error;
+  auto actions = ParseScript(text, &error);
+  if (!actions) {
+    std::fprintf(stderr, "%s: %s: %s\n", argv[0], script, error.c_str());
+    return 2;
+  }
+  ScriptedOptions options;
+  const char* dumpDir = std::getenv("VENDRIX_DUMP_DIR");
+  options.dumpDir = dumpDir && *dumpDir ? std::filesystem::path(dumpDir)
+                                        : std::filesystem::absolute(script).parent_path();
+  ScriptedResult r = RunParsed(std::move(*actions), [&] { return logic(argc, argv); }, options);
+  return r.status;
+}
+
+}  // namespace vx::console

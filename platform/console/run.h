@@ -1,0 +1,54 @@
+// The one runner that every program's main calls, and its scripted form for
+// tests: the logic runs on its own thread, the window side on the calling one.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+
+namespace vx::console {
+
+// The program's logic; its result is the exit status. A program end of the
+// run-time kit that unwinds out of it gives its status.
+using Logic = std::function<int(int argc, char** argv)>;
+
+// Picks the front end (headless when VENDRIX_SCRIPT names a script, else
+// the Qt window), starts the logic thread, runs the window side and returns
+// the exit status.
+int runProgram(int argc, char** argv, Logic logic);
+
+// What a scripted run leaves for its test to read (the cells and pixels stay
+// in Current().surface()).
+struct ScriptedResult {
+  int status = 0;
+  std::string reason;  // of a program end or a failed script
+  std::vector<DialogLogEntry> dialogs;
+  int beeps = 0;
+  std::string clipboard;  // UTF-8
+  std::vector<std::filesystem::path> helpFiles;
+  std::vector<std::filesystem::path> calculators;
+  FrameState frame;
+};
+
+struct ScriptedOptions {
+  std::filesystem::path dumpDir;  // default: the temporary directory
+  // Runs before the logic starts, e.g. to set the fake clock.
+  std::function<void(FakeServices&)> prepare;
+};
+
+// Runs logic on its own thread against a fresh console driven by the script.
+ScriptedResult RunScripted(std::string_view script, std::function<int()> logic,
+                           const ScriptedOptions& options = {});
+
+// The Qt window's runner (qt_window.cpp).
+int RunWithWindow(int argc, char** argv, Logic logic);
+
+// Runs logic and turns what unwinds out of it into the exit status.
+int RunLogic(const std::function<int()>& logic, std::string* reason = nullptr);
+
+}  // namespace vx::console
