@@ -19,6 +19,7 @@
 #include "platform/tessera/list_viewer_protocol.h"
 #include "runtime/atomic_file.h"
 #include "runtime/dospath.h"
+#include "runtime/fformat.h"
 #include "runtime/io_error.h"
 #include "runtime/suite_folder.h"
 
@@ -503,7 +504,7 @@ std::int32_t LinuxTessera::Run_MDI_Window(std::string_view listPath) {
 void LinuxTessera::RW_Page_dbs(std::int32_t mode, std::int32_t& value1, std::int32_t& value2) {
   const fs::path file = options_.pageFile.empty() ? fs::path("seitnum.dat") : options_.pageFile;
   if (mode == 0) {
-    const std::string text = std::to_string(value1) + "\r\n" + std::to_string(value2) + "\r\n";
+    const std::string text = fmt::IntegerLine(value1) + "\r\n" + fmt::IntegerLine(value2) + "\r\n";
     if (std::string reason = WriteFileAtomic(file, text); !reason.empty()) {
       Show(nullptr, "Fehler",
            Cp("Die Seitennummerierung konnte nicht gespeichert werden:\n") + Cp(file.string()) +
@@ -519,21 +520,17 @@ void LinuxTessera::RW_Page_dbs(std::int32_t mode, std::int32_t& value1, std::int
   if (!fs::exists(file, ec)) return;  // nothing stored yet
   std::string data;
   std::string reason;
-  long values[2] = {0, 0};
+  std::int32_t values[2] = {0, 0};
   bool good = ReadFile(file, data, &reason);
   std::size_t pos = 0;
   for (int k = 0; good && k < 2; ++k) {
+    // Two integer lines, CR LF or LF.
     std::size_t end = data.find('\n', pos);
-    if (end == std::string::npos) end = data.size();
-    std::string line = data.substr(pos, end - pos);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    std::size_t start = line.find_first_not_of(' ');
-    line = start == std::string::npos ? std::string() : line.substr(start);
-    char* stop = nullptr;
-    errno = 0;
-    values[k] = std::strtol(line.c_str(), &stop, 10);
-    good = !line.empty() && *stop == '\0' && errno == 0 && values[k] >= INT32_MIN &&
-           values[k] <= INT32_MAX;
+    good = end != std::string::npos;
+    if (!good) break;
+    std::string_view line(data.data() + pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    good = fmt::ReadIntegerLine(line, values[k]).ok();
     pos = end + 1;
   }
   if (!good) {
@@ -543,8 +540,8 @@ void LinuxTessera::RW_Page_dbs(std::int32_t mode, std::int32_t& value1, std::int
          Icon::kWarning);
     return;
   }
-  value1 = static_cast<std::int32_t>(values[0]);
-  value2 = static_cast<std::int32_t>(values[1]);
+  value1 = values[0];
+  value2 = values[1];
 }
 
 void LinuxTessera::TAB_N1(std::array<std::int16_t, 4>& offsets, std::int32_t resolutionClass) {
