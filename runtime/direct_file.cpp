@@ -37,7 +37,7 @@ DirectFile::DirectFile(DirectFile&& other) noexcept
 
 DirectFile& DirectFile::operator=(DirectFile&& other) noexcept {
   if (this != &other) {
-    close();
+    (void)close();  // no one to report to; owners close explicitly
     fd_ = std::exchange(other.fd_, -1);
     length_ = other.length_;
     form_ = other.form_;
@@ -48,7 +48,7 @@ DirectFile& DirectFile::operator=(DirectFile&& other) noexcept {
   return *this;
 }
 
-DirectFile::~DirectFile() { close(); }
+DirectFile::~DirectFile() { (void)close(); }
 
 IoStatus DirectFile::open(const std::filesystem::path& path, std::size_t recordLength,
                           OpenStatus status, RecordForm form, FileAccess access) {

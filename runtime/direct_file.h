@@ -45,22 +45,22 @@ class DirectFile {
   // Opens path (a Linux path; for kScratch the directory, empty for the
   // system's temporary directory) with records of recordLength bytes
   // (at least 1). A file already open is closed first.
-  IoStatus open(const std::filesystem::path& path, std::size_t recordLength, OpenStatus status,
-                RecordForm form, FileAccess access);
+  [[nodiscard]] IoStatus open(const std::filesystem::path& path, std::size_t recordLength,
+                              OpenStatus status, RecordForm form, FileAccess access);
 
   // Reads record n into record (recordLength bytes). kPastEnd when the file
   // does not hold the whole record (a partial record at the end does not
   // count); kBadArgument for n < 1. On failure record is empty.
-  IoStatus read(std::int64_t n, std::string& record);
+  [[nodiscard]] IoStatus read(std::int64_t n, std::string& record);
 
   // Writes record n in place; a record beyond the end extends the file (the
   // records between read as NUL bytes). kBadArgument for n < 1 or a record
   // longer than the record length; kReadOnly on a file opened for reading.
-  IoStatus write(std::int64_t n, std::string_view record);
+  [[nodiscard]] IoStatus write(std::int64_t n, std::string_view record);
 
   // Flushes and closes. The failure of the flush or of the close is reported;
   // the file is closed in any case. Closing a file that is not open is Ok.
-  IoStatus close();
+  [[nodiscard]] IoStatus close();
 
   bool isOpen() const { return fd_ >= 0; }
   std::size_t recordLength() const { return length_; }

@@ -33,13 +33,13 @@ class SeqFileWriter {
   // Appends one record. A record holds at least one byte (the framing has no
   // form for an empty record): an empty one is refused with kBadArgument and
   // the file stays as it was.
-  IoStatus write(std::string_view record);
+  [[nodiscard]] IoStatus write(std::string_view record);
 
   // The complete file: start byte, the records so far, end byte.
   std::string bytes() const;
 
   // Writes the complete file to path through the atomic whole-file write.
-  IoStatus save(const std::filesystem::path& path) const;
+  [[nodiscard]] IoStatus save(const std::filesystem::path& path) const;
 
  private:
   std::string body_;  // start byte and the framed records, without the end byte
@@ -58,7 +58,7 @@ class SeqFileReader {
   // The next record. Ok: record holds it. kPastEnd: the end byte was reached
   // and there is no further record. kDamaged: the framing is broken or the
   // file is cut short; record is empty and every further read fails alike.
-  IoStatus read(std::string& record);
+  [[nodiscard]] IoStatus read(std::string& record);
 
   // The failure of the file, if any so far (a clean end is not one).
   const IoStatus& status() const { return status_; }
@@ -78,6 +78,6 @@ class SeqFileReader {
 
 // Decodes a whole file: every record up to the end byte, and nothing may
 // follow the end byte. On failure records is empty.
-IoStatus DecodeSeqFile(std::string_view data, std::vector<std::string>& records);
+[[nodiscard]] IoStatus DecodeSeqFile(std::string_view data, std::vector<std::string>& records);
 
 }  // namespace vx
