@@ -174,20 +174,30 @@ struct MaterialValues {
   float beta_r = 0;
   float modulus = 0;
   float modulus_table = 0;
+  friend bool operator==(const MaterialValues&, const MaterialValues&) = default;
 };
 
 // Work records of the load take-over and the check levels. Declared here as
 // far as the wall driver and the release routines use them; the take-over
 // completes their fields.
-struct SegmentStrip {};
-struct SegmentPlateLoad {};
+struct SegmentStrip {
+  friend bool operator==(const SegmentStrip&, const SegmentStrip&) = default;
+};
+struct SegmentPlateLoad {
+  friend bool operator==(const SegmentPlateLoad&, const SegmentPlateLoad&) = default;
+};
 
 struct WallSegment {
   std::vector<SegmentStrip> strips;
   std::vector<SegmentPlateLoad> plate_loads;
+  friend bool operator==(const WallSegment&, const WallSegment&) = default;
 };
-struct PointLoad {};
-struct PierShear {};
+struct PointLoad {
+  friend bool operator==(const PointLoad&, const PointLoad&) = default;
+};
+struct PierShear {
+  friend bool operator==(const PierShear&, const PierShear&) = default;
+};
 struct CeilingBearing {};
 struct LoadSegment {};
 struct BeamRecord {};
@@ -230,6 +240,7 @@ struct WallWorkRecord {
   std::int16_t design_state = 0;
   std::array<std::int16_t, 4> failure_position{};
   std::array<float, 4> failure_values{};
+  friend bool operator==(const WallWorkRecord&, const WallWorkRecord&) = default;
 };
 
 // The work area of the wall being processed, owned by the wall driver.
