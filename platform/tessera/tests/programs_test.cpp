@@ -97,6 +97,27 @@ TEST_F(ProgramStartTest, TheStartedProgramFindsThePositionsOfTheEndingOneFree) {
   EXPECT_EQ(probe.ReadLine(), "locked=0 user=");
 }
 
+TEST_F(ProgramStartTest, TheStartedProgramDoesNotInheritTheInstanceLock) {
+  ::setenv("VX_HELPER_LINGER_MS", "3000", 1);
+  pid_t started = 0;
+  {
+    LinuxTessera maswin(LinuxTesseraOptions{
+        .runtimeDirectory = dir_, .programName = "maswin", .programDirectory = programs_});
+    ASSERT_EQ(maswin.Is_Another_APP_Runing(), 0);
+    ASSERT_EQ(maswin.Run_Next_Windows_Program("lister32 /s"), 0);
+    started = maswin.LastStartedProcess();
+  }  // maswin ends; the viewer it started runs on
+  ::unsetenv("VX_HELPER_LINGER_MS");
+  for (int i = 0; i < 100 && !fs::exists(argsFile_); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(argsFile_));
+  ASSERT_EQ(::kill(started, 0), 0);  // still running
+  LinuxTessera nextMaswin(LinuxTesseraOptions{.runtimeDirectory = dir_, .programName = "maswin"});
+  EXPECT_EQ(nextMaswin.Is_Another_APP_Runing(), 0);
+  ::kill(started, SIGKILL);
+  ::waitpid(started, nullptr, 0);
+}
+
 TEST_F(ProgramStartTest, CommandLineBecomesAnArgumentVectorWithoutAShell) {
   LinuxTessera t = Make();
   ASSERT_EQ(t.Run_Next_Windows_Program("Lister32.exe /p /s druck.lst /prj C:\\VENDRIX\\W1 /pos a;touch_x $(id)"),

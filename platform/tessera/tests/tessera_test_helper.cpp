@@ -1,6 +1,7 @@
 // A second program for the tests of the common services: it takes and
 // probes locks from its own process, and as a started program it writes its
-// arguments to the file named by VX_HELPER_ARGS_OUT.
+// arguments to the file named by VX_HELPER_ARGS_OUT (and lingers for
+// VX_HELPER_LINGER_MS milliseconds).
 //
 //   helper hold <drive C> <position> <user>   take the lock, print "rc=N", wait for EOF
 //   helper probe <drive C> <position>         print "locked=N user=NAME"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) f << argv[i] << '\n';
     f.close();
     std::rename((std::string(out) + ".tmp").c_str(), out);
+    // A program that runs on after it started (VX_HELPER_LINGER_MS).
+    if (const char* ms = std::getenv("VX_HELPER_LINGER_MS")) ::usleep(1000u * std::atoi(ms));
     return 0;
   }
   if (argc < 4) return 2;
