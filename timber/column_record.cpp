@@ -61,7 +61,8 @@ bool SameRecord(const ColumnRecord& a, const ColumnRecord& b) {
 
 std::string EncodeArb1(const ColumnRecord& rec) {
   SeqFileWriter w;
-  w.write(EncodeRecordData(rec));
+  // A record of 1932 bytes is never refused by the writer.
+  static_cast<void>(w.write(EncodeRecordData(rec)));
   return w.bytes();
 }
 
@@ -329,8 +330,8 @@ LoadResult Kolb_l(const std::filesystem::path& arb1, ColumnRecord& rec, int posi
 
 RecordStatus Kolb_s(const std::filesystem::path& arb1, const ColumnRecord& rec, std::string* reason) {
   SeqFileWriter w;
-  w.write(EncodeRecordData(rec));
-  const IoStatus st = w.save(arb1);
+  IoStatus st = w.write(EncodeRecordData(rec));
+  if (st) st = w.save(arb1);
   if (st) return RecordStatus::Ok;
   if (reason) *reason = arb1.string() + ": " + st.message();
   return RecordStatus::WriteFailed;
