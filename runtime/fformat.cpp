@@ -403,7 +403,7 @@ std::string EditE(double x, int w, int d) {
   const bool neg = std::signbit(x) && !AllZero(digits);
   const int ae = exp < 0 ? -exp : exp;
   if (ae > 999) return Stars(w);
-  char e[8];
+  char e[16];
   if (ae <= 99)
     std::snprintf(e, sizeof e, "E%c%02d", exp < 0 ? '-' : '+', ae);
   else

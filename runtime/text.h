@@ -57,6 +57,7 @@ struct Text {
 
   friend bool operator==(const Text& x, const Text& y) { return TextEqual(x.view(), y.view()); }
   friend bool operator==(const Text& x, std::string_view y) { return TextEqual(x.view(), y); }
+  friend bool operator==(const Text& x, const char* y) { return TextEqual(x.view(), y); }
 };
 
 // Code page 850 <-> Unicode, for all 256 byte values (box drawing included).
