@@ -292,10 +292,10 @@ Decimal Exact(double ax) {
   // A double has at most 53 - e binary digits after the point, and as many
   // decimal digits make its expansion exact.
   const int frac = std::clamp(53 - e, 0, 1100);
-  const int len = std::snprintf(nullptr, 0, "%.*f", frac, ax);
-  std::string s(static_cast<std::size_t>(len) + 1, '\0');
-  std::snprintf(s.data(), s.size(), "%.*f", frac, ax);
-  s.resize(static_cast<std::size_t>(len));
+  // At most 309 integer digits, the point and 1100 decimals.
+  std::string s(1500, '\0');
+  const int len = std::snprintf(s.data(), s.size(), "%.*f", frac, ax);
+  s.resize(static_cast<std::size_t>(std::clamp(len, 0, 1499)));
   Decimal d;
   const std::size_t point = s.find('.');
   d.intLen = static_cast<int>(point == std::string::npos ? s.size() : point);
