@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -105,27 +106,16 @@ void WriteHolder(int fd, std::string_view user) {
 }
 
 LockHolder ReadHolder(int fd) {
-  LockHolder h;
   std::string text;
   char buf[512];
   ::lseek(fd, 0, SEEK_SET);
-  for (;;) {
+  while (text.size() < 4096) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || text.size() > 4096) break;
+    if (n <= 0) break;
     text.append(buf, static_cast<std::size_t>(n));
   }
-  std::size_t start = 0;
-  for (int line = 0; line < 3 && start <= text.size(); ++line) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string part = text.substr(start, end - start);
-    if (line == 0) h.user = part;
-    if (line == 1) h.host = part;
-    if (line == 2) h.pid = std::strtol(part.c_str(), nullptr, 10);
-    start = end + 1;
-  }
-  return h;
+  return ParseLockHolder(text);
 }
 
 // One write lock over the whole file, without waiting. 0, or the errno.
@@ -146,6 +136,43 @@ IoCode CodeOfReason(const std::string& reason) {
 }
 
 }  // namespace
+
+LockHolder ParseLockHolder(std::string_view text) {
+  // Any program of any user may have written the file: each field is cut to
+  // its width and control characters become blanks.
+  auto field = [&text](std::size_t width) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string f(text.substr(0, std::min(end, width)));
+    text.remove_prefix(end < text.size() ? end + 1 : end);
+    for (char& c : f)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    return f;
+  };
+  LockHolder h;
+  h.user = std::string(CallerText(field(50)));
+  h.host = std::string(CallerText(field(64)));
+  const std::string pid = field(12);
+  char* stop = nullptr;
+  const long n = std::strtol(pid.c_str(), &stop, 10);
+  h.pid = (stop != pid.c_str() && n > 0) ? n : 0;
+  return h;
+}
+
+bool ParsePageNumbering(std::string_view text, std::int32_t& value1, std::int32_t& value2) {
+  std::int32_t values[2] = {0, 0};
+  for (std::int32_t& v : values) {
+    // Two integer lines, CR LF or LF.
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) return false;
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!fmt::ReadIntegerLine(line, v).ok()) return false;
+    text.remove_prefix(end + 1);
+  }
+  value1 = values[0];
+  value2 = values[1];
+  return true;
+}
 
 std::string PositionLockFileName(std::int32_t position) {
   if (position < 1 || position > 9999) return {};
@@ -520,28 +547,11 @@ void LinuxTessera::RW_Page_dbs(std::int32_t mode, std::int32_t& value1, std::int
   if (!fs::exists(file, ec)) return;  // nothing stored yet
   std::string data;
   std::string reason;
-  std::int32_t values[2] = {0, 0};
-  bool good = ReadFile(file, data, &reason);
-  std::size_t pos = 0;
-  for (int k = 0; good && k < 2; ++k) {
-    // Two integer lines, CR LF or LF.
-    std::size_t end = data.find('\n', pos);
-    good = end != std::string::npos;
-    if (!good) break;
-    std::string_view line(data.data() + pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    good = fmt::ReadIntegerLine(line, values[k]).ok();
-    pos = end + 1;
-  }
-  if (!good) {
-    if (reason.empty()) reason = IoMessage(IoCode::kDamaged);
-    Show(nullptr, "Fehler",
-         Cp("Die Seitennummerierung ist nicht lesbar:\n") + Cp(file.string()) + "\n" + Cp(reason),
-         Icon::kWarning);
-    return;
-  }
-  value1 = values[0];
-  value2 = values[1];
+  if (ReadFile(file, data, &reason) && ParsePageNumbering(data, value1, value2)) return;
+  if (reason.empty()) reason = IoMessage(IoCode::kDamaged);
+  Show(nullptr, "Fehler",
+       Cp("Die Seitennummerierung ist nicht lesbar:\n") + Cp(file.string()) + "\n" + Cp(reason),
+       Icon::kWarning);
 }
 
 void LinuxTessera::TAB_N1(std::array<std::int16_t, 4>& offsets, std::int32_t resolutionClass) {

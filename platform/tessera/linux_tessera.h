@@ -113,6 +113,13 @@ class LinuxTessera : public Tessera {
 // locale is not installed or its separator is not a code page 850 character.
 char DecimalSeparatorOfLocale(const std::string& localeName);
 
+// The holder named by a lock file's text (user, host, process, one a line).
+LockHolder ParseLockHolder(std::string_view text);
+
+// The two page-numbering values of their file's text (two integer lines);
+// false, leaving the values alone, when the text is not two such lines.
+bool ParsePageNumbering(std::string_view text, std::int32_t& value1, std::int32_t& value2);
+
 // The lock file name of a position: "pos0003.lck"; empty outside 1 to 9999.
 std::string PositionLockFileName(std::int32_t position);
 

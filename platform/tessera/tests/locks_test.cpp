@@ -85,6 +85,29 @@ TEST_F(PositionLockTest, LockFilesOfASharedProjectAreWritableByItsGroup) {
             std::filesystem::perms(0660));
 }
 
+TEST(LockHolderFile, WhateverItHoldsGivesABoundedHolder) {
+  struct Case {
+    std::string text;
+    std::string user, host;
+    long pid;
+  };
+  const Case cases[] = {
+      {"ANNA\nws-statik-3\n4711\n", "ANNA", "ws-statik-3", 4711},
+      {"M\x81LLER   \nhost\n12", "M\x81LLER", "host", 12},
+      {"", "", "", 0},
+      {"ANNA", "ANNA", "", 0},
+      {std::string(80, 'X') + "\n" + std::string(100, 'h') + "\n-5\n", std::string(50, 'X'),
+       std::string(64, 'h'), 0},
+      {"A\tB\x1b[2J\nh\nabc\n", "A B [2J", "h", 0},
+  };
+  for (const Case& c : cases) {
+    const auto h = vx::tessera::ParseLockHolder(c.text);
+    EXPECT_EQ(h.user, c.user) << c.text;
+    EXPECT_EQ(h.host, c.host) << c.text;
+    EXPECT_EQ(h.pid, c.pid) << c.text;
+  }
+}
+
 TEST_F(PositionLockTest, BadPositionOrProjectIsNoLock) {
   LinuxTessera t;
   EXPECT_NE(t.LockPosition(0, "ANNA", kProject), 0);
