@@ -210,7 +210,7 @@ class Reader {
 
   void ReadWall(WallRecord& w) {
     const std::string_view wa = keyword("WA");
-    w.name.assign(wa.size() > 5 ? wa.substr(5, 11) : std::string_view{});
+    w.name.assign(wa.size() > 5 ? wa.substr(5, 11) : std::string_view(""));
     keyword("GE");
     Fields(next())
         .i(w.type_code).f(w.length).f(w.height).f(w.thickness)
@@ -328,7 +328,7 @@ class Reader {
     const std::string_view l = next();
     const WallName name(l.substr(0, 11));
     std::string_view check, second;
-    Fields(l.size() > 12 ? l.substr(12) : std::string_view{})
+    Fields(l.size() > 12 ? l.substr(12) : std::string_view(""))
         .f(e.offset).f(e.overhang).s(check).s(second).f(e.strip_width)
         .i(e.percent_a).i(e.percent_b).f(e.eccentricity)
         .expect(8);
@@ -345,7 +345,7 @@ class Reader {
 
   std::vector<std::string_view> pieces_;
   std::size_t index_ = 0;
-  std::string_view current_;
+  std::string_view current_ = "";
   std::int16_t line_ = 0;
   WallModel& m_;
 };

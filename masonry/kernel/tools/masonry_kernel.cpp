@@ -1,0 +1,74 @@
+// masonry-kernel KEYWORDS ARB8: the command-line test driver of the masonry
+// kernel. Runs the kernel on the keyword text KEYWORDS in a fresh temporary
+// work directory and writes the result file to ARB8. Exit code 0 for kernel
+// status 0, 1 for status -1, 2 for a usage or file error.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "masonry/kernel/driver.h"
+#include "runtime/atomic_file.h"
+#include "runtime/text.h"
+
+namespace fs = std::filesystem;
+using namespace vx::masonry;
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "masonry-kernel: %s\n", message.c_str());
+  return 2;
+}
+
+// A fresh directory below the system's temporary directory.
+bool MakeWorkDir(fs::path& dir, std::string& reason) {
+  std::string tmpl = (fs::temp_directory_path() / "masonry-kernel-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) {
+    reason = std::error_code(errno, std::generic_category()).message();
+    return false;
+  }
+  dir = tmpl;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: masonry-kernel KEYWORDS ARB8\n");
+    return 2;
+  }
+  const fs::path keywords = argv[1];
+  const fs::path result = argv[2];
+  std::string text, reason;
+  if (!vx::ReadFile(keywords, text, &reason)) return Fail("cannot read " + keywords.string() + ": " + reason);
+  fs::path dir;
+  if (!MakeWorkDir(dir, reason)) return Fail("cannot make a work directory: " + reason);
+  struct Cleanup {
+    fs::path dir;
+    ~Cleanup() {
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    }
+  } cleanup{dir};
+  if (const std::string why = vx::WriteFileAtomic(dir / "arb1", text); !why.empty())
+    return Fail("cannot write " + (dir / "arb1").string() + ": " + why);
+
+  KernelRun run;
+  run.status = [](const StatusText& first, const StatusText& second) {
+    std::printf("status: %s | %s\n", vx::Cp850ToUtf8(first.view()).c_str(),
+                vx::Cp850ToUtf8(second.view()).c_str());
+  };
+  const std::int16_t status = run_kernel(run, dir);
+  std::printf("kernel status: %d\n", status);
+  std::printf("error record: %d %d %d %d\n", run.error.error_class, run.error.check_number,
+              run.error.error_detail, run.error.extra_value);
+  std::string arb8;
+  if (!vx::ReadFile(work_file(dir, "arb8"), arb8, &reason))
+    return Fail("the kernel left no arb8: " + reason);
+  if (const std::string why = vx::WriteFileAtomic(result, arb8); !why.empty())
+    return Fail("cannot write " + result.string() + ": " + why);
+  return status == 0 ? 0 : 1;
+}
