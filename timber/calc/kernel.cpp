@@ -326,6 +326,10 @@ void ColumnCalculation::Rupdel(const ColumnRecord& rec, int m, int kind) {
 
 // ---- fastener rules -----------------------------------------------------------------
 
+void ColumnCalculation::FindConnector(char letter, float size) {
+  if (const int row = FindConnectorRow(letter, size); row >= 0) res_.ConnectorIndex = row;
+}
+
 int ColumnCalculation::Rupvor(int callFlag, ColumnRecord& rec, float a, std::int32_t thinner, int k2nc) {
   const char type = rec.Type();
   const int kind = rec.N(5);
@@ -449,8 +453,7 @@ int ColumnCalculation::Rupvor(int callFlag, ColumnRecord& rec, float a, std::int
     }
     // Connectors.
     rec.N(18) = 0;
-    const int found = FindConnectorRow(rec.C(94), rec.R(39));
-    if (found >= 0) res_.ConnectorIndex = found;
+    FindConnector(rec.C(94), rec.R(39));
     const ConnectorRow& row = ConnectorTable()[static_cast<std::size_t>(res_.ConnectorIndex)];
     float u;
     if (row.letter == 'A' || row.letter == 'B') u = row.hd / 2.0f;

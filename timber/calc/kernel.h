@@ -153,6 +153,12 @@ class ColumnCalculation {
   void Rupnet(const ColumnRecord& rec, int m, int kind);
   void Rupdel(const ColumnRecord& rec, int m, int kind);
   static float Rupmin(float axialMN, float area0) { return axialMN / area0; }
+  // The connector row of letter and size into ConnectorIndex; without a
+  // match the row stays as it was (row 0 at the start of the run).
+  void FindConnector(char letter, float size);
+  // Area deducted per fastener row from part i (m2) and the bolt hole (m).
+  float HoleArea(int i) const { return holeArea_[static_cast<std::size_t>(i)]; }
+  float BoltHole() const { return boltHole_; }
 
   ColumnResult& mutableResult() { return res_; }
   FastenerWork& mutableWork() { return work_; }

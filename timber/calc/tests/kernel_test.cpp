@@ -275,6 +275,36 @@ TEST_F(KernelTest, NailLeastThickness) {
   }
 }
 
+TEST_F(KernelTest, NailHolesWeakenTheSection) {
+  struct Case {
+    float d;  // 1/10 mm
+    bool predrilled, weakened;
+  };
+  const Case cases[] = {{42, false, true}, {38, false, false}, {38, true, true}};
+  for (const Case& c : cases) {
+    ColumnCalculation run;
+    ColumnRecord rec = Column('D', 2, 8, 6, 12, 3);
+    rec.N(12) = 4;
+    rec.N(6) = 2;
+    rec.R(37) = 0.14f;
+    rec.R(36) = c.d * 0.0001f;
+    rec.N(18) = c.predrilled ? 1 : 0;
+    ASSERT_EQ(run.Rupkern(rec, loads).status, KernelStatus::Ok) << c.d;
+    const ColumnResult& r = run.result();
+    if (c.weakened) {
+      // Two rows, holes as long as the penetration into the single part,
+      // in both faces.
+      const float hole = std::min(run.work().s1, 0.06f) * c.d * 0.0001f;
+      EXPECT_FLOAT_EQ(run.HoleArea(1), hole);
+      EXPECT_FLOAT_EQ(r.NetArea[1], r.Area[1] - hole * 2 * 2);
+      EXPECT_LT(r.NetInertiaY[0], r.InertiaY[0]);
+    } else {
+      EXPECT_EQ(r.NetArea[0], r.Area[0]);
+      EXPECT_EQ(r.NetInertiaY[0], r.InertiaY[0]);
+    }
+  }
+}
+
 TEST_F(KernelTest, NailLoadCarriesThePenetrationReduction) {
   ColumnRecord rec = Column('C', 2, 7, 4, 14);
   rec.SetC(84, 93, "38 x 100  ");
