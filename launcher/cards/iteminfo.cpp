@@ -78,7 +78,11 @@ void CItemInfo::Draw(QPainter& p, bool viewHasFocus, IconProvider* icons) const 
   const int L = m_rect.left(), T = m_rect.top();
   QPixmap icon;
   if (icons) {
-    icon = icons->Icon(m_strIconFile, m_nIconNumber);
+    // A bare icon file name lies in the launcher's directory.
+    const QString file = m_pDoc && !m_strIconFile.isEmpty()
+                             ? QString::fromStdString(m_pDoc->CardPath(m_strIconFile).string())
+                             : m_strIconFile;
+    icon = icons->Icon(file, m_nIconNumber);
     if (icon.isNull()) icon = icons->AppIcon();
   }
   const QString caption = FittedCaption(m_strDescription, p.font());
