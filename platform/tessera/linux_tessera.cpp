@@ -86,23 +86,22 @@ std::string UserName() {
   return n.empty() ? LoginName() : n;
 }
 
-int WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : EIO;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
 // Writes the holder lines into a lock file this process holds.
 void WriteHolder(int fd, std::string_view user) {
   std::string text(CallerText(user));
   for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
   text += "\n" + HostName() + "\n" + std::to_string(static_cast<long>(::getpid())) + "\n";
-  if (::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0) WriteAll(fd, text);
+  // Written over the old lines and then cut, so that a reader never finds
+  // the file empty while it is held. A short write leaves a cut name, which
+  // only the message shows.
+  ssize_t n;
+  do {
+    n = ::pwrite(fd, text.data(), text.size(), 0);
+  } while (n < 0 && errno == EINTR);
+  if (n > 0 && ::ftruncate(fd, n) != 0) {
+    // Old lines may follow the new ones; the reader takes the first three.
+  }
 }
 
 LockHolder ReadHolder(int fd) {
@@ -280,9 +279,22 @@ void FreeLock(int fd) {
 
 }  // namespace
 
+namespace {
+
+// A position that cannot be locked in a project that may be written: the
+// engineer must know that others are not kept out.
+void ReportLockProblem(const std::string& problem) {
+  if (problem.empty()) return;
+  Show(nullptr, "Position nicht gesperrt",
+       Cp("Die Position kann nicht für andere Benutzer gesperrt werden:\n") + Cp(problem),
+       Icon::kWarning);
+}
+
+}  // namespace
+
 LinuxTessera::LockResult LinuxTessera::TryLockPosition(std::int32_t position, std::string_view user,
                                                        std::string_view projectDirectory,
-                                                       bool nameHolder) {
+                                                       bool nameHolder, std::string* problem) {
   DropInheritedLocks();
   const auto file = LockFile(position, projectDirectory);
   if (!file) return LockResult::kError;
@@ -294,8 +306,11 @@ LinuxTessera::LockResult LinuxTessera::TryLockPosition(std::int32_t position, st
 
   int fd = OpenLockFile(path);
   if (fd < 0) {
+    const int openErr = errno;
     // A project that may not be written: the lock cannot be taken, but a
-    // holder's lock can still be seen.
+    // holder's lock can still be seen. Its saves are refused elsewhere.
+    if (openErr != EACCES && openErr != EPERM && openErr != EROFS)
+      *problem = path.string() + ": " + ErrnoText(openErr);
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return LockResult::kError;
     struct flock fl{};
@@ -308,7 +323,10 @@ LinuxTessera::LockResult LinuxTessera::TryLockPosition(std::int32_t position, st
   }
   const int err = TryWriteLock(fd);
   if (err != 0) {
-    if (err == EAGAIN || err == EACCES) lastRefused_ = ReadHolder(fd);
+    if (err == EAGAIN || err == EACCES)
+      lastRefused_ = ReadHolder(fd);
+    else
+      *problem = path.string() + ": " + ErrnoText(err);
     ::close(fd);
     return (err == EAGAIN || err == EACCES) ? LockResult::kOther : LockResult::kError;
   }
@@ -320,22 +338,24 @@ LinuxTessera::LockResult LinuxTessera::TryLockPosition(std::int32_t position, st
 void LinuxTessera::IsPositionLocked(std::int32_t position, std::int32_t& locked,
                                     std::string_view projectDirectory) {
   const std::string user = UserName();
-  std::lock_guard lock(mu_);
-  locked = TryLockPosition(position, user, projectDirectory, false) == LockResult::kOther ? 1 : 0;
+  std::string problem;
+  {
+    std::lock_guard lock(mu_);
+    locked = TryLockPosition(position, user, projectDirectory, false, &problem) == LockResult::kOther;
+  }
+  ReportLockProblem(problem);
 }
 
 std::int32_t LinuxTessera::LockPosition(std::int32_t position, std::string_view userName,
                                         std::string_view projectDirectory) {
-  std::lock_guard lock(mu_);
-  switch (TryLockPosition(position, userName, projectDirectory, true)) {
-    case LockResult::kOurs:
-      return 0;
-    case LockResult::kOther:
-      return 1;
-    case LockResult::kError:
-      break;
+  std::string problem;
+  LockResult r;
+  {
+    std::lock_guard lock(mu_);
+    r = TryLockPosition(position, userName, projectDirectory, true, &problem);
   }
-  return -1;
+  ReportLockProblem(problem);
+  return r == LockResult::kOurs ? 0 : r == LockResult::kOther ? 1 : -1;
 }
 
 void LinuxTessera::UnLockPosition(std::int32_t position, std::string_view projectDirectory) {

@@ -91,7 +91,8 @@ class LinuxTessera : public Tessera {
  private:
   enum class LockResult { kOurs, kOther, kError };
   LockResult TryLockPosition(std::int32_t position, std::string_view user,
-                             std::string_view projectDirectory, bool nameHolder);
+                             std::string_view projectDirectory, bool nameHolder,
+                             std::string* problem);
   std::int32_t Spawn(const std::string& name, const std::vector<std::string>& args);
   void DropInheritedLocks();
   void ReleaseAllPositions();

@@ -113,7 +113,11 @@ TEST_F(PositionLockTest, BadPositionOrProjectIsNoLock) {
   EXPECT_NE(t.LockPosition(0, "ANNA", kProject), 0);
   EXPECT_NE(t.LockPosition(10000, "ANNA", kProject), 0);
   EXPECT_NE(t.LockPosition(3, "ANNA", "Q:\\NOWHERE\\"), 0);
+  EXPECT_TRUE(host_.messages().empty());
+  // A project where the lock cannot be made: the engineer is told that
+  // others are not kept out.
   EXPECT_NE(t.LockPosition(3, "ANNA", "C:\\MISSING\\"), 0);
+  EXPECT_EQ(host_.messages().size(), 1u);
 }
 
 TEST_F(TesseraTest, SingleInstancePerProgram) {
