@@ -1,10 +1,12 @@
 #include "timber/grades.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "runtime/fformat.h"
+#include "runtime/textfile.h"
 
 namespace vx::timber {
 
@@ -42,74 +44,28 @@ std::string_view Columns(std::string_view line, int first, int last) {
   return line.substr(from, std::min(line.size(), static_cast<std::size_t>(last)) - from);
 }
 
-// A number field read like an F edit descriptor: blanks ignored, all blank
-// = 0, without a decimal point `decimals` places are implied, an exponent
-// (E or D) allowed.
+// A number field read like an F edit descriptor with blanks ignored: all
+// blank = 0, without a decimal point `decimals` places are implied.
 bool ReadF(std::string_view f, int decimals, float& value) {
-  std::string s;
-  for (char ch : f)
-    if (ch != ' ') s += ch;
-  if (s.empty()) {
+  if (f.empty()) {
     value = 0;
     return true;
   }
-  std::size_t i = 0;
-  bool neg = false;
-  if (s[i] == '+' || s[i] == '-') neg = s[i++] == '-';
-  std::string mant;
-  bool point = false;
-  int fracDigits = 0;
-  for (; i < s.size(); ++i) {
-    const char ch = s[i];
-    if (std::isdigit(static_cast<unsigned char>(ch))) {
-      mant += ch;
-      if (point) ++fracDigits;
-    } else if (ch == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (mant.empty()) return false;
-  int exponent = 0;
-  if (i < s.size()) {
-    const char e = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
-    if (e != 'E' && e != 'D') return false;
-    ++i;
-    bool eneg = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) eneg = s[i++] == '-';
-    if (i >= s.size()) return false;
-    for (; i < s.size(); ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(s[i])) || exponent > 99) return false;
-      exponent = exponent * 10 + (s[i] - '0');
-    }
-    if (eneg) exponent = -exponent;
-  }
-  if (!point) fracDigits = decimals;
-  double v = std::strtod(mant.c_str(), nullptr) * std::pow(10.0, exponent - fracDigits);
-  if (!std::isfinite(v) || std::fabs(v) > 3.0e38) return false;
-  value = static_cast<float>(neg ? -v : v);
+  const std::string format = "(BN,F" + std::to_string(f.size()) + "." + std::to_string(decimals) + ")";
+  float v = 0;
+  if (!fmt::Read(format, f, {&v})) return false;
+  value = v;
   return true;
 }
 
 bool ReadI(std::string_view f, int& value) {
-  std::string s;
-  for (char ch : f)
-    if (ch != ' ') s += ch;
-  if (s.empty()) {
+  if (f.empty()) {
     value = 0;
     return true;
   }
-  std::size_t i = 0;
-  bool neg = false;
-  if (s[0] == '+' || s[0] == '-') neg = s[i++] == '-';
-  if (i >= s.size()) return false;
-  int v = 0;
-  for (; i < s.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
-    v = v * 10 + (s[i] - '0');
-  }
-  value = neg ? -v : v;
+  std::int32_t v = 0;
+  if (!fmt::Read("(BN,I" + std::to_string(f.size()) + ")", f, {&v})) return false;
+  value = v;
   return true;
 }
 
@@ -130,7 +86,7 @@ void GradeFile::Parse(std::string_view text, std::string_view name) {
   present_ = true;
   grades_.clear();
   warnings_.clear();
-  const std::vector<std::string> lines = SplitTextLines(text);
+  const std::vector<std::string> lines = vx::SplitTextLines(text);
   for (std::size_t k = 0; k < lines.size(); ++k) {
     std::string_view line = lines[k];
     if (line.size() > 256) line = line.substr(0, 256);

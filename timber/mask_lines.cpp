@@ -1,26 +1,13 @@
 #include "timber/mask_lines.h"
 
-#include <cctype>
 #include <fstream>
 #include <sstream>
 
-namespace vx::timber {
+#include "runtime/dospath.h"
+#include "runtime/fformat.h"
+#include "runtime/textfile.h"
 
-std::vector<std::string> SplitTextLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    pos = next;
-  }
-  if (!lines.empty() && !lines.back().empty() && lines.back()[0] == '\x1a') lines.pop_back();
-  return lines;
-}
+namespace vx::timber {
 
 namespace {
 
@@ -32,26 +19,13 @@ std::string Line80(const std::string& s) {
 
 // An integer of a fixed field: blanks ignored, all blank = 0.
 bool FieldInteger(std::string_view f, int& value) {
-  std::string digits;
-  for (char ch : f)
-    if (ch != ' ' && ch != '\t') digits += ch;
-  if (digits.empty()) {
+  if (f.empty()) {
     value = 0;
     return true;
   }
-  std::size_t i = 0;
-  bool neg = false;
-  if (digits[0] == '+' || digits[0] == '-') {
-    neg = digits[0] == '-';
-    i = 1;
-  }
-  if (i >= digits.size() || digits.size() - i > 9) return false;
-  long v = 0;
-  for (; i < digits.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(digits[i]))) return false;
-    v = v * 10 + (digits[i] - '0');
-  }
-  value = static_cast<int>(neg ? -v : v);
+  std::int32_t v = 0;
+  if (!fmt::Read("(BN,I" + std::to_string(f.size()) + ")", f, {&v})) return false;
+  value = v;
   return true;
 }
 
@@ -63,7 +37,7 @@ std::optional<std::vector<std::string>> ParseMaskLines(std::string_view text, in
     if (reason) *reason = std::move(why);
     return std::nullopt;
   };
-  const std::vector<std::string> lines = SplitTextLines(text);
+  const std::vector<std::string> lines = vx::SplitTextLines(text);
   const std::size_t n = lines.size();
   std::size_t i = 0;
   while (i < n) {
@@ -115,16 +89,10 @@ std::optional<std::vector<std::string>> ParseMaskLines(std::string_view text, in
 
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& dir,
                                                     std::string_view name) {
-  auto lower = [](std::string_view s) {
-    std::string out(s);
-    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return out;
-  };
-  const std::string wanted = lower(name);
   std::error_code ec;
   if (std::filesystem::exists(dir / std::string(name), ec)) return dir / std::string(name);
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (lower(it->path().filename().string()) == wanted) return it->path();
+    if (SameNameNoCase(it->path().filename().string(), name)) return it->path();
   }
   return std::nullopt;
 }
@@ -139,7 +107,7 @@ std::optional<std::vector<std::string>> MaskFileLines::Lines(std::string_view fi
   std::ifstream in(*path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  if (!in && !in.eof()) {
+  if (!in.good() && !in.eof()) {
     if (reason) *reason = std::string(file) + ": cannot be read";
     return std::nullopt;
   }

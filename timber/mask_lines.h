@@ -57,10 +57,6 @@ class FixedMaskLines : public MaskLines {
   std::map<std::pair<std::string, int>, std::vector<std::string>> masks_;
 };
 
-// The lines of a text file: CR LF or LF line ends, a trailing line that
-// begins with 0x1A dropped.
-std::vector<std::string> SplitTextLines(std::string_view text);
-
 // The file of `dir` whose name equals `name` without regard to case; nullopt
 // when there is none.
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& dir,

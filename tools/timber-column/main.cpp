@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "runtime/text.h"
+#include "runtime/textfile.h"
 #include "timber/calc/kernel.h"
 #include "timber/column_record.h"
 
@@ -139,7 +140,7 @@ bool ReadText(const fs::path& p, std::string& text) {
   return true;
 }
 
-std::vector<std::string> Lines(const std::string& text) { return SplitTextLines(text); }
+std::vector<std::string> Lines(const std::string& text) { return vx::SplitTextLines(text); }
 
 struct Suite {
   fs::path dir;
