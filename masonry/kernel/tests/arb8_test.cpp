@@ -309,3 +309,40 @@ TEST_F(Arb8Test, HeadsAfterAFailedSegment) {
 
 }  // namespace
 }  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+TEST_F(Arb8Test, DumpNamesWhatDoesNotDecodeAndGoesOn) {
+  // Two walls of empty frames; then wall 0's entries point out of the file.
+  WallModel m;
+  m.n_walls = 2;
+  m.work.resize(2);
+  for (int i = 0; i < 2; ++i) {
+    const std::int32_t b0 = 124 + 220 * i;
+    WriteBlockOffset(file, i, b0);
+    BlockWriter block(file, b0, 0, 0);
+    block.write_frame_start(0);
+    for (int e = 0; e < 7; ++e) block.set_entry(e, b0 + 220);
+    write_result_block(file, m, ErrorRecord{}, i, 0);
+  }
+  std::string b = bytes();
+  const std::string good = DumpArb8(b);
+  EXPECT_EQ(good.find("does not decode"), std::string::npos) << good;
+  EXPECT_NE(good.find("Wall[1].WallSummary WallIndex 1\n"), std::string::npos);
+
+  // Wall 0: one cut whose record lies beyond the end of the file.
+  EncodeI16(b.data() + 124 + 82, 1);
+  EncodeI32(b.data() + 124 + 84, 100000);
+  const std::string bad = DumpArb8(b);
+  EXPECT_NE(bad.find("Wall[0].CutRecord[0] does not decode at byte 100000\n"), std::string::npos) << bad;
+  EXPECT_NE(bad.find("Wall[1].WallSummary WallIndex 1\n"), std::string::npos);
+
+  // A block offset out of the file, and a file cut inside the header.
+  EncodeI32(b.data() + 88, 1 << 30);
+  EXPECT_NE(DumpArb8(b).find("Wall[1].FailureRecord does not decode at byte 1073741824\n"), std::string::npos);
+  EXPECT_NE(DumpArb8(b.substr(0, 50)).find("Header does not decode at byte 0\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vx::masonry
