@@ -20,7 +20,7 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-class AppTest : public ::testing::Test {
+class LauncherAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui.createFrame = [this]() -> std::unique_ptr<LauncherFrame> {
@@ -63,7 +63,7 @@ class AppTest : public ::testing::Test {
 
 // --- settings ---------------------------------------------------------------
 
-TEST_F(AppTest, EmptyProfileGivesTheDefaults) {
+TEST_F(LauncherAppTest, EmptyProfileGivesTheDefaults) {
   CLauncherApp& a = Make();
   ASSERT_TRUE(a.InitInstance());
   EXPECT_EQ(a.m_strStartup, Sys() + "/DeskStart.ini");
@@ -91,7 +91,7 @@ TEST_F(AppTest, EmptyProfileGivesTheDefaults) {
   EXPECT_FALSE(p.get("Deskbay-Groups", "CurGroup"));
 }
 
-TEST_F(AppTest, VersionFromInfo) {
+TEST_F(LauncherAppTest, VersionFromInfo) {
   struct Case {
     const char* info;
     int major, minor;
@@ -113,7 +113,7 @@ TEST_F(AppTest, VersionFromInfo) {
   }
 }
 
-TEST_F(AppTest, GroupsHomesAndStartupAreWrittenBack) {
+TEST_F(LauncherAppTest, GroupsHomesAndStartupAreWrittenBack) {
   fs::create_directories(fx.Sys("mirabo"));
   Start("[Deskbay-Settings]\nStartup=BOOT.INI\n"
         "[Deskbay-Groups]\nCurGroup=9\nMirabo-Group=1\nKastor-Group=1\nPelko-Group=1\n"
@@ -136,7 +136,7 @@ TEST_F(AppTest, GroupsHomesAndStartupAreWrittenBack) {
   EXPECT_FALSE(p.get("Pelko-Group", "HomeDir"));  // the system directory itself
 }
 
-TEST_F(AppTest, StartOrderArrangesEachCardOnce) {
+TEST_F(LauncherAppTest, StartOrderArrangesEachCardOnce) {
   WriteText(fx.Sys("A.MDL"), "[PAGE]\nITEM=3;1;2\n[ITEM_1]\nRECTANGLE=300,300,400,400\n[ITEM_2]\n");
   WriteText(fx.Sys("B.MDL"), "[PAGE]\n");
   Start("[Deskbay-Settings]\nStartOrder=1\n[Deskbay-Groups]\nMirabo-Group=1\n"
@@ -147,7 +147,7 @@ TEST_F(AppTest, StartOrderArrangesEachCardOnce) {
   EXPECT_EQ(Saved().get("Deskbay-Settings", "StartOrder"), "0");
 }
 
-TEST_F(AppTest, ModuleListComparesFileNames) {
+TEST_F(LauncherAppTest, ModuleListComparesFileNames) {
   CLauncherApp& a = Start("[Deskbay-Settings]\nModulNum=2\nModul1=MASWIN\nModul2=C:\\P1W\\ZEDE\n");
   EXPECT_TRUE(a.IsInModuleList("/opt/vendrix/bin/maswin"));
   EXPECT_FALSE(a.IsInModuleList("/opt/vendrix/bin/maswin2"));
@@ -155,7 +155,7 @@ TEST_F(AppTest, ModuleListComparesFileNames) {
   EXPECT_FALSE(a.IsInModuleList("timwin"));
 }
 
-TEST_F(AppTest, StringListKeepsOneOfEachAndSkipsEmptyEntries) {
+TEST_F(LauncherAppTest, StringListKeepsOneOfEachAndSkipsEmptyEntries) {
   vx::launcher::Profile profile(fx.Sys("list.ini"));
   WriteText(fx.Sys("list.ini"), "[S]\nOld=1\nN=5\nK1=x\nK2=y\nK3=\nK4=z\n");
   CProfileStringList list(profile, "S", "N", "K%d");
@@ -176,7 +176,7 @@ TEST_F(AppTest, StringListKeepsOneOfEachAndSkipsEmptyEntries) {
   EXPECT_EQ(saved.get("S", "K3"), "Y");
 }
 
-TEST_F(AppTest, SaveSettingsCommands) {
+TEST_F(LauncherAppTest, SaveSettingsCommands) {
   WriteText(fx.Sys("A.MDL"), "[PAGE]\nTITLE=A\n");
   CLauncherApp& a = Start("[Deskbay-Groups]\nMirabo-Group=1\n[Mirabo-Group]\nPageNum=1\nPage1-1=A.MDL\n");
   CommandState state;
@@ -198,7 +198,7 @@ TEST_F(AppTest, SaveSettingsCommands) {
   EXPECT_EQ(ReadText(fx.Sys("progdesk.ini")), profileBefore);
 }
 
-TEST_F(AppTest, LoginAtStartInTheRightsGroup) {
+TEST_F(LauncherAppTest, LoginAtStartInTheRightsGroup) {
   const std::string profile = "[Deskbay-Groups]\nCurGroup=3\nDurwin-Group=1\nPelko-Group=1\n";
   login.succeed = false;
   Start(profile);
@@ -221,7 +221,7 @@ TEST_F(AppTest, LoginAtStartInTheRightsGroup) {
   EXPECT_EQ(frame->title, "Tarvisco-Manager - Durwin");
 }
 
-TEST_F(AppTest, FailedFrameEndsWithoutWriting) {
+TEST_F(LauncherAppTest, FailedFrameEndsWithoutWriting) {
   frameFails = true;
   Profile("[Deskbay-Groups]\nMirabo-Group=1\n");
   EXPECT_FALSE(Make().InitInstance());
@@ -230,7 +230,7 @@ TEST_F(AppTest, FailedFrameEndsWithoutWriting) {
 
 // --- pages ------------------------------------------------------------------
 
-TEST_F(AppTest, OpenAndClosePages) {
+TEST_F(LauncherAppTest, OpenAndClosePages) {
   WriteText(fx.Sys("A.MDL"), "[PAGE]\n");
   WriteText(fx.Sys("B.MDL"), "[PAGE]\n");
   CLauncherApp& a = Start("[Deskbay-Groups]\nMirabo-Group=1\n"
@@ -250,7 +250,7 @@ TEST_F(AppTest, OpenAndClosePages) {
   EXPECT_EQ(Saved().get("Mirabo-Group", "CurPage"), "A.MDL");
 }
 
-TEST_F(AppTest, PageNamingADirectoryStaysInTheList) {
+TEST_F(LauncherAppTest, PageNamingADirectoryStaysInTheList) {
   fs::create_directories(fx.Sys("DIR.MDL"));
   WriteText(fx.Sys("B.MDL"), "[PAGE]\n");
   Start("[Deskbay-Groups]\nMirabo-Group=1\n[Mirabo-Group]\nPageNum=2\nPage1-1=DIR.MDL\nPage1-2=B.MDL\n");
@@ -264,7 +264,7 @@ TEST_F(AppTest, PageNamingADirectoryStaysInTheList) {
 
 // --- new cards --------------------------------------------------------------
 
-TEST_F(AppTest, NewCardsNeverOverwriteACard) {
+TEST_F(LauncherAppTest, NewCardsNeverOverwriteACard) {
   const std::string three = "[PAGE]\r\nTITLE=Drei\r\n";
   WriteText(fx.Sys("KARTE3.MDL"), three);
   CLauncherApp& a = Start("[Deskbay-Groups]\nMirabo-Group=1\n"
@@ -283,7 +283,7 @@ TEST_F(AppTest, NewCardsNeverOverwriteACard) {
   EXPECT_EQ(frame->ActiveTitle(), "Fünf");
 }
 
-TEST_F(AppTest, FirstNewCardAndMissingDescription) {
+TEST_F(LauncherAppTest, FirstNewCardAndMissingDescription) {
   CLauncherApp& a = Start("[Deskbay-Groups]\nKastor-Group=1\n");
   dialog.answers = {{"", QColor(), QColor()}};
   a.OnNewCard();
@@ -300,10 +300,10 @@ TEST_F(AppTest, FirstNewCardAndMissingDescription) {
 
 // --- defaults ---------------------------------------------------------------
 
-class RestoreTest : public AppTest {
+class LauncherRestoreTest : public LauncherAppTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
+    LauncherAppTest::SetUp();
     home = fx.Sys("g/h");
     WriteText(home / "x.MDL", "[PAGE]\nTITLE=Gezeigt\n");
     WriteText(fx.Sys("x.MDL"), outside);
@@ -320,7 +320,7 @@ class RestoreTest : public AppTest {
   const std::string c2 = "[PAGE]\r\nTITLE=Zwei\r\n";
 };
 
-TEST_F(RestoreTest, FreshCopiesOnlyInsideHome) {
+TEST_F(LauncherRestoreTest, FreshCopiesOnlyInsideHome) {
   ASSERT_EQ(frame->Titles(), QStringList({"Gezeigt", "Eins"}));
   ASSERT_EQ(app->GetStartupDoc()->m_items.size(), 1u);
   app->OnRestoreDefaults();
@@ -339,7 +339,7 @@ TEST_F(RestoreTest, FreshCopiesOnlyInsideHome) {
   EXPECT_TRUE(fx.launcher.started.empty());
 }
 
-TEST_F(RestoreTest, NoChangesNothing) {
+TEST_F(LauncherRestoreTest, NoChangesNothing) {
   fx.prompter.answers = {IDNO};
   app->OnRestoreDefaults();
   EXPECT_EQ(ReadText(home / "D1.MDL"), c1);
@@ -350,10 +350,10 @@ TEST_F(RestoreTest, NoChangesNothing) {
 
 // --- starting programs ------------------------------------------------------
 
-class RunTest : public AppTest {
+class LauncherRunTest : public LauncherAppTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
+    LauncherAppTest::SetUp();
     Start("[Deskbay-Settings]\nModulNum=1\nModul1=MODPROG\n");
     card = app->DocTemplate()->OpenDocumentFile({}, true, "Karte", true);
     bin = fx.Sys("bin");
@@ -374,7 +374,7 @@ class RunTest : public AppTest {
   fs::path bin, work;
 };
 
-TEST_F(RunTest, ProgramsDocumentsAndMissingFiles) {
+TEST_F(LauncherRunTest, ProgramsDocumentsAndMissingFiles) {
   Item((bin / "missing.exe").string())->Run();
   EXPECT_EQ(fx.prompter.Ids(), std::vector<unsigned>{IDS_FILE_NOT_FOUND});
   Item((bin / "notes.TXT").string(), "-x")->Run();
@@ -390,7 +390,7 @@ TEST_F(RunTest, ProgramsDocumentsAndMissingFiles) {
   EXPECT_EQ(fx.prompter.shown.size(), 1u);
 }
 
-TEST_F(RunTest, ModuleProgramsGetTheUserOnlyAfterALogin) {
+TEST_F(LauncherRunTest, ModuleProgramsGetTheUserOnlyAfterALogin) {
   app->m_strUserName = "stale";
   app->m_bLoggedIn = 0;
   Item("MODPROG", "/x")->Run();
@@ -402,7 +402,7 @@ TEST_F(RunTest, ModuleProgramsGetTheUserOnlyAfterALogin) {
   EXPECT_EQ(fx.launcher.started[1].arguments, QStringList({"$_user1", "/x"}));
 }
 
-TEST_F(RunTest, FailedStartIsReported) {
+TEST_F(LauncherRunTest, FailedStartIsReported) {
   fx.launcher.fail = true;
   Item("tool.exe")->Run();
   ASSERT_EQ(fx.prompter.Ids(), std::vector<unsigned>{IDS_START_FAILED});
@@ -410,7 +410,7 @@ TEST_F(RunTest, FailedStartIsReported) {
   EXPECT_NE(fx.prompter.shown[0].detail.indexOf("Zugriff verweigert"), -1);
 }
 
-TEST_F(RunTest, RunningProgramIsBroughtForward) {
+TEST_F(LauncherRunTest, RunningProgramIsBroughtForward) {
   const qint64 pid = 4242;
   fx.processes.processes = {{1, 1000, "/usr/bin/other"}, {pid, 1000, Bin("tool.exe")}};
   fx.windows.windows = {{1, "a", "Any", true, true, pid},
@@ -431,7 +431,7 @@ TEST_F(RunTest, RunningProgramIsBroughtForward) {
   EXPECT_EQ(fx.launcher.started.size(), 2u);
 }
 
-TEST_F(RunTest, GrathelIsRestartedWithNewParameters) {
+TEST_F(LauncherRunTest, GrathelIsRestartedWithNewParameters) {
   const qint64 pid = 77;
   fx.processes.processes = {{pid, 1000, Bin("GRATHEL.EXE")}};
   fx.windows.windows = {{1, "g", "G", true, false, pid}, {2, "hidden", "G", false, false, pid}};
@@ -457,7 +457,7 @@ TEST_F(RunTest, GrathelIsRestartedWithNewParameters) {
   EXPECT_EQ(app->m_szLastArgs, "/b");
 }
 
-TEST_F(RunTest, CopyToTheStartupCardBelongsToIt) {
+TEST_F(LauncherRunTest, CopyToTheStartupCardBelongsToIt) {
   CPropDoc* startup = app->GetStartupDoc();
   ASSERT_NE(startup, nullptr);
   CItemInfo* item = Item("tool.exe");
@@ -470,7 +470,7 @@ TEST_F(RunTest, CopyToTheStartupCardBelongsToIt) {
 
 // --- one instance -----------------------------------------------------------
 
-TEST_F(AppTest, SecondStartEndsAndBringsTheFirstForward) {
+TEST_F(LauncherAppTest, SecondStartEndsAndBringsTheFirstForward) {
   const QString dir = Sys("run");
   InstanceGuard first(dir, "progdesk");
   fx.windows.windows = {{9, "Willkommen", "Foreign", true, false, 1}};

@@ -139,7 +139,7 @@ TEST(CardFile, LongValuesAreCutAndLatin1IsConverted) {
 // One pixel per byte: "..." is 3 wide.
 int Bytes(const std::string& s) { return static_cast<int>(s.size()); }
 
-TEST(Caption, FitsOrIsShortened) {
+TEST(CardCaption, FitsOrIsShortened) {
   EXPECT_EQ(FitCaption(std::string(95, 'a'), Bytes), std::string(95, 'a'));
   // 96 is too wide: 20 characters and "..." (23) fit.
   EXPECT_EQ(FitCaption(std::string(96, 'a'), Bytes), std::string(20, 'a') + "...");
@@ -153,12 +153,12 @@ TEST(Caption, FitsOrIsShortened) {
   EXPECT_EQ(FitCaption("Mauerwerksberechnung", [](const std::string&) { return 96; }), "...");
 }
 
-TEST(Caption, Rectangle) {
+TEST(CardCaption, Rectangle) {
   EXPECT_EQ(CaptionRect(100, 5, 60, 13), (CaptionBox{119, 37, 183, 52}));
   EXPECT_EQ(CaptionRect(0, 0, 96, 13), (CaptionBox{1, 32, 101, 47}));
 }
 
-TEST(Names, Cutting) {
+TEST(CardNames, Cutting) {
   EXPECT_EQ(BaseName("C:\\CARDS\\TOOLS.MDL"), "TOOLS");
   EXPECT_EQ(BaseName("/a/b.c/name"), "name");
   EXPECT_EQ(StripLeadingDirectories("a/b\\c.MDL", 1), "b\\c.MDL");

@@ -2,7 +2,11 @@
 // files written and read, and headless card windows.
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <ostream>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +17,10 @@
 #include "launcher/cards/propdoc.h"
 #include "launcher/platform/fakes.h"
 #include "launcher/platform/linux_services.h"
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join("|").toStdString() << ']'; }
 
 namespace vx::launcher::testing {
 

@@ -20,7 +20,7 @@ using testing::ReadText;
 using testing::StandInWindowFactory;
 using testing::WriteText;
 
-class CardTest : public ::testing::Test {
+class CardDocTest : public ::testing::Test {
  protected:
   CPropDoc* Open(const std::string& name, const std::string& text) {
     WriteText(fx.Sys(name), text);
@@ -36,7 +36,7 @@ class CardTest : public ::testing::Test {
   CPropDocTemplate tmpl{fx.services, &windows};
 };
 
-TEST_F(CardTest, ReadsFocusColoursAndTitle) {
+TEST_F(CardDocTest, ReadsFocusColoursAndTitle) {
   CPropDoc* doc = Open("TOOLS.MDL",
                        "[PAGE]\nCOLOR_TITLE=10;20 30\nCOLOR_PAGE=\nITEM=4;1;2;3\n[ITEM_1]\n"
                        "[ITEM_2]\nFOCUS=1\n[ITEM_3]\nFOCUS=1\n");
@@ -54,7 +54,7 @@ TEST_F(CardTest, ReadsFocusColoursAndTitle) {
   EXPECT_FALSE(doc->IsModified());
 }
 
-TEST_F(CardTest, MissingFileOpensEmptyUnreadableOneOpensNothing) {
+TEST_F(CardDocTest, MissingFileOpensEmptyUnreadableOneOpensNothing) {
   CPropDoc* missing = tmpl.OpenDocumentFile(QString::fromStdString(fx.Sys("NEU.MDL").string()), true, {}, true);
   ASSERT_NE(missing, nullptr);
   EXPECT_EQ(missing->m_sizePage, QSize(500, 1000));
@@ -67,14 +67,14 @@ TEST_F(CardTest, MissingFileOpensEmptyUnreadableOneOpensNothing) {
   EXPECT_TRUE(windows.windows.empty());  // its window was discarded
 }
 
-TEST_F(CardTest, OtherCaseOfTheNameIsFound) {
+TEST_F(CardDocTest, OtherCaseOfTheNameIsFound) {
   WriteText(fx.Sys("Tools.mdl"), "[PAGE]\nTITLE=Werkzeuge\n");
   CPropDoc* doc = tmpl.OpenDocumentFile(QString::fromStdString(fx.Sys("TOOLS.MDL").string()), true, {}, true);
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->GetCardTitle(), "Werkzeuge");
 }
 
-TEST_F(CardTest, SaveRenumbersAndKeepsReadOnlyMode) {
+TEST_F(CardDocTest, SaveRenumbersAndKeepsReadOnlyMode) {
   CPropDoc* doc = Open("A.MDL",
                        "[PAGE]\nITEM=3;3;7\n[ITEM_3]\nDESCRIPTION=a\n[ITEM_7]\nDESCRIPTION=b\n[JUNK]\nX=1\n");
   ASSERT_NE(doc, nullptr);
@@ -90,7 +90,7 @@ TEST_F(CardTest, SaveRenumbersAndKeepsReadOnlyMode) {
   EXPECT_NE(ReadText(fx.Sys("A.MDL")).find("\r\n"), std::string::npos);
 }
 
-TEST_F(CardTest, FailedWriteKeepsTheOldFile) {
+TEST_F(CardDocTest, FailedWriteKeepsTheOldFile) {
   const std::string old = "[PAGE]\nTITLE=Alt\nITEM=2;1\n[ITEM_1]\nDESCRIPTION=x\n";
   CPropDoc* doc = Open("A.MDL", old);
   ASSERT_NE(doc, nullptr);
@@ -103,7 +103,7 @@ TEST_F(CardTest, FailedWriteKeepsTheOldFile) {
   EXPECT_TRUE(doc->IsModified());
 }
 
-TEST_F(CardTest, SaveUnderTitleGoesToTheSystemDirectory) {
+TEST_F(CardDocTest, SaveUnderTitleGoesToTheSystemDirectory) {
   CPropDoc* doc = tmpl.OpenDocumentFile({}, true, "Mein Programm", false);
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->GetTitle(), "Mein Programm");
@@ -120,7 +120,7 @@ TEST_F(CardTest, SaveUnderTitleGoesToTheSystemDirectory) {
   EXPECT_FALSE(std::filesystem::exists(fx.Sys("x.MDL")));
 }
 
-TEST_F(CardTest, FocusMovesOnTheArrangedGrid) {
+TEST_F(CardDocTest, FocusMovesOnTheArrangedGrid) {
   CPropDoc* doc = Open("N.MDL", NineItems());
   doc->ArrangeItems();
   EXPECT_EQ(doc->m_items[3]->m_rect, QRect(QPoint(300, 5), QPoint(400, 105)));
@@ -144,7 +144,7 @@ TEST_F(CardTest, FocusMovesOnTheArrangedGrid) {
   EXPECT_EQ(flagged, 1);
 }
 
-TEST_F(CardTest, RightWithoutAFocusItem) {
+TEST_F(CardDocTest, RightWithoutAFocusItem) {
   CPropDoc* doc = Open("T.MDL", "[PAGE]\nITEM=3;1;2\n[ITEM_1]\n[ITEM_2]\n");
   ASSERT_EQ(doc->m_pFocusItem, nullptr);
   ASSERT_TRUE(doc->MoveFocus(Qt::Key_Right));
@@ -152,7 +152,7 @@ TEST_F(CardTest, RightWithoutAFocusItem) {
   EXPECT_EQ(doc->m_pFocusItem, doc->m_items[1].get());
 }
 
-TEST_F(CardTest, PlacingNewItems) {
+TEST_F(CardDocTest, PlacingNewItems) {
   CPropDoc* doc = tmpl.OpenDocumentFile({}, true, "Neu", true);
   struct Step {
     QPoint last;  // top-left of the last item
@@ -174,7 +174,7 @@ TEST_F(CardTest, PlacingNewItems) {
   EXPECT_EQ(flagged, 1);
 }
 
-TEST_F(CardTest, SelectContainsAndRemove) {
+TEST_F(CardDocTest, SelectContainsAndRemove) {
   CPropDoc* doc = Open("S.MDL", NineItems());
   doc->ArrangeItems();
   EXPECT_TRUE(doc->SelectItemAt(QPoint(150, 110)));
@@ -193,7 +193,7 @@ TEST_F(CardTest, SelectContainsAndRemove) {
   EXPECT_EQ(doc->m_items.back()->m_bFocus, 1);
 }
 
-TEST_F(CardTest, DrawUsesFocusColoursOnlyWithTheViewFocus) {
+TEST_F(CardDocTest, DrawUsesFocusColoursOnlyWithTheViewFocus) {
   CPropDoc* doc = tmpl.OpenDocumentFile({}, true, "Neu", true);
   doc->m_colorPage = QColor(10, 200, 10);
   CItemInfo* it = doc->AddNewItem("a", "A", "", "", "", 0, 0, 1);
