@@ -2,17 +2,23 @@
 // the decimal separator and the messages.
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <utime.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <map>
+#include <optional>
 
 #include "platform/tessera/linux_tessera.h"
 #include "runtime/atomic_file.h"
 #include "runtime/io_error.h"
 #include "tessera_test_dir.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 using vx::tessera::Button;
@@ -178,15 +184,71 @@ TEST_F(TesseraTest, PageNumberingWriteFailureIsReported) {
   EXPECT_EQ(host_.messages().size(), 1u);
 }
 
-TEST(DecimalSeparator, OfTheLocale) {
+// Sets environment variables for one test and restores them afterwards.
+class ScopedEnv {
+ public:
+  void Set(const char* name, const char* value) {
+    if (!saved_.count(name)) {
+      const char* old = std::getenv(name);
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    for (const auto& [name, value] : saved_) {
+      if (value) ::setenv(name.c_str(), value->c_str(), 1); else ::unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST_F(TesseraTest, DecimalSeparatorOfTheUsersLocale) {
   EXPECT_EQ(vx::tessera::DecimalSeparatorOfLocale("C"), '.');
   EXPECT_EQ(vx::tessera::DecimalSeparatorOfLocale("xx_NOWHERE.UTF-8"), '.');
 
+  // A German locale of our own, so that the test does not depend on the
+  // locales installed.
+  const fs::path locales = dir_ / "locales";
+  fs::create_directories(locales);
+  const std::string target = (locales / "de_DE.UTF-8").string();
+  const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", target.c_str(), nullptr};
+  pid_t pid = 0;
+  int status = -1;
+  if (::posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char**>(argv), environ) == 0)
+    ::waitpid(pid, &status, 0);
+  if (status != 0 || !fs::exists(target)) GTEST_SKIP() << "localedef cannot make de_DE";
+
+  ScopedEnv env;
+  env.Set("LOCPATH", locales.c_str());
+  EXPECT_EQ(vx::tessera::DecimalSeparatorOfLocale("de_DE.UTF-8"), ',');
+
+  struct Case {
+    const char* lcAll;
+    const char* lcNumeric;
+    const char* lang;
+    char separator;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "de_DE.UTF-8", ','},
+      {nullptr, "de_DE.UTF-8", "C", ','},
+      {nullptr, "C", "de_DE.UTF-8", '.'},
+      {"C", "de_DE.UTF-8", "de_DE.UTF-8", '.'},
+      {"de_DE.UTF-8", "C", "C", ','},
+      {nullptr, nullptr, nullptr, '.'},
+  };
   LinuxTessera t;
-  char text[4] = {'a', 'b', 'c', 'd'};
-  t.punkt_line(text);
-  EXPECT_EQ(std::string(text + 1, 3), "   ");
-  EXPECT_TRUE(text[0] == '.' || text[0] == ',');
+  for (const Case& c : cases) {
+    env.Set("LC_ALL", c.lcAll);
+    env.Set("LC_NUMERIC", c.lcNumeric);
+    env.Set("LANG", c.lang);
+    char text[4] = {'a', 'b', 'c', 'd'};
+    t.punkt_line(text);
+    EXPECT_EQ(text[0], c.separator) << (c.lcAll ? c.lcAll : "-") << " " << (c.lcNumeric ? c.lcNumeric : "-")
+                                    << " " << (c.lang ? c.lang : "-");
+    EXPECT_EQ(std::string(text + 1, 3), "   ");
+  }
 }
 
 TEST_F(TesseraTest, OpenErrorMessageNamesFileReasonAndCode) {
