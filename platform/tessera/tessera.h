@@ -99,7 +99,13 @@ class Tessera {
   // Mode 1 reads the two page-numbering values last stored by mode 0.
   virtual void RW_Page_dbs(std::int32_t mode, std::int32_t& value1, std::int32_t& value2) = 0;
 
-  // Pixel offsets of frame lines for a resolution class (0 to 4).
+  // Pixel offsets of frame lines for a resolution class (0 to 4; others
+  // take class 0), added to the cell centres the frame boxes run through.
+  // TAB_N1: (dx1, dy1, dx2, dy2) of the outer of a frame's three outlines,
+  // the next two lying 1 and 2 pixels further in. TAB_N2: (dx1, dx2) of the
+  // two ends of the line under a table's header lines, on the centre line of
+  // its row. TAB_N3 and TAB_N4: (dx1, dy1, dx2, dy2) of a table's extra top
+  // and bottom lines.
   virtual void TAB_N1(std::array<std::int16_t, 4>& offsets, std::int32_t resolutionClass) = 0;
   virtual void TAB_N2(std::array<std::int16_t, 2>& offsets, std::int32_t resolutionClass) = 0;
   virtual void TAB_N3(std::array<std::int16_t, 4>& offsets, std::int32_t resolutionClass) = 0;
