@@ -147,7 +147,7 @@ void ResetForRepeat(WallModel& m) {
   }
 }
 
-// The failure of a step: 1 the driver ends (wall system), 0 it goes on.
+// A failed step: whether the driver ends (wall system) and the wall's code.
 struct StepFailure {
   bool end;
   std::int16_t d;

@@ -290,7 +290,7 @@ TEST(KeywordInput, LineFormsThatRead) {
       {"no ending on the last line", Join(kSeparate).substr(0, Join(kSeparate).size() - 1)},
       {"line of 79 bytes", Join(With(kSeparate, 3, long79))},
       {"further text after the fields", Join(With(kSeparate, 14, "0.0 0.0 4 08 50 rest of line"))},
-      {"signs and exponents", Join(With(kSeparate, 14, "+0.0 -1e-3 +4 08 50"))},
+      {"signs, exponents and bare points", Join(With(kSeparate, 14, "+0. -.5E+1 +4 08 50"))},
       {"keyword with text behind it", Join(With(kSeparate, 4, "GEOMETRIE"))},
   };
   for (const auto& c : cases) {
