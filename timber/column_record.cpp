@@ -269,7 +269,8 @@ HsNormResult Hs_norm(ColumnRecord& rec, int positionAction, OldRecordNotice& not
   if (rec.N(35) != 0 || positionAction == 5) return res;
   res.converted = true;
   rec.N(35) = 1;
-  for (int w : {1, 2}) rec.N(w) = NewGradeNumber(rec.N(w));
+  for (int w : {1, 2})
+    if (const int now = NewGradeNumber(rec.N(w)); now >= 0) rec.N(w) = now;
   res.grade1 = MaterialOfKind(rec, 1, ctx.grades);
   res.grade2 = MaterialOfKind(rec, 2, ctx.grades);
   std::string why;

@@ -207,6 +207,22 @@ TEST_F(KernelTest, BoundLoadsEnterBothTotals) {
   EXPECT_EQ(other.result().Area[0], 0.0f);
 }
 
+TEST_F(KernelTest, ValueThatIsNotFiniteStopsTheRun) {
+  // Diagonals at 90 degrees: sin 2 theta is about 0 and the effective
+  // slenderness has no real value.
+  ColumnRecord ok = Column('F', 2, 8, 20, 12, 3);
+  ok.Z(4, 3) = 8;
+  ASSERT_EQ(Run(ok).status, KernelStatus::Ok);
+  const ColumnResult before = calc.result();
+  ColumnRecord rec = ok;
+  rec.R(20) = 90;
+  rec.SH(1) = -50;
+  const KernelOutputs out = Run(rec);
+  EXPECT_EQ(out.status, KernelStatus::NotFinite);
+  EXPECT_TRUE(calc.result().AllFinite());
+  EXPECT_EQ(calc.result().LamEffY, before.LamEffY);
+}
+
 TEST_F(KernelTest, LoadsNeedTheirLengths) {
   ColumnRecord rec = Column('C', 2, 8, 6, 12);
   rec.R(16) = 0;
