@@ -205,6 +205,35 @@ TEST_F(TesseraTest, ListIsShownByARunningViewerOnly) {
   }
 }
 
+TEST_F(TesseraTest, RuntimeFilesLieOnlyInADirectoryOfThisUserAlone) {
+  const fs::path own = dir_ / "own";
+  const fs::path open = dir_ / "open";
+  const fs::path foreign = dir_ / "foreign";
+  for (const fs::path& d : {own, open, foreign}) fs::create_directory(d);
+  fs::permissions(own, fs::perms(0700));
+  fs::permissions(open, fs::perms(0777));
+  fs::permissions(foreign, fs::perms(0700));
+  const bool canGiveAway = ::chown(foreign.c_str(), ::getuid() + 1, ::getgid()) == 0;
+
+  const char* old = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved = old ? old : "";
+  const fs::path fallback = fs::path("/tmp") / ("vendrix-" + std::to_string(::getuid()));
+  struct Case {
+    std::string xdg;
+    fs::path expected;
+  };
+  std::vector<Case> cases = {{own.string(), own}, {open.string(), fallback}, {"relative", fallback}};
+  if (canGiveAway) cases.push_back({foreign.string(), fallback});
+  for (const Case& c : cases) {
+    ::setenv("XDG_RUNTIME_DIR", c.xdg.c_str(), 1);
+    const auto dir = vx::tessera::UserRuntimeDirectory();
+    ASSERT_TRUE(dir.has_value()) << c.xdg;
+    EXPECT_EQ(*dir, c.expected) << c.xdg;
+  }
+  if (old) ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1); else ::unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(fs::status(fallback).permissions() & fs::perms(0077), fs::perms::none);
+}
+
 TEST(ListViewerProtocol, RequestLines) {
   using vx::tessera::ListViewerRequest;
   using vx::tessera::ParseListViewerRequest;
