@@ -3,7 +3,10 @@
 namespace vx::masonry {
 namespace arb8 {
 
-std::string EncodeCut(const CutRecord& r) {
+namespace {
+// A record of a depth and its items, behind the item count written twice.
+template <class Rec>
+std::string EncodeItems(const Rec& r) {
   std::string out;
   ByteWriter w(out);
   const auto c = static_cast<std::int16_t>(r.items.size());
@@ -11,15 +14,10 @@ std::string EncodeCut(const CutRecord& r) {
   for (const auto& item : r.items) EncodeRecord(w, item);
   return out;
 }
+}  // namespace
 
-std::string EncodeLevel(const LevelRecord& r) {
-  std::string out;
-  ByteWriter w(out);
-  const auto c = static_cast<std::int16_t>(r.items.size());
-  w.f32(r.depth).i16(c).i16(c);
-  for (const auto& item : r.items) EncodeRecord(w, item);
-  return out;
-}
+std::string EncodeCut(const CutRecord& r) { return EncodeItems(r); }
+std::string EncodeLevel(const LevelRecord& r) { return EncodeItems(r); }
 
 std::string EncodeSegment(const SegmentRecord& r) {
   std::string out;

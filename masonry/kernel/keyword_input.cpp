@@ -208,6 +208,44 @@ class Reader {
     m_.work.resize(m_.positions());
   }
 
+  // The fields of the wall above and the slab at the head (OB), or of the
+  // wall below and the slab at the foot (UN): two value lines of one layout.
+  struct EndFields {
+    std::int16_t& stone_class;
+    std::int16_t& masonry_class;
+    std::int16_t& mortar_group;
+    std::int16_t& slab_grade;
+    float& value1;
+    float& value2;
+    float& value3;
+    std::int16_t& left_code;
+    std::int16_t& right_code;
+    float& height;
+    float& thickness;
+    float& slab_thickness;
+    float& left_span;
+    float& right_span;
+    float& left_dead;
+    float& left_live;
+    float& right_dead;
+    float& right_live;
+  };
+  void ReadEnd(EndFields e) {
+    std::int16_t grade = 0;
+    std::string_view left, right;
+    Fields(next())
+        .i(e.stone_class).i(e.masonry_class).i(e.mortar_group).i(grade)
+        .f(e.value1).f(e.value2).f(e.value3).s(left).s(right)
+        .f(e.height).f(e.thickness).f(e.slab_thickness)
+        .expect(12);
+    e.slab_grade = GradeIndex(grade);
+    e.left_code = SlabLetter(left);
+    e.right_code = SlabLetter(right);
+    Fields(next())
+        .f(e.left_span).f(e.right_span).f(e.left_dead).f(e.left_live).f(e.right_dead).f(e.right_live)
+        .expect(6);
+  }
+
   void ReadWall(WallRecord& w) {
     const std::string_view wa = keyword("WA");
     w.name.assign(wa.size() > 5 ? wa.substr(5, 11) : std::string_view(""));
@@ -252,20 +290,11 @@ class Reader {
     }
     if (!system) {
       keyword("OB");
-      std::int16_t grade = 0;
-      std::string_view left, right;
-      Fields(next())
-          .i(w.above_stone_class).i(w.above_masonry_class).i(w.above_mortar_group).i(grade)
-          .f(w.top_total_load).f(w.top_dead_load).f(w.top_value3).s(left).s(right)
-          .f(w.above_height).f(w.above_thickness).f(w.above_slab_thickness)
-          .expect(12);
-      w.above_slab_grade = GradeIndex(grade);
-      w.above_left_code = SlabLetter(left);
-      w.above_right_code = SlabLetter(right);
-      Fields(next())
-          .f(w.above_left_span).f(w.above_right_span).f(w.above_left_dead).f(w.above_left_live)
-          .f(w.above_right_dead).f(w.above_right_live)
-          .expect(6);
+      ReadEnd({w.above_stone_class, w.above_masonry_class, w.above_mortar_group, w.above_slab_grade,
+               w.top_total_load, w.top_dead_load, w.top_value3, w.above_left_code, w.above_right_code,
+               w.above_height, w.above_thickness, w.above_slab_thickness, w.above_left_span,
+               w.above_right_span, w.above_left_dead, w.above_left_live, w.above_right_dead,
+               w.above_right_live});
     }
     keyword("NA");
     std::int16_t support = 0;
@@ -279,20 +308,11 @@ class Reader {
     w.support_code = static_cast<std::int16_t>(support - 1);
     if (!system && w.basement_flag == 0) {
       keyword("UN");
-      std::int16_t grade = 0;
-      std::string_view left, right;
-      Fields(next())
-          .i(w.below_stone_class).i(w.below_masonry_class).i(w.below_mortar_group).i(grade)
-          .f(w.foot_value1).f(w.foot_value2).f(w.foot_value3).s(left).s(right)
-          .f(w.below_height).f(w.below_thickness).f(w.below_slab_thickness)
-          .expect(12);
-      w.below_slab_grade = GradeIndex(grade);
-      w.below_left_code = SlabLetter(left);
-      w.below_right_code = SlabLetter(right);
-      Fields(next())
-          .f(w.below_left_span).f(w.below_right_span).f(w.below_left_dead).f(w.below_left_live)
-          .f(w.below_right_dead).f(w.below_right_live)
-          .expect(6);
+      ReadEnd({w.below_stone_class, w.below_masonry_class, w.below_mortar_group, w.below_slab_grade,
+               w.foot_value1, w.foot_value2, w.foot_value3, w.below_left_code, w.below_right_code,
+               w.below_height, w.below_thickness, w.below_slab_thickness, w.below_left_span,
+               w.below_right_span, w.below_left_dead, w.below_left_live, w.below_right_dead,
+               w.below_right_live});
     }
     if (w.n_loads > 0) {
       keyword("BE");
