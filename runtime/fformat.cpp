@@ -513,17 +513,24 @@ struct Writer {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Skips a field's leading blanks and reads its sign; false for a field of
+// blanks only (its value is 0).
+bool StartField(std::string_view f, std::size_t& i, bool& neg) {
+  while (i < f.size() && f[i] == ' ') ++i;
+  if (i == f.size()) return false;
+  if (f[i] == '+' || f[i] == '-') neg = f[i++] == '-';
+  return true;
+}
+
 // Reads an integer field. Leading blanks are skipped, other blanks are zeros
 // (blankZero) or ignored. bad is the 0-based offset of a faulty character.
 Code ParseInt(std::string_view f, bool blankZero, std::int32_t& out, std::size_t& bad) {
   std::size_t i = 0;
-  while (i < f.size() && f[i] == ' ') ++i;
-  if (i == f.size()) {
+  bool neg = false;
+  if (!StartField(f, i, neg)) {
     out = 0;
     return Code::kOk;
   }
-  bool neg = false;
-  if (f[i] == '+' || f[i] == '-') neg = f[i++] == '-';
   std::int64_t v = 0;
   bool digits = false;
   bool big = false;
@@ -562,13 +569,11 @@ Code ParseInt(std::string_view f, bool blankZero, std::int32_t& out, std::size_t
 template <class T>
 Code ParseReal(std::string_view f, int d, bool blankZero, T& out, std::size_t& bad) {
   std::size_t i = 0;
-  while (i < f.size() && f[i] == ' ') ++i;
-  if (i == f.size()) {
+  bool neg = false;
+  if (!StartField(f, i, neg)) {
     out = 0;
     return Code::kOk;
   }
-  bool neg = false;
-  if (f[i] == '+' || f[i] == '-') neg = f[i++] == '-';
   std::string mant;
   int fracDigits = 0;
   bool point = false;
@@ -816,9 +821,13 @@ Status Read(std::string_view format, const std::vector<std::string>& records,
   return Read(f, records, targets);
 }
 
+Status Read(std::string_view format, const std::vector<std::string>& records,
+            std::initializer_list<Target> targets) {
+  return Read(format, records, std::span<const Target>(targets.begin(), targets.size()));
+}
+
 Status Read(std::string_view format, std::string_view record, std::initializer_list<Target> targets) {
-  return Read(format, std::vector<std::string>{std::string(record)},
-              std::span<const Target>(targets.begin(), targets.size()));
+  return Read(format, std::vector<std::string>{std::string(record)}, targets);
 }
 
 Status ReadIntegerLine(std::string_view line, std::int32_t& value) {

@@ -148,6 +148,8 @@ Status Read(const Format& format, const std::vector<std::string>& records,
             std::span<const Target> targets);
 Status Read(std::string_view format, const std::vector<std::string>& records,
             std::span<const Target> targets);
+Status Read(std::string_view format, const std::vector<std::string>& records,
+            std::initializer_list<Target> targets);
 Status Read(std::string_view format, std::string_view record, std::initializer_list<Target> targets);
 
 // The integer lines of the text hand-over files: one integer per line,

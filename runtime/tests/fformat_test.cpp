@@ -320,7 +320,7 @@ TEST(FormatRead, WrittenValuesReadBack) {
       const Written w = Write(f, {v});
       if (w.records[0].find('*') != std::string::npos) continue;
       double back = 0;
-      ASSERT_TRUE(Read(f, w.records, std::vector<Target>{&back})) << f << " " << w.records[0];
+      ASSERT_TRUE(Read(f, w.records, {&back})) << f << " " << w.records[0];
       const Written again = Write(f, {back});
       EXPECT_EQ(again.records, w.records) << f << " " << v;
     }
