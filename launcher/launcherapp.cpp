@@ -1,5 +1,6 @@
 #include "launcher/launcherapp.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -133,6 +134,8 @@ bool CLauncherApp::InitInstance(int showCommand) {
   if (!FindRunningInstance()) return false;                          // 1
   m_bToolhelp = LoadToolhelp();                                      // 2
   m_strWinDir = m_services.systemDirectory ? m_services.systemDirectory->Path() : QDir::currentPath();  // 3
+  if (m_strProgramDir.isEmpty() && QCoreApplication::instance())
+    m_strProgramDir = QCoreApplication::applicationDirPath();
   LoadSettings();                                                    // 4
   if (m_nCurGroup == 2) {                                            // 5
     if (m_ui.login && m_ui.login->Login(*this)) {

@@ -165,4 +165,16 @@ QPixmap FileIconProvider::Icon(const QString& file, unsigned number) {
   return pm;
 }
 
+LinuxLauncherServices::LinuxLauncherServices(const QString& systemDirectory)
+    : directory(systemDirectory), windows(MakeWindowSystem()) {
+  services.systemDirectory = &directory;
+  services.prompter = &prompter;
+  services.processes = &processes;
+  services.launcher = &launcher;
+  services.opener = &opener;
+  services.windows = windows.get();
+  services.versions = &versions;
+  services.icons = &icons;
+}
+
 }  // namespace vx::launcher

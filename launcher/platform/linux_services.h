@@ -92,4 +92,21 @@ class FileIconProvider : public IconProvider {
   std::map<std::tuple<QString, unsigned, qint64>, QPixmap> cache_;
 };
 
+// Every Linux service, owned together, as the program's main sets them up.
+struct LinuxLauncherServices {
+  explicit LinuxLauncherServices(const QString& systemDirectory);
+  LinuxLauncherServices(const LinuxLauncherServices&) = delete;
+  LinuxLauncherServices& operator=(const LinuxLauncherServices&) = delete;
+
+  FixedSystemDirectory directory;
+  MessageBoxPrompter prompter;
+  ProcProcessTable processes;
+  DetachedProcessLauncher launcher;
+  XdgDocumentOpener opener{launcher};
+  std::unique_ptr<WindowSystem> windows;
+  NoVersionInfo versions;
+  FileIconProvider icons;
+  LauncherServices services;
+};
+
 }  // namespace vx::launcher

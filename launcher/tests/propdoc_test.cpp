@@ -216,3 +216,53 @@ TEST_F(CardDocTest, DrawUsesFocusColoursOnlyWithTheViewFocus) {
 
 }  // namespace
 }  // namespace vx::launcher
+
+namespace vx::launcher {
+namespace {
+
+// The bundled card of the suite's programs, with its icon set.
+TEST(BundledCard, ProgramsAndIcons) {
+  FixedSystemDirectory dir(QStringLiteral(VX_SOURCE_DIR "/suite/progdesk"));
+  FakePrompter prompter;
+  LauncherServices services;
+  services.systemDirectory = &dir;
+  services.prompter = &prompter;
+  CPropDocTemplate tmpl(services, nullptr);
+  for (const char* card : {"Vendrix.MDL", "VendrixStd.MDL"}) {
+    CPropDoc* doc = tmpl.OpenDocumentFile(card, true, {}, true);
+    ASSERT_NE(doc, nullptr) << card;
+    QStringList commands;
+    for (const auto& it : doc->m_items) commands << it->m_strCommandLine;
+    EXPECT_EQ(commands, QStringList({"maswin", "timwin", "zede", "lister32"})) << card;
+    EXPECT_EQ(doc->m_items[1]->m_strDescription, "Holzstützen");
+    EXPECT_EQ(doc->m_pFocusItem, doc->m_items[0].get());
+  }
+  EXPECT_TRUE(prompter.shown.empty());
+
+  FileIconProvider icons;
+  const QString set = QStringLiteral(VX_SOURCE_DIR "/suite/progdesk/icons");
+  std::vector<QImage> images;
+  for (unsigned i = 0; i < 4; ++i) {
+    const QPixmap pm = icons.Icon(set, i);
+    ASSERT_FALSE(pm.isNull()) << i;
+    EXPECT_EQ(pm.size(), QSize(32, 32));
+    images.push_back(pm.toImage());
+  }
+  EXPECT_NE(images[0], images[1]);
+  EXPECT_TRUE(icons.Icon(set, 4).isNull());
+  EXPECT_TRUE(icons.Icon(set + "/missing.ico", 0).isNull());
+  EXPECT_FALSE(icons.AppIcon().isNull());
+
+  // An item whose icon file yields nothing shows icon 129.
+  CPropDoc* doc = tmpl.OpenDocumentFile({}, true, "x", true);
+  CItemInfo* item = doc->AddNewItem("a", "a", "", "", "keine.ico", 0, 0, 1);
+  QImage img(120, 120, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  item->Draw(p, false, &icons);
+  p.end();
+  EXPECT_EQ(QColor(img.pixel(item->m_rect.left() + 34 + 2, item->m_rect.top() + 1)), QColor(0, 0, 0x80));
+}
+
+}  // namespace
+}  // namespace vx::launcher
