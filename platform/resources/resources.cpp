@@ -1,0 +1,63 @@
+#include "platform/resources/resources.h"
+
+#include <atomic>
+
+#include "runtime/dospath.h"
+
+namespace vx::resources {
+
+namespace {
+
+std::atomic<bool> gFail{false};
+
+console::Menu FrameMenu() {
+  using console::MenuItem;
+  console::Menu m;
+  m.popups = {
+      {"Datei", {MenuItem{108, "Beenden", "Alt+F4"}}},
+      {"Bearbeiten", {MenuItem{109, "Kopieren", "Strg+C"}, MenuItem{110, "Einfügen", "Strg+V"}}},
+      {"Position",
+       {MenuItem{118, "Speichern", "F11"}, MenuItem{119, "Projekt wechseln ...", "F12"}, MenuItem{},
+        MenuItem{120, "Lastübernahme ...", "Strg+L"}, MenuItem{121, "Lastübergabe", ""}}},
+      {"Extras", {MenuItem{113, "Rechner", ""}}},
+      {"Hilfe",
+       {MenuItem{111, "Hilfe zum Feld", "F1"}, MenuItem{115, "Hilfe zum Programm", ""},
+        MenuItem{112, "Inhalt", ""}, MenuItem{124, "Tastatur", "Strg+I"},
+        MenuItem{126, "Allgemeine Bedienung", ""}, MenuItem{}, MenuItem{127, "Info ...", ""}}},
+  };
+  return m;
+}
+
+}  // namespace
+
+std::string ResourceLibrary::string(int id) const {
+  auto it = strings_.find(id);
+  return it == strings_.end() ? std::string() : it->second;
+}
+
+std::optional<console::Menu> ResourceLibrary::menu(int id) const {
+  auto it = menus_.find(id);
+  if (it == menus_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<DialogTemplate> ResourceLibrary::dialog(int id) const {
+  auto it = dialogs_.find(id);
+  if (it == dialogs_.end()) return std::nullopt;
+  return it->second;
+}
+
+void ResourceLibrary::addDialog(int id, DialogTemplate t) { dialogs_[id] = std::move(t); }
+
+std::optional<ResourceLibrary> LoadResourceLibrary(std::string_view name) {
+  if (gFail || !SameNameNoCase(name, kLibraryName)) return std::nullopt;
+  ResourceLibrary r;
+  r.strings_[kFrameTitle] = "Vendrix Tragwerksplanung";
+  r.menus_[kFrameMenu] = FrameMenu();
+  r.dialogs_[kAboutDialog] = DialogTemplate{"Info", {"Vendrix Tragwerksplanung", "Version", "OK"}, {}};
+  return r;
+}
+
+void SetResourceLoadFailure(bool fail) { gFail = fail; }
+
+}  // namespace vx::resources

@@ -1,0 +1,51 @@
+// The suite's resource library: the frame title string, the frame menu and
+// the dialog templates, loaded by name at window set-up.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console/console.h"
+
+namespace vx::resources {
+
+inline constexpr std::string_view kLibraryName = "vdx_res.dll";
+inline constexpr int kFrameTitle = 4000;
+inline constexpr int kFrameMenu = 102;
+inline constexpr int kAboutDialog = 103;
+
+// The fixed texts and fields of a dialog, in control order.
+struct DialogTemplate {
+  std::string caption;             // code page 850
+  std::vector<std::string> texts;  // code page 850
+  std::vector<std::string> fields;
+};
+
+class ResourceLibrary {
+ public:
+  // A string resource (UTF-8); empty when there is none.
+  std::string string(int id) const;
+  std::optional<console::Menu> menu(int id) const;
+  std::optional<DialogTemplate> dialog(int id) const;
+
+  // Later parts of the suite add their dialogs here.
+  void addDialog(int id, DialogTemplate t);
+
+ private:
+  friend std::optional<ResourceLibrary> LoadResourceLibrary(std::string_view name);
+  std::map<int, std::string> strings_;
+  std::map<int, console::Menu> menus_;
+  std::map<int, DialogTemplate> dialogs_;
+};
+
+// Loads the library of that name; nullopt when it cannot be loaded (an
+// unknown name, or a failure set for tests).
+std::optional<ResourceLibrary> LoadResourceLibrary(std::string_view name);
+
+// For tests: makes every following load fail (true) or work again.
+void SetResourceLoadFailure(bool fail);
+
+}  // namespace vx::resources

@@ -1,0 +1,68 @@
+// Helpers of the screen-layer tests: scripted runs that record the event
+// words that WaitForEvent hands out.
+#pragma once
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/console/run.h"
+#include "screen/window_layer.h"
+
+namespace vx::testing {
+
+struct Ev {
+  int scan, character, kind;
+  bool operator==(const Ev&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& o, const Ev& e) {
+  return o << "(" << e.scan << ", " << e.character << ", " << e.kind << ")";
+}
+
+// The procedures installed as the window set-up installs them, with the
+// frame menu of the resource library and the change-project lock cleared.
+inline void InstallProcedures() {
+  static const auto library = resources::LoadResourceLibrary(resources::kLibraryName);
+  console::Console& c = console::Current();
+  c.setMenu(library ? library->menu(resources::kFrameMenu) : std::nullopt);
+  SubclassWindows(&c, &c, library ? &*library : nullptr, true, 640, 400, 2, "K.734", "C:\\PROJ\\17");
+  c.store().setChangeProjectLock(0);
+}
+
+// Every event of the run until the script is used up. before runs on the
+// logic thread after the procedures are installed; text is the field text.
+inline std::vector<Ev> Events(const std::string& script, console::ScriptedResult* result = nullptr,
+                              std::function<void()> before = {}, std::string text = "",
+                              std::string* textAfter = nullptr) {
+  std::vector<Ev> seen;
+  const console::ScriptedResult r = console::RunScripted(script, [&] {
+    InstallProcedures();
+    if (before) before();
+    char buffer[81] = {};
+    for (;;) {
+      std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(text.size(), 80)), buffer);
+      std::int32_t scan, character, kind;
+      if (WaitForEvent(scan, character, kind, buffer) == 1) seen.push_back({scan, character, kind});
+      if (textAfter) *textAfter = buffer;
+    }
+    return 0;
+  });
+  EXPECT_EQ(r.status, console::kScriptUsedUp) << r.reason;
+  if (result) *result = r;
+  return seen;
+}
+
+inline QApplication& App() {
+  static int argc = 1;
+  static char name[] = "screen_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+}  // namespace vx::testing
