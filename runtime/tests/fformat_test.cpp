@@ -85,6 +85,15 @@ TEST(FormatWrite, RecordsFromFormatAndValues) {
       {"(3F4.1)", {1.0f, 2.0f}, {" 1.0 2.0"}},
       {"('a',I2,'b')", {}, {"a"}},
       {"('a',I2,'b')", {7}, {"a 7b"}},
+      // Formats of the suite's own records and lines.
+      {"('dat',I4.4,'.',I3.3)", {12, 16}, {"dat0012.016"}},
+      {"(1X,I2.2,':',I2.2,':',I2.2,1X)", {9, 5, 0}, {" 09:05:00"}},
+      {"(F6.2,' <',F6.2)", {1.5f, -20.0f}, {"  1.50 <-20.00"}},
+      {"(5X,F9.2,4X,F9.2,4X,F9.2)", {1.0f, 2.0f, 3.0f},
+       {"          1.00         2.00         3.00"}},
+      {"(I3)", {-100}, {"***"}},
+      {"('  V',A5)", {"1.07a"}, {"  V1.07a"}},
+      {"(4A1,I2)", {"A", "B", "C", "D", 5}, {"ABCD 5"}},
       // The form of the text: no outer parentheses, blanks, small letters,
       // missing commas, and what follows the closing parenthesis.
       {"F6.2", {1.5f}, {"  1.50"}},
