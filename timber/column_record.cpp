@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/fformat.h"
 #include "runtime/le.h"
 #include "runtime/seqfile.h"
 #include "timber/connector_table.h"
@@ -249,8 +250,12 @@ DefaultsResult Rup_dat(ColumnRecord& rec, const RecordContext& ctx) {
   rec.R(20) = 60.0f;
   rec.R(39) = 48.0f;
   rec.SetC(84, 93, "18 x  35  ");
-  rec.R(36) = 18.0f;  // the nail text read as "(i2,3x,i3)"
-  rec.R(37) = 35.0f;
+  // Diameter and length of the default nail from its text.
+  std::int32_t diameter = 0, length = 0;
+  if (fmt::Read("(i2,3x,i3)", rec.C(84, 93), {&diameter, &length})) {
+    rec.R(36) = static_cast<float>(diameter);
+    rec.R(37) = static_cast<float>(length);
+  }
   rec.C(83) = 'A';
   rec.C(94) = 'C';
   rec.SetC(183, 186, "S10 ");

@@ -50,6 +50,8 @@ TEST_F(RecordTest, DefaultsFileLayout) {
   EXPECT_EQ(rec.Z(1, 3), 10.0f);
   EXPECT_EQ(rec.C(106, 131), std::string("Entf. Einfg. HZ ein/aus   "));
   EXPECT_EQ(rec.C(84, 93), "18 x  35  ");
+  EXPECT_EQ(rec.R(36), 18.0f);
+  EXPECT_EQ(rec.R(37), 35.0f);
 }
 
 TEST_F(RecordTest, ArbFieldBytesAndRoundTrip) {
