@@ -321,6 +321,29 @@ TEST_F(KernelTest, NailHolesWeakenTheSection) {
   }
 }
 
+TEST_F(KernelTest, RowTermOfTheNetInertia) {
+  // Predrilled nails in battens of type D: the rows across the width take
+  // HoleArea * S * 2 (times the two faces) off the inertia about y.
+  ColumnRecord rec = Column('D', 2, 8, 6, 12, 3);
+  rec.N(12) = 8;
+  rec.N(18) = 1;
+  rec.R(37) = 0.14f;
+  ASSERT_EQ(Run(rec).status, KernelStatus::Ok);
+  const float r35 = 0.02f;
+  const std::pair<int, float> cases[] = {{1, 0.0f}, {2, r35 * r35 / 4}, {3, r35 * r35 / 4}, {4, 2.5f * r35 * r35}};
+  for (auto [nr, S] : cases) {
+    rec.N(6) = nr;
+    rec.R(35) = r35;
+    calc.Rupnet(rec, 2, 1);
+    calc.Rupdel(rec, 2, 1);
+    const ColumnResult& r = calc.result();
+    const float d = rec.R(36), L = std::min(calc.work().s1, 0.06f);
+    const float i1 = L * d * d * d / 12.0f;
+    const float deducted = (r.InertiaY[1] - r.NetInertiaY[1]) / 2.0f - i1 * static_cast<float>(nr);
+    EXPECT_NEAR(deducted / (2.0f * calc.HoleArea(1)), S, 1e-7f) << "nr " << nr;
+  }
+}
+
 TEST_F(KernelTest, NailLoadCarriesThePenetrationReduction) {
   ColumnRecord rec = Column('C', 2, 7, 4, 14);
   rec.SetC(84, 93, "38 x 100  ");
