@@ -228,6 +228,23 @@ TEST_F(LauncherAppTest, FailedFrameEndsWithoutWriting) {
   EXPECT_EQ(ReadText(fx.Sys("progdesk.ini")), "[Deskbay-Groups]\nMirabo-Group=1\n");
 }
 
+TEST_F(LauncherAppTest, Latin1ProfileIsReadAndWrittenAsUtf8) {
+  Start("[Deskbay-Groups]\nMirabo-Group=1\n[Mirabo-Group]\nPageNum=1\nPage1-1=\xDC" "bersicht.MDL\n");
+  EXPECT_EQ(app->GetPageList()->Entries(), QStringList({"Übersicht.MDL"}));
+  Exit();
+  EXPECT_EQ(Saved().get("Mirabo-Group", "Page1-1"), std::string("\xC3\x9C" "bersicht.MDL"));
+}
+
+TEST_F(LauncherAppTest, UnreadableProfileIsNeverWrittenOver) {
+  fs::create_directories(fx.Sys("progdesk.ini"));
+  Make();
+  ASSERT_TRUE(app->InitInstance());
+  Exit();
+  EXPECT_TRUE(fs::is_directory(fx.Sys("progdesk.ini")));
+  ASSERT_EQ(fx.prompter.Ids(), (std::vector<unsigned>{IDS_SAVE_FAILED, IDS_SAVE_FAILED}));
+  EXPECT_NE(fx.prompter.shown[0].detail.indexOf("progdesk.ini"), -1);
+}
+
 // --- pages ------------------------------------------------------------------
 
 TEST_F(LauncherAppTest, OpenAndClosePages) {
