@@ -46,6 +46,12 @@ HeadlessFrontEnd::HeadlessFrontEnd(Console& console, std::vector<ScriptAction> s
     }
   }
   windowThread_ = std::this_thread::get_id();
+  // The settings at the head of the script (screen, clock, clipboard) hold
+  // from the program's start, before it first waits.
+  while (next_ < script_.size() && (script_[next_].verb == ScriptAction::kScreen ||
+                                    script_[next_].verb == ScriptAction::kTime ||
+                                    script_[next_].verb == ScriptAction::kClipboard))
+    execute(script_[next_++]);
 }
 
 HeadlessFrontEnd::~HeadlessFrontEnd() = default;

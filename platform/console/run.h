@@ -37,7 +37,8 @@ struct ScriptedResult {
 
 struct ScriptedOptions {
   std::filesystem::path dumpDir;  // default: the temporary directory
-  // Runs before the logic starts, e.g. to set the fake clock.
+  // Runs before the logic starts, e.g. to set the fake clock. (The screen,
+  // time and clipboard actions at the head of a script hold from the start.)
   std::function<void(FakeServices&)> prepare;
 };
 

@@ -413,6 +413,12 @@ int Surface::rows() const {
   return rows_;
 }
 
+void Surface::cellOrigin(int row, int column, int& x, int& y) const {
+  std::lock_guard lock(mu_);
+  x = static_cast<int>(std::ceil(gx0_ + (column - 1) * cw_));
+  y = static_cast<int>(std::ceil(gy0_ + (row - 1) * ch_));
+}
+
 void Surface::cellCentre(int row, int column, int& x, int& y) const {
   std::lock_guard lock(mu_);
   x = static_cast<int>(std::floor(gx0_ + (column - 0.5) * cw_));

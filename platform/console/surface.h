@@ -87,6 +87,8 @@ class Surface {
   // The text-cell grid: origin, cell size (pixels, may be fractional) and rows.
   void setGrid(double x0, double y0, double cellWidth, double cellHeight, int rows);
   int rows() const;
+  // The top-left pixel of a cell (1-based row and column).
+  void cellOrigin(int row, int column, int& x, int& y) const;
   // The pixel at the centre of a cell (1-based row and column).
   void cellCentre(int row, int column, int& x, int& y) const;
   // 1-based row and column; a blank default cell outside the grid.
