@@ -209,6 +209,11 @@ bool IsData(Kind k) {
 template <class Io>
 Status Walk(const Format& f, std::size_t items, Io& io) {
   const auto& nodes = f.nodes();
+  if (nodes.empty()) {  // a format that was never parsed
+    Status st;
+    st.code = Code::kBadFormat;
+    return st;
+  }
   struct Frame {
     std::size_t open;
     int left;
@@ -242,12 +247,14 @@ Status Walk(const Format& f, std::size_t items, Io& io) {
           st.item = static_cast<int>(item) + 1;
           return st;
         }
-        io.slash();
+        if (Status st = io.slash(static_cast<int>(item)); !st) return st;
         stack.clear();
         idx = static_cast<std::size_t>(f.reversion());
         break;
       case Kind::kSlash:
-        for (int r = 0; r < n.repeat; ++r) io.slash();
+        steps += n.repeat;
+        for (int r = 0; r < n.repeat; ++r)
+          if (Status st = io.slash(static_cast<int>(item)); !st) return st;
         ++idx;
         break;
       case Kind::kX:
@@ -255,6 +262,7 @@ Status Walk(const Format& f, std::size_t items, Io& io) {
         ++idx;
         break;
       case Kind::kLit:
+        steps += n.repeat;
         for (int r = 0; r < n.repeat; ++r)
           if (Status st = io.literal(n.lit, static_cast<int>(item)); !st) return st;
         ++idx;
@@ -470,10 +478,13 @@ struct Writer {
     col += s.size();
     return {};
   }
-  void slash() {
+  Status slash(int item) {
+    total += 2;  // the line end
+    if (total > kMaxOutput) return fail(Code::kTooLong, item);
     records.push_back(std::move(cur));
     cur.clear();
     col = 0;
+    return {};
   }
   Status skip(int n, int item) {
     col += static_cast<std::size_t>(n);
@@ -679,9 +690,10 @@ struct Reader {
                                                        kMaxOutput)) + 1;
     return st;
   }
-  void slash() {
+  Status slash(int) {
     ++rec;
     col = 0;
+    return {};
   }
   Status skip(int n, int) {
     col = std::min(col + static_cast<std::size_t>(n), kMaxOutput);

@@ -151,6 +151,12 @@ TEST(FormatWrite, ARunawayFormatStopsWithAStatus) {
   EXPECT_EQ(Write("(32767(32767(BN)),I4)", {1}).status.code, Code::kTooLong);
   EXPECT_EQ(Write("(32767(32767X,'a'),I4)", {1}).status.code, Code::kTooLong);
   EXPECT_EQ(Write("(32767(32767X),I4)", {1}).status.code, Code::kTooLong);
+  EXPECT_EQ(Write("(32767(32767/),I4)", {1}).status.code, Code::kTooLong);
+  std::int32_t n = 0;
+  EXPECT_EQ(Read("(32767(32767'abc'),I4)", "1", {&n}).code, Code::kTooLong);
+  EXPECT_EQ(Read("(32767(32767/),I4)", "1", {&n}).code, Code::kTooLong);
+  const Value one[] = {1};
+  EXPECT_EQ(Write(Format(), one).status.code, Code::kBadFormat);  // never parsed
 }
 
 TEST(FormatWrite, StatusMessageNamesThePlace) {
