@@ -125,7 +125,12 @@ TEST(GradeFileOfSuite, HoldsEveryGradeAndMatchesTheTable) {
   f.LoadOnce(kSuite);
   ASSERT_TRUE(f.present());
   EXPECT_TRUE(f.warnings().empty()) << f.warnings().front();
-  for (int g = 1; g <= 14; ++g) EXPECT_NE(f.Find(g), nullptr) << g;
+  // Grades whose values are not confirmed have no line, so a column of
+  // such a grade is refused instead of calculated.
+  for (int g = 1; g <= 14; ++g) {
+    const bool unconfirmed = g == 6 || g == 7 || g == 10 || g == 11;
+    EXPECT_EQ(f.Find(g) == nullptr, unconfirmed) << g;
+  }
   // Grades of the built-in table carry its rows exactly.
   for (int old = 1; old <= 8; ++old) {
     const GradeValues* v = f.Find(NewGradeNumber(old));
