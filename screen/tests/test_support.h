@@ -61,8 +61,10 @@ inline QApplication& App() {
   static int argc = 1;
   static char name[] = "screen_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Kept to the end of the process: Qt's objects must not be torn down by
+  // the static destructors.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 }  // namespace vx::testing
