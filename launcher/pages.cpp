@@ -84,7 +84,8 @@ QString CLauncherApp::NewCardName() {
   // The name the profile's keys suggest; a name that is in use already
   // (the profile is written only at exit) counts on with the same stem.
   QString stem;
-  if (i > 1) stem = Q(StripTrailingDigits(CutBeforeLastPoint(Std(PageKeyValue(i - 1)))));
+  // Only the file part: the cards are opened from the home directory itself.
+  if (i > 1) stem = Q(StripTrailingDigits(CutBeforeLastPoint(FilePart(Std(PageKeyValue(i - 1))))));
   auto taken = [&](const QString& name) {
     for (const QString& e : m_pPageList[g]->Entries())
       if (SameName(Q(FilePart(Std(e))), name)) return true;

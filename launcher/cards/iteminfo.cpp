@@ -7,6 +7,7 @@
 #include <QStyleOptionFocusRect>
 
 #include "launcher/cards/propdoc.h"
+#include "launcher/names.h"
 #include "launcher/platform/services.h"
 
 namespace vx::launcher {
@@ -78,10 +79,12 @@ void CItemInfo::Draw(QPainter& p, bool viewHasFocus, IconProvider* icons) const 
   const int L = m_rect.left(), T = m_rect.top();
   QPixmap icon;
   if (icons) {
-    // A bare icon file name lies in the launcher's directory.
-    const QString file = m_pDoc && !m_strIconFile.isEmpty()
-                             ? QString::fromStdString(m_pDoc->CardPath(m_strIconFile).string())
-                             : m_strIconFile;
+    // A bare icon file name lies in the launcher's directory; the icon set
+    // "icons" there stands for the program manager's icons.
+    QString file = m_strIconFile;
+    if (QString::fromStdString(std::string(FilePart(file.toStdString()))).compare("PROGMAN.EXE", Qt::CaseInsensitive) == 0)
+      file = QStringLiteral("icons");
+    if (m_pDoc && !file.isEmpty()) file = QString::fromStdString(m_pDoc->CardPath(file).string());
     icon = icons->Icon(file, m_nIconNumber);
     if (icon.isNull()) icon = icons->AppIcon();
   }

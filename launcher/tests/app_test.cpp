@@ -300,6 +300,15 @@ TEST_F(LauncherAppTest, NewCardsNeverOverwriteACard) {
   EXPECT_EQ(frame->ActiveTitle(), "Fünf");
 }
 
+TEST_F(LauncherAppTest, NewCardNameHasNoDirectory) {
+  CLauncherApp& a = Start("[Deskbay-Groups]\nMirabo-Group=1\n"
+                          "[Mirabo-Group]\nPageNum=1\nPage1-1=sub/KARTE1.MDL\nDefNum=1\nDef1-1=D.MDL\n");
+  dialog.answers = {{"Zwei", QColor(), QColor()}};
+  a.NewCardAndReopen();
+  EXPECT_TRUE(fs::exists(fx.Sys("KARTE2.MDL")));
+  EXPECT_EQ(frame->Titles(), QStringList({"KARTE1", "Zwei"}));
+}
+
 TEST_F(LauncherAppTest, FirstNewCardAndMissingDescription) {
   CLauncherApp& a = Start("[Deskbay-Groups]\nKastor-Group=1\n");
   dialog.answers = {{"", QColor(), QColor()}};
