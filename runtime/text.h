@@ -40,7 +40,7 @@ struct Text {
 
   void assign(std::string_view s) {
     const std::size_t n = s.size() < N ? s.size() : N;
-    std::memcpy(b.data(), s.data(), n);
+    if (n != 0) std::memcpy(b.data(), s.data(), n);
     for (std::size_t i = n; i < N; ++i) b[i] = ' ';
   }
   static constexpr std::size_t size() { return N; }
