@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console/console.h"
+#include "platform/console/input.h"
 
 namespace vx::console {
 
