@@ -1,8 +1,11 @@
+#include <QMenuBar>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "platform/console/qt_window.h"
 #include "platform/console/testing.h"
 #include "platform/tessera/recording_tessera.h"
 #include "runtime/atomic_file.h"
@@ -207,6 +210,37 @@ TEST_F(WindowSetupTest, EndmskStopsTheTimerAndFreesTheLibrary) {
   EXPECT_FALSE(qwmeta().library);
   EXPECT_EQ(GetColourDepth(), 32);
   EXPECT_EQ(GetWindowsPlatform(), 0);
+}
+
+TEST_F(WindowSetupTest, RealWindowShowsTheGreyChildTheMenuAndTheClock) {
+  testing::App();
+  console::Console& c = console::Current();
+  c.reset();
+  console::FakeServices fake;
+  fake.setTime({1999, 3, 5, 9, 5, 7, 0});
+  c.setServices(&fake);
+  {
+    console::FrameWindow w(c);
+    c.setFrontEnd(&w);
+    iniqwwin("Mauerwerk", "K.734");
+    maske()[kClockMode] = 0;
+    maske()[kBottomRow] = 25;
+    maske()[kClockShown] = -1;
+    Lmtime();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle().toStdString(), "Vendrix Tragwerksplanung - [Mauerwerk]");
+    EXPECT_TRUE(w.menuBar()->isVisible());
+    EXPECT_EQ(w.menuBar()->actions().size(), 5);
+    EXPECT_EQ(w.view()->size(), QSize(800, 600));
+    const QImage shot = w.grab().toImage();
+    EXPECT_TRUE(shot.save(QString::fromStdString((fs::path(::testing::TempDir()) / "vx_window.png").string())));
+    const QPoint centre = w.view()->mapTo(&w, QPoint(400, 300));
+    EXPECT_EQ(shot.pixelColor(centre * shot.devicePixelRatio()), QColor(192, 192, 192));
+    EXPECT_EQ(c.surface().rowText(25).substr(1, 10), " 09:05:07 ");
+    c.setFrontEnd(nullptr);
+  }
+  c.setServices(nullptr);
 }
 
 class HelpTest : public WindowSetupTest {};

@@ -145,3 +145,33 @@ TEST(HeadlessRunTest, ProgramEndGivesTheExitStatusAndABadScriptDoesNotRun) {
 
 }  // namespace
 }  // namespace vx::console
+
+namespace vx::console {
+namespace {
+
+TEST(RunProgramTest, ScriptNamedByTheEnvironmentRunsHeadless) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "vx_run_program";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "run.txt") << "# two keys\nkey a\nkey b\n";
+  ::setenv("VENDRIX_SCRIPT", (dir / "run.txt").c_str(), 1);
+  ::setenv("VENDRIX_DUMP_DIR", dir.c_str(), 1);
+  int keys = 0;
+  char name[] = "prog";
+  char* argv[] = {name, nullptr};
+  const int status = runProgram(1, argv, [&](int argc, char**) {
+    EXPECT_EQ(argc, 1);
+    InstallEcho();
+    for (;;)
+      if (Current().queue().wait(std::chrono::seconds(5))) ++keys;
+    return 0;
+  });
+  ::unsetenv("VENDRIX_SCRIPT");
+  ::unsetenv("VENDRIX_DUMP_DIR");
+  EXPECT_EQ(status, kScriptUsedUp);
+  EXPECT_EQ(keys, 2);
+  EXPECT_TRUE(std::filesystem::exists(dir / "final.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "final.txt"));
+}
+
+}  // namespace
+}  // namespace vx::console
