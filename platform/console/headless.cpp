@@ -16,10 +16,29 @@ std::vector<std::string> ToUtf8(const std::vector<std::string>& cp850) {
   return o;
 }
 
+std::mutex gRenderMu;
+std::map<int, DialogRenderer> gRenderers;
+
+QImage Render(const tessera::DialogRequest& r) {
+  DialogRenderer f;
+  {
+    std::lock_guard lock(gRenderMu);
+    auto it = gRenderers.find(r.resource);
+    if (it != gRenderers.end()) f = it->second;
+  }
+  return f ? f(r) : QImage();
+}
+
 // Dialogs of the resource library that have only their OK button.
 bool SingleButton(int resource) { return resource == tessera::kAboutDialog; }
 
 }  // namespace
+
+void SetDialogRenderer(int resource, DialogRenderer renderer) {
+  std::lock_guard lock(gRenderMu);
+  if (renderer) gRenderers[resource] = std::move(renderer);
+  else gRenderers.erase(resource);
+}
 
 HeadlessFrontEnd::HeadlessFrontEnd(Console& console, std::vector<ScriptAction> script,
                                    FakeServices& services, std::filesystem::path dumpDir)
@@ -312,6 +331,7 @@ tessera::DialogResult HeadlessFrontEnd::ModalDialog(const tessera::DialogRequest
     e.caption = Cp850ToUtf8(request.caption);
     e.texts = ToUtf8(request.texts);
     e.fields = ToUtf8(request.fields);
+    e.picture = Render(request);
     result.fields = request.fields;
     if (auto a = takeAnswer(request.resource)) {
       result.button = static_cast<tessera::Button>(a->result);

@@ -2,6 +2,8 @@
 // the scripted responder that answers every dialog and records what it showed.
 #pragma once
 
+#include <QImage>
+
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -26,7 +28,13 @@ struct DialogLogEntry {
   std::vector<std::string> fields;   // UTF-8, as shown
   int answer = 0;                    // the button
   std::vector<std::string> answerFields;  // UTF-8
+  QImage picture;  // the dialog's client area, when its renderer is set
 };
+
+// Renders the client area of a dialog for the responder's record (a dialog
+// that paints pictures sets one); empty: none.
+using DialogRenderer = std::function<QImage(const tessera::DialogRequest&)>;
+void SetDialogRenderer(int resource, DialogRenderer renderer);
 
 // Exit status of a run whose script was used up while the program waited,
 // and of one stopped at a dialog that the script did not answer.

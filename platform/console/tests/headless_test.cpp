@@ -134,6 +134,22 @@ TEST(HeadlessRunTest, ResponderAnswersFromTheScriptAndLogsWhatWasShown) {
   EXPECT_EQ(r.dialogs[3].resource, 114);
 }
 
+TEST(HeadlessRunTest, ResponderRecordsThePictureOfADialogThatPaintsOne) {
+  SetDialogRenderer(109, [](const tessera::DialogRequest& r) {
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(r.texts.empty() ? Qt::white : Qt::red);
+    return img;
+  });
+  const ScriptedResult r = RunScripted("answer 109 ok\n", [] {
+    tessera::CurrentDialogHost().ModalDialog({nullptr, 109, "Hilfe", {"Bild"}, {}});
+    return 0;
+  });
+  SetDialogRenderer(109, nullptr);
+  ASSERT_EQ(r.dialogs.size(), 1u);
+  ASSERT_EQ(r.dialogs[0].picture.size(), QSize(40, 20));
+  EXPECT_EQ(r.dialogs[0].picture.pixelColor(5, 5), QColor(Qt::red));
+}
+
 TEST(HeadlessRunTest, ProgramEndGivesTheExitStatusAndABadScriptDoesNotRun) {
   EXPECT_EQ(RunScripted("", [] () -> int { throw ProgramEnd(9, "Ende"); }).status, 9);
   bool ran = false;
