@@ -161,4 +161,10 @@ void pdcopy(std::int32_t mode, std::int16_t x1, std::int16_t y1, std::int16_t x2
 void FreeScreenImage() { Free(WindowStore()); }
 void FreeRectImage() { Free(RectStore()); }
 
+std::span<const unsigned char> ScreenImageBytes() {
+  const ImageStore& s = WindowStore();
+  if (!s.allocated) return {};
+  return s.bytes;
+}
+
 }  // namespace vx

@@ -23,6 +23,8 @@ void pacopy(std::int32_t mode);
 void pdcopy(std::int32_t mode, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 void FreeScreenImage();
 void FreeRectImage();
+// The bytes the window store keeps (empty when it keeps nothing).
+std::span<const unsigned char> ScreenImageBytes();
 
 // Rewrites the header of a saved image of width x height pixels whose
 // buffer holds size bytes, for the platform value of the window layer:
