@@ -64,10 +64,7 @@ TEST(KeyTableTest, RealWindowGivesTheSameEventWords) {
     console::FrameWindow w(con);
     con.setFrontEnd(&w);
     w.show();
-    QKeyEvent press(QEvent::KeyPress, c.qtKey, c.qtMods, QString::fromUtf8(c.qtText));
-    QApplication::sendEvent(w.view(), &press);
-    QKeyEvent release(QEvent::KeyRelease, c.qtKey, c.qtMods, QString::fromUtf8(c.qtText));
-    QApplication::sendEvent(w.view(), &release);
+    QTest::sendKeyEvent(QTest::Click, w.view(), c.qtKey, QString::fromUtf8(c.qtText), c.qtMods);
     std::vector<Ev> seen;
     while (con.queue().size() > 0) {
       std::int32_t scan, character, kind;
@@ -79,7 +76,29 @@ TEST(KeyTableTest, RealWindowGivesTheSameEventWords) {
   }
 }
 
-TEST(KeyTableTest, RealWindowTurnsMenuCloseAndTimerIntoEvents) {
+TEST(KeyTableTest, RealWindowRepeatsCursorKeysOnly) {
+  testing::App();
+  console::Console& con = console::Current();
+  con.reset();
+  testing::InstallProcedures();
+  console::FrameWindow w(con);
+  con.setFrontEnd(&w);
+  for (auto [key, text] : {std::pair{Qt::Key_Down, ""}, std::pair{Qt::Key_A, "a"}})
+    for (bool repeat : {false, true, true}) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text, repeat);
+      QApplication::sendEvent(w.view(), &press);
+    }
+  std::vector<Ev> seen;
+  while (con.queue().size() > 0) {
+    std::int32_t scan, character, kind;
+    char buffer[81] = {};
+    if (WaitForEvent(scan, character, kind, buffer)) seen.push_back({scan, character, kind});
+  }
+  con.setFrontEnd(nullptr);
+  EXPECT_EQ(seen, (std::vector<Ev>{{80, 40, 3}, {80, 40, 3}, {80, 40, 3}, {30, 'a', 1}}));
+}
+
+TEST(KeyTableTest, RealWindowMenuHasNoShortcutsAndItsCommandsCloseAndTimerGiveEvents) {
   testing::App();
   console::Console& con = console::Current();
   con.reset();
@@ -95,6 +114,9 @@ TEST(KeyTableTest, RealWindowTurnsMenuCloseAndTimerIntoEvents) {
       if (a->text().startsWith("Beenden")) a->trigger();
     }
   w.close();
+  con.startTimer(20);
+  QTest::qWait(120);  // ticks that wait in the queue are one
+  con.stopTimer();
   std::vector<Ev> seen;
   while (con.queue().size() > 0) {
     std::int32_t scan, character, kind;
@@ -102,7 +124,7 @@ TEST(KeyTableTest, RealWindowTurnsMenuCloseAndTimerIntoEvents) {
     if (WaitForEvent(scan, character, kind, text)) seen.push_back({scan, character, kind});
   }
   con.setFrontEnd(nullptr);
-  EXPECT_EQ(seen, (std::vector<Ev>{{27, 0, 1}, {27, 0, 1}}));
+  EXPECT_EQ(seen, (std::vector<Ev>{{27, 0, 1}, {27, 0, 1}, {0, 0, 20111}}));
 }
 
 TEST(EventWordsTest, CharacterKeysRepeatOnceAndCursorKeysOnEveryRepeat) {
