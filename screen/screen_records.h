@@ -37,8 +37,18 @@ enum MaskeWord : int {
   kLastMouseY = 42,
   kMouseUpdated = 43,     // 1 when the wait has updated the mouse position
   kClockShown = 44,       // the value the clock shows now
-  // The field editor's dispatch adds its words after these.
-  kMaskeWords = 64,
+  // The words of the field editor's key and mouse dispatch.
+  kScanCodeWord = 45,     // scan code of the last key
+  kPendingHotKey = 46,    // scan of an Alt key; 1 another key without character; 0; -1 taken
+  kButtonHeld = 47,
+  kMouseCellRow = 48,
+  kMouseCellColumn = 49,
+  kMouseMoveRequest = 50, // flag, then the pixel target
+  kMouseMoveX = 51,
+  kMouseMoveY = 52,
+  kThumbTop = 53,         // pixels of the list's scroll-bar thumb
+  kThumbBottom = 54,
+  kMaskeWords = 64,       // room for the words that later parts name
 };
 
 struct Maske {
@@ -48,11 +58,14 @@ struct Maske {
 };
 
 struct Mskcom {
-  std::int32_t firstColumn = 0, lastColumn = 0, row = 0, cursor = 0;
-  std::int32_t keyCode = 0, exitCode = 0;
-  std::int32_t insert = 0;
+  std::int32_t firstColumn = 0, lastColumn = 0;  // cells of the field being edited
+  std::int32_t cursor = 0;                       // text cursor in the field, from 1
+  std::int32_t row = 0;
+  std::int32_t keyCode = 0;  // character of the last key, 0 without one
+  std::int32_t exitCode = 0;
+  std::int32_t insert = 0;   // 1 replace the field, 2 overwrite, 0, negative: 2 at the next field
+  std::int32_t mode = 0;     // the mode of the mask-system start-up
   std::int32_t textField = 0, integerField = 0;
-  std::int32_t mode = 0;
   Text<64> copyBuffer;
 };
 
@@ -70,6 +83,7 @@ struct Mpull {
   std::array<std::int32_t, 25> disabled{};
   std::array<std::int32_t, 25> entryWords{};
   std::int32_t total = 0, scroll = 0, scrollState = 0, first = 0, cursor = 0, selected = 0, open = 0;
+  std::int32_t thumbDrag = 0;
   std::int32_t MessageNumber = 0, HelpPictureNumber = 0;
   std::int32_t takeOver = 0;
 };
