@@ -1,0 +1,109 @@
+// Checks of the masonry input that the pages run before the engineer may
+// leave them: the walls of the wall-system input (M1test), the loads of all
+// walls (M6test), the supports of one wall (M7_test), and the support-code
+// test Lager_te. A check that fails shows a numbered message through a
+// CheckDisplay, makes the faulty wall current and names the field for the
+// cursor in ResumeRow and ResumeColumn; it changes nothing else.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "masonry/input/mwein.h"
+
+namespace vx::masonry {
+
+// What a check shows. The screen implements it with the message and help
+// routines; tests record the calls.
+class CheckDisplay {
+ public:
+  struct HelpValue {
+    int column;
+    int row;
+    std::string text;
+  };
+  virtual ~CheckDisplay() = default;
+  // A message of the program's message file by number.
+  virtual void Message(int number) = 0;
+  // A message with the picture of a second number.
+  virtual void MessageWithPicture(int number, int second) = 0;
+  // A help text with values written at their cells; waits for a key.
+  virtual void Help(int number, const std::vector<HelpValue>& values) = 0;
+  // The background frames of the input window drawn anew (mode 0..3).
+  virtual void DrawInputFrames(int mode) = 0;
+  // A block of cells filled with a colour slot.
+  virtual void FillBlock(int row, int column, int rows, int columns, int slot) = 0;
+};
+
+// The base columns of the opening table (A) and the cross-wall table (B) of
+// the walls page, kept by their table editors.
+struct TableColumns {
+  int opening = 0;
+  int crossWall = 0;
+};
+
+// Fails (true, message shown) when the value is not > 0 by the sign test.
+bool Mwerrl(float value, int message, CheckDisplay& display);
+// Fails (true, message shown) when the value is < 0 by the sign test.
+bool MwerrlNonNeg(float value, int message, CheckDisplay& display);
+
+// ---- working lists of one wall ---------------------------------------------
+
+struct Pier {
+  float start = 0;
+  float length = 0;
+  float height = 0;
+};
+// The wall pieces between openings; a wall without openings is one pier
+// over its whole length, both the first and the last.
+std::vector<Pier> BuildPiers(const Mwein& rec, int w);
+// Length and height of the first pier whose range holds the position (both
+// ends included); the outputs keep their values when no pier does.
+void FindPier(const std::vector<Pier>& piers, float position, float& length, float& height);
+
+struct CrossWallPlace {
+  float start = 0;
+  float thickness = 0;
+};
+// The cross walls of side "L", then of side "R", with their starts.
+std::vector<CrossWallPlace> BuildCrossWallList(const Mwein& rec, int w);
+
+struct FreeEdge {
+  char side = 'L';
+  float start = 0;
+  float length = 0;
+};
+// Appends the free edges of one side (first and last cross-wall row; 0 = none).
+void CollectFreeEdges(const Mwein& rec, std::vector<FreeEdge>& edges, char side, int w, int first,
+                      int last);
+
+// ---- the checks ------------------------------------------------------------
+
+// 0 all walls pass; 1 a fault; 2 a fault and the input frames were drawn anew.
+// changed is 1 when the current wall changed or the page must be redrawn.
+int M1test(Mwein& rec, CheckDisplay& display, const TableColumns& columns, int& changed);
+// Minimum cross-section of the wall or its piers: 0 pass, 1 fault.
+int M1_0test(Mwein& rec, int w, CheckDisplay& display, const TableColumns& columns);
+// A cross wall must meet a pier long enough: 0 pass (row 0), 1 fault (-101 shown).
+int M1_1test(const Mwein& rec, int w, CheckDisplay& display, int& failingRow);
+// Free edges of at most 2.0 m: 0 pass, 1 fault (nothing shown).
+int M1_2test(const Mwein& rec, int w);
+// Cross walls at most 4.5 m apart: 0 pass, 1 fault (nothing shown).
+int M1_3test(const Mwein& rec, int w);
+
+// The test of a pair of support codes ("N" counts as "K"): 0, 1 or 2.
+int Lager_te(float value1, char code1, float value2, char code2);
+
+// Loads of all walls: 0 pass; 1 a fault in another wall (made current); 2 a
+// fault in the current wall. row and column place the load table.
+int M6test(Mwein& rec, CheckDisplay& display, int row, int column, int& changed);
+// True when a load of code "vG" lies in an opening of wall w.
+bool LoadHitsOpening(const Mwein& rec, int w, int i, float x, float depth, float width);
+bool LoadInOpening(float start, float end, float bottom, float top, float left, float right,
+                   float height);
+// Supports of wall w: 0 pass, else the faulty support row with its partner
+// row (0 for a free edge) in partner.
+int M7_test(const Mwein& rec, int w, int& partner);
+bool RangesOverlap(float a1, float a2, float b1, float b2);
+
+}  // namespace vx::masonry
