@@ -6,6 +6,7 @@
 #include <string>
 
 #include "masonry/kernel/arb8_writer.h"
+#include "masonry/kernel/wall_loads.h"
 
 namespace vx::masonry {
 namespace {
@@ -155,7 +156,7 @@ struct StepFailure {
 
 }  // namespace
 
-KernelSteps production_steps() { return {Missing(), Missing(), Missing()}; }
+KernelSteps production_steps() { return {take_over_loads, build_check_sections, Missing()}; }
 
 std::int16_t check_walls(KernelRun& run, Arb8File& f) {
   WallModel& m = run.model;

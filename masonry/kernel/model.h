@@ -177,33 +177,144 @@ struct MaterialValues {
   friend bool operator==(const MaterialValues&, const MaterialValues&) = default;
 };
 
-// Work records of the load take-over and the check levels. Declared here as
-// far as the wall driver and the release routines use them; the take-over
-// completes their fields.
+// Work records of the load take-over and the check levels.
+
+// One strip across a wall segment: the mean line loads of the six section
+// values (permanent, full, governing slab arrangement; each without and
+// with the in-plane loads) at four levels: 0 head, 1 foot, 2 middle, 3 the
+// middle of an earth fill.
 struct SegmentStrip {
+  std::array<std::array<float, 6>, 4> levels{};
   friend bool operator==(const SegmentStrip&, const SegmentStrip&) = default;
 };
+
+// A load on the face of a segment held on four sides (32 bytes in arb8);
+// the take-over only reserves them, zeroed.
 struct SegmentPlateLoad {
+  std::int16_t segment = 0;
+  std::int16_t kind = 0;
+  float start_depth = 0;
+  float length = 0;
+  std::array<float, 2> ordinate{};
+  std::array<float, 2> reduced{};
+  float horizontal_share = 0;
   friend bool operator==(const SegmentPlateLoad&, const SegmentPlateLoad&) = default;
 };
 
+// A part of the wall's length with one lateral support condition.
 struct WallSegment {
+  float x = 0;             // start along the wall
+  float length = 0;        // length carried: grown over the gaps to its neighbours
+  float clear_length = 0;  // length as classified, never grown
+  // 0 free-standing, 1 held at head and foot, 2 on three sides, 3 on four
+  // sides; 5 + j the part under opening j.
+  std::int16_t support = 0;
+  float safety_factor = 0;  // 2.0, or 2.5 for a small cross-section
+  std::int16_t strip_count = 0;
+  std::int16_t earth_pressure = 0;  // 1 when the wall has earth pressure
   std::vector<SegmentStrip> strips;
   std::vector<SegmentPlateLoad> plate_loads;
   friend bool operator==(const WallSegment&, const WallSegment&) = default;
 };
+
+// A concentrated load on the wall: an own concentrated load, a lintel
+// bearing beside an opening or the load of an upper wall's overhang.
 struct PointLoad {
+  std::int16_t kind = 0;     // + 2 once the load has entered the load list
+  std::int16_t segment = 0;  // the segment that holds its centre, 2000 for none
+  float x = 0;               // start of the load's width
+  float width = 0;
+  float level = 0;  // depth below the wall head
+  // At creation G/d, (G+P)/d, (G+P)/d (0 for a lintel bearing); once the load
+  // has entered the load list the six sums of the section values under it.
+  std::array<float, 6> stress{};
+  std::array<float, 6> maxima{};  // the largest section values under it
   friend bool operator==(const PointLoad&, const PointLoad&) = default;
 };
+
+// A pier between the openings cut by the foot level, with its share of the
+// in-plane loads per load combination.
 struct PierShear {
+  float x = 0;
+  float length = 0;
+  std::int16_t segment = 0;
+  std::array<float, 6> shear_force{};
+  std::array<float, 6> moment{};
+  std::array<float, 6> shear_stress{};
   friend bool operator==(const PierShear&, const PierShear&) = default;
 };
-struct CeilingBearing {};
-struct LoadSegment {};
-struct BeamRecord {};
-struct BeamEndValues {};
-struct SectionPoint {};
-struct StripLoad {};
+
+// A slab bearing on the wall head (layer 0) or at its foot (layer 1).
+struct CeilingBearing {
+  float x = 0;
+  float length = 0;
+  float share = 0;  // share of the slab load on the wall (wall system; 0 else)
+  float span = 0;
+  float thickness = 0;
+  float dead_load = 0;   // g (kN/m2), times share in a wall system
+  float total_load = 0;  // g + p (kN/m2), times share in a wall system
+  // The slab's far-edge code 0..2 (0 clamped, 1 hinged, 2 free) for a slab on
+  // the right, + 3 for a slab on the left.
+  std::int16_t edge_code = 0;
+  friend bool operator==(const CeilingBearing&, const CeilingBearing&) = default;
+};
+
+// A stretch of vertical load along the wall: the three components are the
+// whole load over the stretch divided by the wall thickness (kN/m):
+// permanent, full, and permanent with the governing slab arrangement.
+struct LoadSegment {
+  float x = 0;
+  float length = 0;
+  std::array<float, 3> components{};
+  friend bool operator==(const LoadSegment&, const LoadSegment&) = default;
+};
+
+// A stretch of the wall over which the slab on each side is the same;
+// index 0 the left slab, 1 the right slab.
+struct BeamRecord {
+  float x = 0;
+  float length = 0;
+  std::array<float, 2> span{};
+  std::array<std::int16_t, 2> code{};  // far end: 0 clamped, 1 hinged, 2 free, 3 no slab
+  std::array<std::int16_t, 2> bearing_index{};  // within its layer; 100 = none
+  std::array<float, 2> thickness{};
+  float stiffness_term = 0;
+  std::array<float, 2> share{};
+  std::array<float, 2> dead_load{};
+  std::array<float, 2> total_load{};
+  std::array<float, 2> governing_load{};
+  std::array<float, 3> node_moment{};
+  std::array<float, 3> used_moment{};
+  friend bool operator==(const BeamRecord&, const BeamRecord&) = default;
+};
+
+// The slab reactions (left, right) of one beam record of the wall head:
+// permanent load, full load, governing arrangement.
+struct BeamEndValues {
+  std::array<float, 6> values{};
+  friend bool operator==(const BeamEndValues&, const BeamEndValues&) = default;
+};
+
+// A point of a check level: x and, for the interval to the next point, the
+// (start, end) stresses of the three load components.
+struct SectionPoint {
+  float x = 0;
+  std::array<float, 6> values{};  // component i at 2i (start) and 2i + 1 (end)
+  friend bool operator==(const SectionPoint&, const SectionPoint&) = default;
+};
+
+// The bending stresses of the in-plane loads along one pier of a check
+// level, (start, end) for: permanent; permanent and "wI"; full; full and "wI".
+struct StripLoad {
+  float x = 0;
+  float length = 0;
+  std::array<float, 8> values{};
+  friend bool operator==(const StripLoad&, const StripLoad&) = default;
+};
+
+// Index of a moment flag: level 0 head, 1 foot, 2 middle; case 0 permanent,
+// 1 full, 2 and 3 the "wI" loads.
+constexpr int MomentFlag(int level, int load_case) { return 4 * level + load_case; }
 
 // The work record of one processed wall.
 struct WallWorkRecord {
@@ -218,7 +329,7 @@ struct WallWorkRecord {
   std::vector<WallSegment> segments;
   std::vector<PointLoad> point_loads;
   std::vector<PierShear> shear_panels;
-  std::array<std::int16_t, 12> moment_flags{};
+  std::array<std::int16_t, 12> moment_flags{};  // MomentFlag(level, case)
   MaterialValues material;
   float inertia_above = 0;
   float inertia_below = 0;
