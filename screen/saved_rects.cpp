@@ -35,27 +35,16 @@ void Release(Slot& s) {
 void egawinf(std::int16_t mode, std::int16_t slot) {
   if (slot < 1 || slot > 9) return;
   Slot& s = Slots()[static_cast<std::size_t>(slot - 1)];
-  console::Surface& screen = console::Current().surface();
   if (mode == 1) {
-    const Qwmeta& q = qwmeta();
-    std::int16_t w = q.childWidth, h = q.childHeight;
-    if (w <= 0 || h <= 0) {
-      w = static_cast<std::int16_t>(screen.width());
-      h = static_cast<std::int16_t>(screen.height());
-    }
-    const std::size_t size = screen.imageSize(0, 0, w, h);
+    std::int16_t w, h;
+    WindowCorner(w, h);
     Release(s);
-    s.status = AllocateImageBuffer(s.bytes, size) && screen.getImage(0, 0, w, h, s.bytes) ? 0 : 1;
-    if (s.status != 0) {
-      Release(s);
-      return;
-    }
-    s.held = true;
-    if (GetColourDepth() > 8) PrepareImageHeader(s.bytes, size, w + 1, h + 1);
+    s.status = TakeImage(s.bytes, 0, 0, w, h) ? 0 : 1;
+    s.held = s.status == 0;
     return;
   }
   if (!s.held) return;
-  screen.putImage(0, 0, s.bytes, console::kPutCopy);
+  console::Current().surface().putImage(0, 0, s.bytes, console::kPutCopy);
   Release(s);
 }
 

@@ -49,17 +49,9 @@ void Free(ImageStore& s) {
 
 void Save(ImageStore& s, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
   RegisterRelease();
-  console::Surface& screen = console::Current().surface();
-  const std::size_t size = screen.imageSize(x1, y1, x2, y2);
   Free(s);
-  s.status = AllocateImageBuffer(s.bytes, size) ? 0 : 1;
-  if (s.status == 0 && !screen.getImage(x1, y1, x2, y2, s.bytes)) s.status = 1;
-  if (s.status != 0) {
-    std::vector<unsigned char>().swap(s.bytes);
-    return;
-  }
-  s.allocated = true;
-  if (GetColourDepth() > 8) PrepareImageHeader(s.bytes, size, std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
+  s.status = TakeImage(s.bytes, x1, y1, x2, y2) ? 0 : 1;
+  s.allocated = s.status == 0;
 }
 
 void Restore(const ImageStore& s, std::int16_t x, std::int16_t y) {
@@ -67,23 +59,13 @@ void Restore(const ImageStore& s, std::int16_t x, std::int16_t y) {
   console::Current().surface().putImage(x, y, s.bytes, console::kPutCopy);
 }
 
-// The window's pixel size as the window set-up left it; the console's own
-// size when the set-up has not run.
-void WindowPixels(std::int16_t& w, std::int16_t& h) {
-  const Qwmeta& q = qwmeta();
-  w = q.childWidth;
-  h = q.childHeight;
-  if (w <= 0 || h <= 0) {
-    console::Surface& s = console::Current().surface();
-    w = static_cast<std::int16_t>(s.width());
-    h = static_cast<std::int16_t>(s.height());
-  }
-}
-
 }  // namespace
 
-bool AllocateImageBuffer(std::vector<unsigned char>& buffer, std::size_t size) {
+bool TakeImage(std::vector<unsigned char>& buffer, std::int16_t x1, std::int16_t y1, std::int16_t x2,
+               std::int16_t y2) {
   std::vector<unsigned char>().swap(buffer);
+  console::Surface& screen = console::Current().surface();
+  const std::size_t size = screen.imageSize(x1, y1, x2, y2);
   if (gAllocationFails) return false;
   try {
     buffer.resize(size);
@@ -94,7 +76,25 @@ bool AllocateImageBuffer(std::vector<unsigned char>& buffer, std::size_t size) {
     std::vector<unsigned char>().swap(buffer);
     return false;
   }
+  if (!screen.getImage(x1, y1, x2, y2, buffer)) {
+    std::vector<unsigned char>().swap(buffer);
+    return false;
+  }
+  // The console swaps corners given in either order, so the image is
+  // |x2 - x1| + 1 by |y2 - y1| + 1 pixels.
+  if (GetColourDepth() > 8) PrepareImageHeader(buffer, size, std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
   return true;
+}
+
+void WindowCorner(std::int16_t& width, std::int16_t& height) {
+  const Qwmeta& q = qwmeta();
+  width = q.childWidth;
+  height = q.childHeight;
+  if (width <= 0 || height <= 0) {
+    const console::Surface& s = console::Current().surface();
+    width = static_cast<std::int16_t>(s.width());
+    height = static_cast<std::int16_t>(s.height());
+  }
 }
 
 void SetImageAllocationFailure(bool fail) { gAllocationFails = fail; }
@@ -139,7 +139,7 @@ void PrepareImageHeader(std::span<unsigned char> buffer, std::size_t size, std::
 void pacopy(std::int32_t mode) {
   if (mode == 0) {
     std::int16_t w, h;
-    WindowPixels(w, h);
+    WindowCorner(w, h);
     Save(WindowStore(), 0, 0, w, h);
   } else {
     Restore(WindowStore(), 0, 0);

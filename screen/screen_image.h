@@ -38,10 +38,16 @@ void PrepareImageHeader(std::span<unsigned char> buffer, std::size_t size, std::
 void PrepareImageHeader(std::span<unsigned char> buffer, std::size_t size, std::int32_t width,
                         std::int32_t height);
 
-// Allocates an image buffer of size bytes for a save; false (and an empty
-// buffer) when it cannot be had. Every image save of the screen layer
-// allocates through here.
-bool AllocateImageBuffer(std::vector<unsigned char>& buffer, std::size_t size);
+// Takes the image of the rectangle (corners included) into buffer,
+// allocated to the size the console reports, and rewrites its header on a
+// screen of more than 8 bits per pixel. False, with an empty buffer, when
+// the buffer cannot be had. Every image save of the screen layer takes its
+// image through here.
+bool TakeImage(std::vector<unsigned char>& buffer, std::int16_t x1, std::int16_t y1, std::int16_t x2,
+               std::int16_t y2);
+// The far corner of the window's rectangle: its pixel width and height as
+// the window set-up left them (the console's size before the set-up).
+void WindowCorner(std::int16_t& width, std::int16_t& height);
 // For tests: makes every following allocation fail (true) or work again.
 void SetImageAllocationFailure(bool fail);
 

@@ -362,20 +362,8 @@ void Lmscro(std::int32_t mode, std::int32_t row, std::int32_t column, std::int32
 
 void getput(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
   MoveBuffer& b = Moving();
-  console::Surface& s = Screen();
-  const std::size_t size = s.imageSize(x1, y1, x2, y2);
-  b.held = false;
-  if (!AllocateImageBuffer(b.bytes, size) || !s.getImage(x1, y1, x2, y2, b.bytes)) {
-    b.bytes.clear();
-    b.status = 1;
-    return;
-  }
-  b.status = 0;
-  b.held = true;
-  // The console swaps corners given in either order, so the image is
-  // |x2 - x1| + 1 by |y2 - y1| + 1 pixels.
-  if (GetColourDepth() > 8)
-    PrepareImageHeader(b.bytes, size, std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
+  b.held = TakeImage(b.bytes, x1, y1, x2, y2);
+  b.status = b.held ? 0 : 1;
 }
 
 void PutRectImage(std::int16_t x, std::int16_t y, std::int32_t mode) {

@@ -438,6 +438,12 @@ TEST_F(TextGridTest, OutOfRangeSlotsIndicesAndLengthsAreClamped) {
   Lmfill(4, 1, 1, 1, 1);
   EXPECT_EQ(Px(0, 42), 15);
 }
+#else
+TEST_F(TextGridTest, OutOfRangeSlotsIndicesAndLengthsStopADebugBuild) {
+  EXPECT_DEATH(Lmfill(1, 1, 1, 1, 0), "colour slot");
+  EXPECT_DEATH(eboxf(0, 0, 1, 1, 16), "palette index");
+  EXPECT_DEATH(Lmprin(-1, -2, 1, 1, 81, "x", 1), "text length");
+}
 #endif
 
 }  // namespace
