@@ -92,15 +92,19 @@ struct Qwmeta {
 };
 Qwmeta& qwmeta();
 
-// What the procedures keep besides: program code, project directory, the
-// program number of the about box, the help directory.
+// What the procedures keep besides (logic thread): program code, project
+// directory. The window thread works on its own copy of what it needs,
+// taken by SubclassWindows under a lock.
 struct WindowLayer {
   std::string programCode;       // up to 5 characters
   std::string projectDirectory;  // DOS form
-  std::int32_t programNumber = 0;
   bool installed = false;
 };
 WindowLayer& windowLayer();
+// The program number that the about box shows (set by the program start-up).
+void SetAboutProgramNumber(std::int32_t number);
+// Frees the window procedures' copy of the resource library (Endmsk).
+void ReleaseProcedureResources();
 
 // Part of the window procedures.
 std::int32_t SubclassWindows(console::Console* frame, console::Console* child,

@@ -28,6 +28,22 @@ ChangeProjectDialog gChangeProject;
 
 console::Console& Con() { return console::Current(); }
 
+// What the window thread's procedures read, copied from the logic thread's
+// records when the procedures are installed.
+struct ProcState {
+  std::optional<resources::ResourceLibrary> library;
+  std::string programCode;
+  std::int32_t programNumber = 0;
+  const void* frame = nullptr;
+};
+std::mutex gProcMu;
+ProcState gProc;
+
+ProcState Proc() {
+  std::lock_guard lock(gProcMu);
+  return gProc;
+}
+
 void Post(int scan, int character, int kind, int message) {
   Con().queue().post(EventRecord{scan, character, kind, message, {}, {}, {}});
 }
@@ -352,6 +368,16 @@ int ScanCodeOfLabel(char32_t label) {
   return 0;
 }
 
+void SetAboutProgramNumber(std::int32_t number) {
+  std::lock_guard lock(gProcMu);
+  gProc.programNumber = number;
+}
+
+void ReleaseProcedureResources() {
+  std::lock_guard lock(gProcMu);
+  gProc.library.reset();
+}
+
 std::int32_t SubclassWindows(console::Console* frame, console::Console* child,
                              const resources::ResourceLibrary* library, bool menu, std::int32_t width,
                              std::int32_t height, std::int32_t resolutionClass,
@@ -367,6 +393,12 @@ std::int32_t SubclassWindows(console::Console* frame, console::Console* child,
   WindowLayer& w = windowLayer();
   w.programCode = std::string(programCode.substr(0, std::min<std::size_t>(programCode.find('\0'), 5)));
   w.projectDirectory = std::string(projectDirectory.substr(0, projectDirectory.find('\0')));
+  {
+    std::lock_guard lock(gProcMu);
+    gProc.library = q.library;
+    gProc.programCode = w.programCode;
+    gProc.frame = frame;
+  }
   // The procedures are installed also without a menu, so that the program
   // still gets its keys.
   Con().store().setChangeProjectLock(1);
@@ -443,9 +475,9 @@ bool FrameWindowProc(const WindowMessage& m) {
       SaveMenuStates(states);
       Con().defaultFrameProc(m);
       Con().setMenu(std::nullopt);
-      const Qwmeta& q = qwmeta();
-      if (q.library)
-        if (auto menu = q.library->menu(resources::kFrameMenu)) {
+      const ProcState p = Proc();
+      if (p.library)
+        if (auto menu = p.library->menu(resources::kFrameMenu)) {
           Con().setMenu(std::move(menu));
           RestoreMenuStates(states);
         }
@@ -465,7 +497,7 @@ bool FrameWindowProc(const WindowMessage& m) {
     case kCmdCalculator: StartCalculator(); return true;
     case kCmdProgramHelp: {
       const fs::path ini = ResolveDosPath(HelpRoot() + "\\helpvend.ini").value_or(fs::path());
-      const std::string code = windowLayer().programCode;
+      const std::string code = Proc().programCode;
       OpenHelp(ini.empty() ? "onld0000.hlp" : IniReadString(ini, Cp850ToUtf8(code), "name", "onld0000.hlp", 80));
       return true;
     }
@@ -475,9 +507,11 @@ bool FrameWindowProc(const WindowMessage& m) {
     case kCmdLoadHandOver: return true;
     case kCmdKeyboardHelp: OpenHelp("Onld0104.hlp"); return true;
     case kCmdGeneralHelp: OpenHelp("onld0011.hlp"); return true;
-    case kCmdAbout:
-      if (qwmeta().library) tessera::AboutVendrixQuickWinDlg(qwmeta().frame, windowLayer().programNumber - 64);
+    case kCmdAbout: {
+      const ProcState p = Proc();
+      if (p.library) tessera::AboutVendrixQuickWinDlg(p.frame, p.programNumber - 64);
       return true;
+    }
     default:
       return false;
   }

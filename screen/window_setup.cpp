@@ -126,6 +126,7 @@ void Endmsk() {
   c.setCloseWithoutPrompt(true);
   if (gReleaseImages) gReleaseImages();
   qwmeta().library.reset();
+  ReleaseProcedureResources();
 }
 
 void iniqwwin(std::string_view windowTitle, std::string_view programCode, const WindowStart& start) {

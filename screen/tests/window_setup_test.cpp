@@ -243,6 +243,20 @@ TEST_F(WindowSetupTest, RealWindowShowsTheGreyChildTheMenuAndTheClock) {
   c.setServices(nullptr);
 }
 
+TEST_F(WindowSetupTest, AboutBoxTakesTheProgramNumberLess64AndNeedsTheLibrary) {
+  SetAboutProgramNumber(70);
+  Open("menu 127\n");
+  auto calls = tessera_.calls("AboutVendrixQuickWinDlg");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args[1], "6");
+  tessera_.Clear();
+  Endmsk();  // a new process: the library is loaded anew, and fails
+  resources::SetResourceLoadFailure(true);
+  Open("menu 127\n");
+  EXPECT_TRUE(tessera_.calls("AboutVendrixQuickWinDlg").empty());
+  SetAboutProgramNumber(0);
+}
+
 class HelpTest : public WindowSetupTest {};
 
 TEST_F(HelpTest, HelpCommandsOpenFilesOfTheHelpDirectoryAndNameMissingOnes) {
