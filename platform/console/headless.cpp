@@ -254,11 +254,19 @@ void HeadlessFrontEnd::execute(const ScriptAction& a) {
     case ScriptAction::kClipboard:
       setClipboardText(a.text);
       break;
-    case ScriptAction::kMenu:
+    case ScriptAction::kMenu: {
+      // As in the window: only a command of the menu that is not grey.
+      const FrameState f = console_.frame();
+      if (!f.menu || !f.menu->has(a.a) || console_.store().commandGrey(a.a)) {
+        std::fprintf(stderr, "headless run: script line %d: menu command %d is %s\n", a.line, a.a,
+                     f.menu && f.menu->has(a.a) ? "grey" : "not in the menu");
+        break;
+      }
       m.type = WindowMessage::kCommand;
       m.command = a.a;
       console_.deliver(m);
       break;
+    }
     case ScriptAction::kClose:
       m.type = WindowMessage::kClose;
       console_.deliver(m);

@@ -143,6 +143,7 @@ TEST(EventWordsTest, F11FollowsTheSaveCommandAndF12AlwaysAsksForTheProject) {
   EXPECT_EQ(r.dialogs[0].resource, 113);
   EXPECT_EQ(Events("key F11\nmenu 118\n", nullptr, [] { EnableSaveCommand(0); EnableSaveCommand(1); }),
             (std::vector<Ev>{{0, 0, 20113}, {0, 0, 20113}}));
+  EXPECT_EQ(Events("menu 118\nmenu 114\n", nullptr, [] { EnableSaveCommand(0); }), std::vector<Ev>{});
 }
 
 TEST(EventWordsTest, CharacterOutsideTheCodePageBeepsAndGivesNothing) {
