@@ -109,7 +109,9 @@ void SetTextGrid(std::int32_t x0, std::int32_t y0, std::int32_t W, std::int32_t 
     Screen().setGrid(x0, y0, (W + 1) / 80.0, (H + 1) / static_cast<double>(rows), rows);
 }
 
-std::int32_t SlotColour(std::int32_t slot) { return CheckedIndex(maske()[CheckedSlot(slot)]); }
+// A slot's content comes from the configuration, which the mask-system
+// start checks; one that still holds no palette index is cut to 0-15.
+std::int32_t SlotColour(std::int32_t slot) { return std::clamp(maske()[CheckedSlot(slot)], 0, 15); }
 
 void Lmxypi(std::int32_t column, std::int32_t columns, std::int32_t& x1, std::int32_t& x2, std::int32_t row,
             std::int32_t& y1, std::int32_t& y2) {
