@@ -51,6 +51,17 @@ TEST_F(TextGridTest, CellsMapToPixelsWithRealsCutTowardZero) {
   }
 }
 
+TEST_F(TextGridTest, PaletteIndicesDrawTheirColours) {
+  constexpr std::uint32_t kRgb[16] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
+                                      0x808000, 0xC0C0C0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                      0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+  for (int i = 0; i < 16; ++i) {
+    eboxf(static_cast<std::int16_t>(10 * i), 0, static_cast<std::int16_t>(10 * i + 9), 9, i);
+    EXPECT_EQ(console::Current().surface().pixel(10 * i + 5, 5), kRgb[i]) << "index " << i;
+    EXPECT_EQ(Px(10 * i + 5, 5), i) << "index " << i;
+  }
+}
+
 TEST_F(TextGridTest, GridWordsReachTheConsoleCells) {
   UseClass(2);
   int x, y;
