@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace vx::masonry {
 
@@ -99,11 +98,6 @@ void add_strip_load(SectionLoads& block, const PartialLoad& p, const StripLoadEf
     block[section_head_shear(col)] += sign * e.head_shear;
     block[section_foot_shear(col)] += sign * e.foot_shear;
   }
-}
-
-float earth_pressure_coefficient(float phi) {
-  const float t = std::tan((45.0f - phi / 2) * std::numbers::pi_v<float> / 180.0f);
-  return t * t;
 }
 
 bool basement_conditions_met(float hs, float d, float surcharge, float foot_depth) {

@@ -126,9 +126,6 @@ void add_strip_load(SectionLoads& block, const PartialLoad& load, const StripLoa
 
 // --- Basement wall ---------------------------------------------------------
 
-// Active earth-pressure coefficient tan^2(45 - phi / 2), phi in degrees.
-float earth_pressure_coefficient(float phi);
-
 // Height, thickness, surcharge and fill conditions of the basement-wall rule.
 bool basement_conditions_met(float hs, float d, float surcharge, float foot_depth);
 

@@ -168,8 +168,6 @@ TEST(BasementWall, ConditionsAndMinimumNormalForce) {
   EXPECT_FLOAT_EQ(basement_support_reduction(20, 3, 0.8f * hs, hs), 10);
   EXPECT_FLOAT_EQ(basement_support_reduction(20, 3, 2.5f * hs, hs), 20);
   EXPECT_FLOAT_EQ(basement_support_reduction(20, 2, 1.5f * hs, hs), 20);
-
-  EXPECT_NEAR(earth_pressure_coefficient(30), 1.0f / 3.0f, 1e-6f);
 }
 
 // A top-storey wall 0.24 m thick with a slab of 0.20 m on its head.
