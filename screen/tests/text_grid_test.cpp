@@ -391,6 +391,15 @@ TEST_F(TextGridTest, BlockMovesTakeAndPutTheirRectangles) {
     for (const Mark& m : c.outside)
       EXPECT_NE(Px(m.x + c.dx, m.y + c.dy), m.index) << "mode " << c.mode << " at " << m.x << "," << m.y;
   }
+  // The vertical move takes (x, y)-(x + width, y + height) to (x, ty).
+  Blank();
+  eboxf(100, 200, 100, 200, 1);
+  eboxf(120, 210, 120, 210, 2);
+  eboxf(121, 210, 121, 210, 5);
+  MoveRectImageVertical(100, 200, 20, 20, 10);
+  EXPECT_EQ(Px(100, 20), 1);
+  EXPECT_EQ(Px(120, 30), 2);
+  EXPECT_EQ(Px(121, 30), 13);
   // Mode 1 moves nothing: the outline of the top strip in slot 2.
   Blank();
   Lmscro(1, 5, 10, 2, 3, 4, 0);
