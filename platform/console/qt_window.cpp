@@ -64,6 +64,8 @@ std::optional<KeyInput> KeyFromQt(const QKeyEvent& e) {
   // character that the layout gives.
   const QString text = e.text();
   char32_t ch = 0;
+  // AltGr (reported as Ctrl+Alt on some systems) gives a plain character.
+  if (k.alt && k.ctrl && !text.isEmpty() && text.at(0).unicode() >= 0x20) k.alt = k.ctrl = false;
   if (!k.alt && !k.ctrl && !text.isEmpty() && text.at(0).unicode() >= 0x20) {
     ch = text.toUcs4().value(0);
   } else if (key >= Qt::Key_A && key <= Qt::Key_Z) {
