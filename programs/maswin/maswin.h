@@ -1,0 +1,19 @@
+// The masonry wall input program: its program table and its logic.
+#pragma once
+
+#include "project/records.h"
+
+namespace vx::maswin {
+
+// The fixed program table of the masonry pair.
+project::ProgramIdentity ProgramTable();
+
+// The window calls of the start-up and the loading clock of the dispatcher,
+// through the screen layer.
+void InstallScreenHooks(int argc, char** argv);
+
+// The program's logic: start, the loop over positions, the end through the
+// dispatcher. Ends as a ProgramEnd (the next-program dispatcher's).
+int Run(int argc, char** argv);
+
+}  // namespace vx::maswin
