@@ -47,8 +47,9 @@ constexpr ScreenClass kScreens[] = {
     {1024, 3, 960, 750, "0 749 959 0", "   1.042"},
 };
 
-// Rewrites lines 3 and 4 of the configuration: 35 lines, each cut after its
-// last non-blank character, written whole.
+// Rewrites lines 3 and 4 of the configuration: its 35 lines, each cut after
+// its last non-blank character (a blank line keeps one blank), written whole.
+// Lines beyond the 35 and characters beyond column 80 are kept as they are.
 void RewriteBconf(const char* viewport, const char* factor) {
   const fs::path path = ResolveDosPath("bconf").value_or(fs::path("bconf"));
   std::string data, why;
@@ -58,20 +59,20 @@ void RewriteBconf(const char* viewport, const char* factor) {
   }
   std::vector<std::string> lines;
   std::size_t pos = 0;
-  while (pos < data.size() && lines.size() < 35) {
+  while (pos < data.size()) {
     std::size_t end = data.find('\n', pos);
     if (end == std::string::npos) end = data.size();
     std::string line = data.substr(pos, end - pos);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty() && line[0] == '\x1A') break;
-    lines.push_back(Padded(line, 80));
+    lines.push_back(std::move(line));
     pos = end + 1;
   }
-  lines.resize(35, std::string(80, ' '));
-  lines[2] = Padded(viewport, 80);
-  lines[3] = Padded(factor, 80);
+  if (lines.size() < 35) lines.resize(35);
+  lines[2] = viewport;
+  lines[3] = factor;
   std::string out;
-  for (const std::string& l : lines) out += l.substr(0, TrimmedLength(l)) + "\r\n";
+  for (const std::string& l : lines) out += (l.empty() ? std::string(" ") : l.substr(0, TrimmedLength(l))) + "\r\n";
   if (const std::string err = WriteFileAtomic(path, out); !err.empty())
     Box("Die Konfiguration " + path.string() + " kann nicht geschrieben werden: " + err);
 }

@@ -63,6 +63,14 @@ class WindowSetupTest : public ::testing::Test {
 
 TEST_F(WindowSetupTest, SmallerScreenRewritesTheIniAndTheConfiguration) {
   SetIni("Graphic", "Res", "3");
+  {
+    // Trailing blanks are cut; a long line and a line after the 35 stay.
+    std::string bconf = Read("bconf");
+    bconf.replace(bconf.find("Zeile 7 der Konfiguration"), 25, "Zeile 7 der Konfiguration    ");
+    bconf.replace(bconf.find("Zeile 12 der Konfiguration"), 26, "Zeile 12 " + std::string(90, 'L'));
+    bconf += "Zeile 36\r\n";
+    ASSERT_EQ(WriteFileAtomic(Folder() / "bconf", bconf), "");
+  }
   const std::string iniBefore = Read("vendrix.ini");
   const std::string bconfBefore = Read("bconf");
   const auto r = Open("screen 1024 768\n");
@@ -79,6 +87,7 @@ TEST_F(WindowSetupTest, SmallerScreenRewritesTheIniAndTheConfiguration) {
 
   std::string bconf = Read("bconf");
   std::string expectedBconf = bconfBefore;
+  expectedBconf.replace(expectedBconf.find("Konfiguration    "), 17, "Konfiguration");
   expectedBconf.replace(expectedBconf.find("Zeile 3 "), std::string("Zeile 3 der Konfiguration").size(), "0 599 799 0");
   expectedBconf.replace(expectedBconf.find("Zeile 4 "), std::string("Zeile 4 der Konfiguration").size(), "   1.000");
   EXPECT_EQ(bconf, expectedBconf);
