@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -126,6 +127,45 @@ TEST(KeyTableTest, RealWindowMenuHasNoShortcutsAndItsCommandsCloseAndTimerGiveEv
   }
   con.setFrontEnd(nullptr);
   EXPECT_EQ(seen, (std::vector<Ev>{{27, 0, 1}, {27, 0, 1}, {0, 0, 20111}}));
+}
+
+TEST(KeyTableTest, RealWindowPastesCopiesAndClicks) {
+  testing::App();
+  console::Console& con = console::Current();
+  con.reset();
+  testing::InstallProcedures();
+  console::FrameWindow w(con);
+  con.setFrontEnd(&w);
+  w.applyFrame();
+  auto trigger = [&](const char* text) {
+    for (QAction* popup : w.menuBar()->actions())
+      for (QAction* a : popup->menu()->actions())
+        if (a->text().startsWith(QString::fromUtf8(text))) a->trigger();
+  };
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("Maß"));
+  trigger("Einfügen");
+  con.store().setFieldText("\x9A" "bersicht");
+  trigger("Kopieren");
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Übersicht");
+  QTest::mouseClick(w.view(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 28));
+  std::vector<Ev> seen;
+  std::vector<std::array<int, 3>> mouse;
+  std::string pasted;
+  while (con.queue().size() > 0) {
+    std::int32_t scan, character, kind, x, y, b;
+    char text[81] = {};
+    if (!WaitForEvent(scan, character, kind, text)) continue;
+    seen.push_back({scan, character, kind});
+    if (kind == -99) pasted = text;
+    if (kind == 31300) {
+      ReadMouseState(x, y, b);
+      mouse.push_back({x, y, b});
+    }
+  }
+  con.setFrontEnd(nullptr);
+  EXPECT_EQ(seen, (std::vector<Ev>{{13, 0, -99}, {0, 0, 31300}, {0, 0, 31300}}));
+  EXPECT_EQ(pasted, "Ma\xE1");
+  EXPECT_EQ(mouse, (std::vector<std::array<int, 3>>{{20, 28, 1}, {20, 28, 0}}));
 }
 
 TEST(EventWordsTest, CharacterKeysRepeatOnceAndCursorKeysOnEveryRepeat) {
