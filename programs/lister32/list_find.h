@@ -1,0 +1,46 @@
+// The list viewer's command line and the search for the list it names.
+//
+//   lister32 [/p] [/s <list type>] /prj <directory> /pos <name>
+//
+// "/pos" with an extension is a file of the "/prj" directory or, failing
+// that, of the suite folder. Otherwise it is a position: of the project
+// "/prj" when that directory holds a position list, else of the project that
+// the catalogue of the drive names "/prj" ("$NAME:" and the "$PFAD:" line
+// after it); its list is the position's data file of kind 3.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vx::lister {
+
+struct ViewerCommand {
+  bool print = false;
+  bool show = false;
+  std::string listType;  // UTF-8, shown in the window title
+  std::string project;   // DOS form, code page 850
+  std::string position;  // code page 850
+  std::vector<std::string> unknown;  // arguments not understood (UTF-8)
+};
+
+// The arguments after the program name (UTF-8).
+ViewerCommand ParseViewerCommand(const std::vector<std::string>& args);
+
+struct FoundList {
+  std::filesystem::path path;
+  std::string name;   // the list's name, for the PDF file
+  std::string error;  // UTF-8, naming what was looked for; empty when found
+};
+FoundList FindList(const ViewerCommand& cmd);
+
+// The project folder ("W4\" -> "X:\VENDRIX\W4\D1\") that the catalogue's
+// lines give for a catalogue name; nullopt when none does.
+std::optional<std::string> CatalogueProject(const std::vector<std::string>& lines, char drive,
+                                            const std::string& name);
+// The number of the position of that name in a position list's bytes (records
+// of 400 bytes, the name at offset 345); 0 when it has none.
+int PositionNumber(const std::string& plann, const std::string& name);
+
+}  // namespace vx::lister
