@@ -1,7 +1,7 @@
 // The geometry of the card tabs, the card area and the card view.
 #include <gtest/gtest.h>
 
-#include "launcher/ui/tablayout.h"
+#include "launcher/cards/tablayout.h"
 
 using namespace vx::launcher;
 

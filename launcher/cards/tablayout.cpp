@@ -1,4 +1,4 @@
-#include "launcher/ui/tablayout.h"
+#include "launcher/cards/tablayout.h"
 
 #include <algorithm>
 
