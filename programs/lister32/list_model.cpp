@@ -51,8 +51,10 @@ class Builder {
     if (Left() < n) NewPage();
   }
   void Drawing(std::string_view file, int n) {
-    n = std::clamp(n, 1, layout_.bodyLines);
+    n = std::clamp(n, 1, std::max(layout_.bodyLines, 1));
     Fit(n);
+    // Under a running heading and a repeated head a page holds less.
+    n = std::min(n, std::max(Left(), 1));
     Add({Row::Kind::kDrawing, {}, std::string(Trimmed(file)), n});
   }
   void HeadStart() {
@@ -82,7 +84,7 @@ class Builder {
   }
 
  private:
-  int Left() const { return layout_.bodyLines - pages_.back().usedLines(); }
+  int Left() const { return std::max(layout_.bodyLines, 1) - pages_.back().usedLines(); }
   void Fit(int n) {
     if (Left() < n) NewPage();
   }
@@ -97,10 +99,12 @@ class Builder {
     p.number = layout_.firstPageNumber + static_cast<int>(pages_.size());
     ApplyHeader(p);
     pages_.push_back(std::move(p));
-    if (!running_.empty()) Add({Row::Kind::kHeading, running_, {}, 1});
-    // A table broken by the page continues under its head.
-    if (inTable_ && !head_.empty())
-      for (const auto& h : head_) Add({Row::Kind::kText, h, {}, 1});
+    // The running heading and a broken table's head lead the page, as far as
+    // they leave a line for what comes next.
+    if (!running_.empty() && Left() > 1) Add({Row::Kind::kHeading, running_, {}, 1});
+    if (inTable_)
+      for (const auto& h : head_)
+        if (Left() > 1) Add({Row::Kind::kText, h, {}, 1});
   }
 
   const Layout& layout_;

@@ -86,6 +86,12 @@ TEST(ListPages, ControlRecordsAreNeverShownAndHeadingsRun) {
   EXPECT_EQ(pages[1].header, (std::vector<std::string>{"MAUERWERKSNACHWEIS"}));
 }
 
+TEST(ListPages, NothingOverflowsAPageUnderItsRunningHeadingAndTableHead) {
+  const std::vector<std::string> list = {Ctl(30, 0, "H"), Ctl(13, 0), "h1", "h2", "h3", Ctl(14, 0), "r1", "r2",
+                                         "r3", Ctl(24, 40), Ctl(25, 0, "big.wmf"), "r4"};
+  for (const auto& p : LayOut(list, Small(4))) EXPECT_LE(p.usedLines(), 4) << p.number;
+}
+
 TEST(ListPages, NumbersStartFromTheStoredPageNumber) {
   Layout l = Small(1);
   l.firstPageNumber = 7;
