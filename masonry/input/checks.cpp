@@ -521,7 +521,9 @@ int M7_test(const Mwein& rec, int w, int& partner) {
     const char side = rec.SupportSide(i, w);
     for (const FreeEdge& e : edges) {
       if (e.side == side) continue;
-      if (!Interval(from(i), to(i), e.start, e.start + e.length)) continue;
+      // A row whose range is exactly that of the free edge lies against it
+      // as much as one that overlaps it: both count.
+      if (!RangesOverlap(from(i), to(i), e.start, e.start + e.length)) continue;
       const char code = side == 'L' ? rec.SupportCodes(1, i, w) : rec.SupportCodes(3, i, w);
       if (Lager_te(rec.SupportValue6(i, w), code, 0.0f, 'S') > 0) {
         partner = 0;
