@@ -158,17 +158,10 @@ void Surface::fillRect(int x1, int y1, int x2, int y2) {
   const int cx1 = std::max(x1, 0), cy1 = std::max(y1, 0);
   const int cx2 = std::min(x2, img_.width() - 1), cy2 = std::min(y2, img_.height() - 1);
   for (int y = cy1; y <= cy2; ++y) std::memset(img_.scanLine(y) + cx1, colour_, std::max(0, cx2 - cx1 + 1));
-  for (int r = 1; r <= rows_; ++r) {
-    const double cy = gy0_ + (r - 0.5) * ch_;
-    if (cy < y1 || cy > y2) continue;
-    for (int c = 1; c <= kColumns; ++c) {
-      const double cx = gx0_ + (c - 0.5) * cw_;
-      if (cx < x1 || cx > x2) continue;
-      Cell& cell = cells_[static_cast<std::size_t>(r - 1) * kColumns + (c - 1)];
-      cell.ch = ' ';
-      cell.bg = colour_;
-    }
-  }
+  forCoveredCells(x1, y1, x2, y2, [&](std::size_t i, double, double) {
+    cells_[i].ch = ' ';
+    cells_[i].bg = colour_;
+  });
   changed(lock);
 }
 
@@ -232,14 +225,7 @@ std::size_t Surface::imageSize(int x1, int y1, int x2, int y2) const {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   std::size_t n = 0;
-  for (int r = 1; r <= rows_; ++r) {
-    const double cy = gy0_ + (r - 0.5) * ch_;
-    if (cy < y1 || cy > y2) continue;
-    for (int c = 1; c <= kColumns; ++c) {
-      const double cx = gx0_ + (c - 0.5) * cw_;
-      if (cx >= x1 && cx <= x2) ++n;
-    }
-  }
+  forCoveredCells(x1, y1, x2, y2, [&](std::size_t, double, double) { ++n; });
   const std::size_t w = static_cast<std::size_t>(x2 - x1) + 1, h = static_cast<std::size_t>(y2 - y1) + 1;
   return kImageHeaderSize + w * h + 4 + n * kCellRecord;
 }
@@ -278,22 +264,16 @@ bool Surface::getImage(int x1, int y1, int x2, int y2, std::span<unsigned char> 
   unsigned char* countAt = px;
   px += 4;
   std::uint32_t n = 0;
-  for (int r = 1; r <= rows_; ++r) {
-    const double cy = gy0_ + (r - 0.5) * ch_;
-    if (cy < y1 || cy > y2) continue;
-    for (int c = 1; c <= kColumns; ++c) {
-      const double cx = gx0_ + (c - 0.5) * cw_;
-      if (cx < x1 || cx > x2) continue;
-      const Cell& cell = cells_[static_cast<std::size_t>(r - 1) * kColumns + (c - 1)];
-      Put16(px, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::floor(cx) - x1)));
-      Put16(px + 2, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::floor(cy) - y1)));
-      px[4] = cell.ch;
-      px[5] = cell.fg;
-      px[6] = cell.bg;
-      px += kCellRecord;
-      ++n;
-    }
-  }
+  forCoveredCells(x1, y1, x2, y2, [&](std::size_t i, double cx, double cy) {
+    const Cell& cell = cells_[i];
+    Put16(px, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::floor(cx) - x1)));
+    Put16(px + 2, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::floor(cy) - y1)));
+    px[4] = cell.ch;
+    px[5] = cell.fg;
+    px[6] = cell.bg;
+    px += kCellRecord;
+    ++n;
+  });
   Put32(countAt, n);
   return true;
 }
@@ -411,6 +391,18 @@ void Surface::setGrid(double x0, double y0, double cellWidth, double cellHeight,
 int Surface::rows() const {
   std::lock_guard lock(mu_);
   return rows_;
+}
+
+void Surface::forCoveredCells(int x1, int y1, int x2, int y2,
+                              const std::function<void(std::size_t, double, double)>& f) const {
+  for (int r = 1; r <= rows_; ++r) {
+    const double cy = gy0_ + (r - 0.5) * ch_;
+    if (cy < y1 || cy > y2) continue;
+    for (int c = 1; c <= kColumns; ++c) {
+      const double cx = gx0_ + (c - 0.5) * cw_;
+      if (cx >= x1 && cx <= x2) f(static_cast<std::size_t>(r - 1) * kColumns + (c - 1), cx, cy);
+    }
+  }
 }
 
 void Surface::cellOrigin(int row, int column, int& x, int& y) const {

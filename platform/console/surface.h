@@ -109,6 +109,10 @@ class Surface {
   void plot(int x, int y);  // locked by the caller
   void lineLocked(int x1, int y1, int x2, int y2);
   int cellAt(double x, double y, int& row, int& column) const;
+  // The index in cells_ of every cell whose centre (cx, cy) lies in the
+  // rectangle (x1 <= x2, y1 <= y2), in row order; locked by the caller.
+  void forCoveredCells(int x1, int y1, int x2, int y2,
+                       const std::function<void(std::size_t, double, double)>& f) const;
   void changed(std::unique_lock<std::mutex>& lock);
 
   mutable std::mutex mu_;

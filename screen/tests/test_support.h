@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include "platform/console/qt_window.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -66,5 +68,36 @@ inline QApplication& App() {
   static QApplication* app = new QApplication(argc, argv);
   return *app;
 }
+
+// The real window on a fresh console with the procedures installed; the
+// events it posted are read through WaitForEvent.
+class RealWindow {
+ public:
+  RealWindow() : console_((App(), console::Current())) {
+    console_.reset();
+    InstallProcedures();
+    window_.emplace(console_);
+    console_.setFrontEnd(&*window_);
+    window_->applyFrame();
+  }
+  ~RealWindow() { console_.setFrontEnd(nullptr); }
+  console::FrameWindow& window() { return *window_; }
+  // The events queued now; each also goes to the callback with the text.
+  std::vector<Ev> Drain(const std::function<void(const Ev&, const char* text)>& each = {}) {
+    std::vector<Ev> seen;
+    while (console_.queue().size() > 0) {
+      std::int32_t scan, character, kind;
+      char text[81] = {};
+      if (!WaitForEvent(scan, character, kind, text)) continue;
+      seen.push_back({scan, character, kind});
+      if (each) each(seen.back(), text);
+    }
+    return seen;
+  }
+
+ private:
+  console::Console& console_;
+  std::optional<console::FrameWindow> window_;
+};
 
 }  // namespace vx::testing

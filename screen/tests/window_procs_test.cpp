@@ -6,7 +6,6 @@
 
 #include <fstream>
 
-#include "platform/console/qt_window.h"
 #include "runtime/text.h"
 #include "screen/tests/test_support.h"
 
@@ -58,111 +57,70 @@ TEST(KeyTableTest, HeadlessScriptGivesTheEventWords) {
 }
 
 TEST(KeyTableTest, RealWindowGivesTheSameEventWords) {
-  testing::App();
   for (const KeyCase& c : KeyCases()) {
-    console::Console& con = console::Current();
-    con.reset();
-    testing::InstallProcedures();
-    console::FrameWindow w(con);
-    con.setFrontEnd(&w);
-    w.show();
-    QTest::sendKeyEvent(QTest::Click, w.view(), c.qtKey, QString::fromUtf8(c.qtText), c.qtMods);
-    std::vector<Ev> seen;
-    while (con.queue().size() > 0) {
-      std::int32_t scan, character, kind;
-      char text[81] = {};
-      if (WaitForEvent(scan, character, kind, text)) seen.push_back({scan, character, kind});
-    }
-    con.setFrontEnd(nullptr);
-    EXPECT_EQ(seen, c.expected) << c.script;
+    testing::RealWindow real;
+    real.window().show();
+    QTest::sendKeyEvent(QTest::Click, real.window().view(), c.qtKey, QString::fromUtf8(c.qtText), c.qtMods);
+    EXPECT_EQ(real.Drain(), c.expected) << c.script;
   }
 }
 
 TEST(KeyTableTest, RealWindowRepeatsCursorKeysOnly) {
-  testing::App();
-  console::Console& con = console::Current();
-  con.reset();
-  testing::InstallProcedures();
-  console::FrameWindow w(con);
-  con.setFrontEnd(&w);
+  testing::RealWindow real;
   for (auto [key, text] : {std::pair{Qt::Key_Down, ""}, std::pair{Qt::Key_A, "a"}})
     for (bool repeat : {false, true, true}) {
       QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text, repeat);
-      QApplication::sendEvent(w.view(), &press);
+      QApplication::sendEvent(real.window().view(), &press);
     }
-  std::vector<Ev> seen;
-  while (con.queue().size() > 0) {
-    std::int32_t scan, character, kind;
-    char buffer[81] = {};
-    if (WaitForEvent(scan, character, kind, buffer)) seen.push_back({scan, character, kind});
-  }
-  con.setFrontEnd(nullptr);
-  EXPECT_EQ(seen, (std::vector<Ev>{{80, 40, 3}, {80, 40, 3}, {80, 40, 3}, {30, 'a', 1}}));
+  EXPECT_EQ(real.Drain(), (std::vector<Ev>{{80, 40, 3}, {80, 40, 3}, {80, 40, 3}, {30, 'a', 1}}));
+}
+
+// Every item of the real window's menu, and one by its text.
+std::vector<QAction*> MenuItems(console::FrameWindow& w) {
+  std::vector<QAction*> items;
+  for (QAction* popup : w.menuBar()->actions())
+    for (QAction* a : popup->menu()->actions()) items.push_back(a);
+  return items;
+}
+void Trigger(console::FrameWindow& w, const char* text) {
+  for (QAction* a : MenuItems(w))
+    if (a->text().startsWith(QString::fromUtf8(text))) a->trigger();
 }
 
 TEST(KeyTableTest, RealWindowMenuHasNoShortcutsAndItsCommandsCloseAndTimerGiveEvents) {
-  testing::App();
-  console::Console& con = console::Current();
-  con.reset();
-  testing::InstallProcedures();
-  console::FrameWindow w(con);
-  con.setFrontEnd(&w);
-  w.applyFrame();
-  ASSERT_FALSE(w.menuBar()->actions().isEmpty());
-  for (QAction* popup : w.menuBar()->actions())
-    for (QAction* a : popup->menu()->actions()) {
-      EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
-      EXPECT_FALSE(a->text().contains('&')) << a->text().toStdString();
-      if (a->text().startsWith("Beenden")) a->trigger();
-    }
-  w.close();
-  con.startTimer(20);
-  QTest::qWait(120);  // ticks that wait in the queue are one
-  con.stopTimer();
-  std::vector<Ev> seen;
-  while (con.queue().size() > 0) {
-    std::int32_t scan, character, kind;
-    char text[81] = {};
-    if (WaitForEvent(scan, character, kind, text)) seen.push_back({scan, character, kind});
+  testing::RealWindow real;
+  console::FrameWindow& w = real.window();
+  ASSERT_FALSE(MenuItems(w).empty());
+  for (QAction* a : MenuItems(w)) {
+    EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
+    EXPECT_FALSE(a->text().contains('&')) << a->text().toStdString();
   }
-  con.setFrontEnd(nullptr);
-  EXPECT_EQ(seen, (std::vector<Ev>{{27, 0, 1}, {27, 0, 1}, {0, 0, 20111}}));
+  Trigger(w, "Beenden");
+  w.close();
+  console::Current().startTimer(20);
+  QTest::qWait(120);  // ticks that wait in the queue are one
+  console::Current().stopTimer();
+  EXPECT_EQ(real.Drain(), (std::vector<Ev>{{27, 0, 1}, {27, 0, 1}, {0, 0, 20111}}));
 }
 
 TEST(KeyTableTest, RealWindowPastesCopiesAndClicks) {
-  testing::App();
-  console::Console& con = console::Current();
-  con.reset();
-  testing::InstallProcedures();
-  console::FrameWindow w(con);
-  con.setFrontEnd(&w);
-  w.applyFrame();
-  auto trigger = [&](const char* text) {
-    for (QAction* popup : w.menuBar()->actions())
-      for (QAction* a : popup->menu()->actions())
-        if (a->text().startsWith(QString::fromUtf8(text))) a->trigger();
-  };
+  testing::RealWindow real;
+  console::FrameWindow& w = real.window();
   QGuiApplication::clipboard()->setText(QString::fromUtf8("Maß"));
-  trigger("Einfügen");
-  con.store().setFieldText("\x9A" "bersicht");
-  trigger("Kopieren");
+  Trigger(w, "Einfügen");
+  console::Current().store().setFieldText("\x9A" "bersicht");
+  Trigger(w, "Kopieren");
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Übersicht");
   QTest::mouseClick(w.view(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 28));
-  std::vector<Ev> seen;
   std::vector<std::array<int, 3>> mouse;
   std::string pasted;
-  while (con.queue().size() > 0) {
-    std::int32_t scan, character, kind, x, y, b;
-    char text[81] = {};
-    if (!WaitForEvent(scan, character, kind, text)) continue;
-    seen.push_back({scan, character, kind});
-    if (kind == -99) pasted = text;
-    if (kind == 31300) {
-      ReadMouseState(x, y, b);
-      mouse.push_back({x, y, b});
-    }
-  }
-  con.setFrontEnd(nullptr);
+  const auto seen = real.Drain([&](const Ev& e, const char* text) {
+    if (e.kind == -99) pasted = text;
+    if (e.kind != 31300) return;
+    std::int32_t x, y, b;
+    ReadMouseState(x, y, b);
+    mouse.push_back({x, y, b});
+  });
   EXPECT_EQ(seen, (std::vector<Ev>{{13, 0, -99}, {0, 0, 31300}, {0, 0, 31300}}));
   EXPECT_EQ(pasted, "Ma\xE1");
   EXPECT_EQ(mouse, (std::vector<std::array<int, 3>>{{20, 28, 1}, {20, 28, 0}}));
