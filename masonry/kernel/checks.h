@@ -14,11 +14,9 @@
 
 #include "masonry/kernel/material.h"
 #include "masonry/kernel/model.h"
+#include "masonry/kernel/wall_loads.h"  // the tolerances of positions and levels
 
 namespace vx::masonry {
-
-// Tolerance of positions along and down a wall.
-constexpr float kPositionTolerance = 0.000999f;
 
 // Check numbers and sub-codes of the design checks.
 constexpr std::int16_t kDesignCheck = 4;          // counted failures of a segment

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "masonry/kernel/arb8_file.h"
 #include "masonry/kernel/checks.h"
 #include "masonry/kernel/model.h"
 
@@ -83,6 +84,26 @@ struct PierDesign {
   friend bool operator==(const PierDesign&, const PierDesign&) = default;
 };
 
+// What the point-load check writes per point load.
+struct PointLoadDesign {
+  std::int16_t near_head = 0;  // 1: the load lies in the upper half of the wall
+  Six spread_depth{};          // simplified method
+  Six line_load{};             // the load's own line load (more exact method)
+  Six eccentricity{};
+  Six edge_stress{};
+  float permissible_area = 0;  // permissible partial-area stress
+  Six mid_normal_force{};      // at mid-height, per combination
+  Six mid_moment{};
+  Six mid_eccentricity{};      // total
+  Six mid_stress{};
+  Six buckling{};
+  float strip_permissible = 0;
+  float k1 = 0;
+  float k2 = 0;
+  float k3 = 0;
+  friend bool operator==(const PointLoadDesign&, const PointLoadDesign&) = default;
+};
+
 // The design work of one call of the wall's design: one block of section
 // loads per segment, and for the segment under check its strip results
 // and horizontal force cases.
@@ -90,6 +111,7 @@ struct DesignWork {
   std::vector<SectionLoads> section_loads;
   std::vector<SegmentDesign> segments;
   std::vector<PierDesign> piers;
+  std::vector<PointLoadDesign> point_loads;
   std::vector<StripResult> strips;
   std::vector<HorizontalForceCase> horizontal;
 };
@@ -150,5 +172,18 @@ std::int16_t check_segment_stresses(WallModel& model, ErrorRecord& error, Design
 // has sub-code 7 or 8.
 std::int16_t check_horizontal_force_case(WallModel& model, ErrorRecord& error, DesignWork& design, int wall,
                                          int segment);
+
+// Point loads of the segment, and once per design call those of no segment
+// (marked 1990 then): partial-area compression and, in the more exact
+// method, the wall at mid-height under the load. The check levels are read
+// back from the wall's block of the result file. Returns 1 when a failure
+// with sub-code 5 or above was recorded, -1 on an error that ends the wall.
+std::int16_t check_point_loads(WallModel& model, ErrorRecord& error, DesignWork& design, WallLoadWork& work,
+                               Arb8File& arb8, int wall, int segment);
+
+// Buckling factor of the wall under point load `load` of combination g with
+// the governing strip of its segment.
+std::int16_t point_load_buckling_factor(WallModel& model, ErrorRecord& error, DesignWork& design,
+                                        WallLoadWork& work, int wall, int g, int strip, int load, float& beta);
 
 }  // namespace vx::masonry

@@ -15,6 +15,7 @@ void prepare_design_work(const WallWorkRecord& wall, DesignWork& work) {
     work.segments[s].beam_index.assign(static_cast<std::size_t>(strips), -1);
   }
   work.piers.assign(wall.shear_panels.size(), PierDesign{});
+  work.point_loads.assign(wall.point_loads.size(), PointLoadDesign{});
   work.strips.clear();
   work.horizontal.clear();
 }
