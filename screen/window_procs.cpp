@@ -274,7 +274,7 @@ bool TranslateKey(const KeyInput& k) {
       if (!k.repeat) Post(8, 47, kEventChar, 258);
       return true;
     case Key::kEnter:
-      if (!k.repeat) Post(28, 13, kEventChar, 258);
+      if (!k.repeat && !k.ctrl) Post(28, 13, kEventChar, 258);  // Ctrl+Enter is a line feed: nothing
       return true;
     case Key::kEsc:
       if (!k.repeat) Post(1, 27, kEventChar, 258);

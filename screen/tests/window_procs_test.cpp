@@ -46,6 +46,7 @@ const std::vector<KeyCase>& KeyCases() {
       {"Alt+KP0", Qt::Key_0, Qt::AltModifier | Qt::KeypadModifier, "0", {{129, '0', 2}}},
       {"Alt+Up", Qt::Key_Up, Qt::AltModifier, "", {}},
       {"Ctrl+x", Qt::Key_X, Qt::ControlModifier, "\x18", {}},
+      {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, "\n", {}},
       {"@", Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, "@", {{3, '@', 1}}},  // AltGr+Q
   };
   return cases;
