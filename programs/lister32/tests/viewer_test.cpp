@@ -1,0 +1,89 @@
+// The viewer run without a window: a list of the demo project printed as a
+// PDF file whose pages the page model predicts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <regex>
+
+#include "platform/console/testing.h"
+#include "platform/tessera/recording_tessera.h"
+#include "programs/lister32/list_model.h"
+#include "programs/lister32/viewer.h"
+#include "project/startup.h"
+#include "runtime/atomic_file.h"
+#include "runtime/ini.h"
+#include "runtime/textfile.h"
+
+namespace vx::lister {
+namespace {
+namespace fs = std::filesystem;
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "viewer_test";
+  static char* argv[] = {name, nullptr};
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static QApplication app(argc, argv);
+  return app;
+}
+
+class ViewerRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    suite_ = std::make_unique<console::TempSuite>(fs::path(VX_BINARY_DIR) / "suite");
+    ASSERT_TRUE(suite_->ok()) << suite_->error();
+    tessera::SetTessera(&tessera_);
+    ASSERT_EQ(IniWriteString(suite_->suiteFolder() / "vendrix.ini", "Lister", "Drucker", "PDF"), "");
+    std::string plann(400, ' ');
+    plann.replace(345, 6, "MAUER1");
+    project_ = suite_->root() / "drive-c/vendrix/W1/D1";
+    ASSERT_EQ(WriteFileAtomic(project_ / "PLANN", plann), "");
+    lines_ = {"\\  20   0  18MAUERWERKSNACHWEIS", "\\  30   0  21POSITIONSBESCHREIBUNG", "\\  13   0   0",
+              "Wand  Dicke", "\\  14   0   0"};
+    for (int i = 1; i <= 130; ++i) lines_.push_back("Wand " + std::to_string(i));
+    lines_.push_back("\\  15   0   0");
+    lines_.push_back("\\   9  40   0");
+    lines_.push_back("\\  24  12   0");
+    lines_.push_back("\\  25   0   9fehlt.wmf");
+    ASSERT_TRUE(WriteTextFile(project_ / "dat0001.003", lines_).ok());
+  }
+  void TearDown() override {
+    tessera::SetTessera(nullptr);
+    suite_.reset();
+  }
+  static int PdfPages(const fs::path& pdf) {
+    std::string data;
+    if (!ReadFile(pdf, data)) return -1;
+    const std::regex page("/Type\\s*/Page(?![s])");
+    return static_cast<int>(std::distance(std::sregex_iterator(data.begin(), data.end(), page), std::sregex_iterator()));
+  }
+
+  std::unique_ptr<console::TempSuite> suite_;
+  tessera::RecordingTessera tessera_;
+  fs::path project_;
+  std::vector<std::string> lines_;
+};
+
+TEST_F(ViewerRun, PrintsAPdfOfThePredictedPages) {
+  Layout layout;
+  project::ReadFooters(layout.footers);
+  const auto pages = LayOut(lines_, layout);
+  ASSERT_GE(pages.size(), 3u);
+  EXPECT_EQ(RunViewer({"/p", "/s", "MAUER", "/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER1"}, false), 0);
+  const fs::path pdf = suite_->suiteFolder() / "work" / "MAUER1.pdf";
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(PdfPages(pdf), static_cast<int>(pages.size()));
+}
+
+TEST_F(ViewerRun, CatalogueNameAndMissingPosition) {
+  // The demo catalogue names the project "DEMOPROJEKT".
+  EXPECT_EQ(RunViewer({"/p", "/prj", "C:\\DEMOPROJEKT", "/pos", "MAUER1"}, false), 0);
+  EXPECT_TRUE(fs::exists(suite_->suiteFolder() / "work" / "MAUER1.pdf"));
+  EXPECT_EQ(RunViewer({"/p", "/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER2"}, false), 1);
+  EXPECT_FALSE(fs::exists(suite_->suiteFolder() / "work" / "MAUER2.pdf"));
+  EXPECT_EQ(RunViewer({"/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER1"}, false), 1);
+}
+
+}  // namespace
+}  // namespace vx::lister

@@ -1,0 +1,35 @@
+// The list viewer's window side: one painter for screen and printer over the
+// page model, the printing (to the default printer, or a PDF file in the work
+// folder), the window with its pages, and the answer to the programs' request
+// to show a list in the open viewer.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QRectF>
+
+#include "programs/lister32/list_model.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace vx::lister {
+
+// The rows of a painted page: header block, body, footer block.
+inline constexpr int kHeaderRows = 6;
+inline constexpr int kFooterRows = 5;
+
+// Paints one page into rect (the printable area).
+void PaintPage(QPainter& painter, const QRectF& rect, const Page& page, const Layout& layout);
+// Paints every page onto the device, one device page each; false when the
+// device could not be painted on.
+bool PaintPages(QPagedPaintDevice& device, const std::vector<Page>& pages, const Layout& layout);
+
+// Runs the viewer for its arguments (UTF-8, after the program name).
+// Interactive: messages in boxes and, with "/s", the window until it is
+// closed; otherwise messages go to stderr and the window is not opened.
+int RunViewer(const std::vector<std::string>& args, bool interactive);
+
+}  // namespace vx::lister
