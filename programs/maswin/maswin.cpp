@@ -30,6 +30,26 @@ project::ProgramIdentity ProgramTable() {
 }
 
 namespace {
+
+// The change of project of the window's command, through the path file.
+class PathFileProjects : public ProjectService {
+ public:
+  bool ReadProjectOfPath(const std::string& projectDirectory, ProjectChoice& current) override {
+    Text<2> drive;
+    Text<38> name;
+    std::int32_t number = 0;
+    if (project::ReadProjectOfPath(projectDirectory, drive, name, number) != 1) return false;
+    current.drive = drive[0];
+    current.name = std::string(name.trimmed());
+    current.number = number;
+    return true;
+  }
+  void SetCurrentProject(const ProjectChoice& chosen) override {
+    if (project::SetCurrentProject(chosen.drive, chosen.name, chosen.number) == 1)
+      windowLayer().projectDirectory = project::ProjectDirectory(chosen.drive, chosen.number);
+  }
+};
+
 std::vector<std::string>& Arguments() {
   static std::vector<std::string> a;
   return a;
@@ -53,6 +73,8 @@ void InstallScreenHooks(int argc, char** argv) {
   // The mask system (Inimsk) and the status line (Eas) join here when the
   // mask part of the suite is built: startMasks and drawStatusLine.
   project::SetStartupHooks(std::move(h));
+  static PathFileProjects projects;
+  SetProjectService(&projects);
   project::SetLoadingClockHook([] {
     std::int32_t mode = 1, code = kStateClockMode, value = 2;
     Lmgpma(mode, code, value);
