@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "masonry/input/mask_pages.h"
 #include "masonry/input/mwein.h"
 #include "test_support.h"
 
@@ -153,6 +154,56 @@ TEST(RecordIndices, OutsideTheTableThrowsInsteadOfTouchingOtherElements) {
   EXPECT_THROW(rec.OpeningPier(1, 11), std::out_of_range);
   EXPECT_THROW(rec.SupportCodes(5, 1, 1), std::out_of_range);
   EXPECT_THROW(rec.WallLength(0), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+TEST(MaskFile, NewPositionTakesItsTextsFromTheSuiteMaskFile) {
+  MaskFilePages pages(std::filesystem::path(VX_SOURCE_DIR) / "suite/p1w/mwein.msk");
+  Mwein rec;
+  std::string reason;
+  ASSERT_TRUE(Mw_dat(rec, pages, &reason)) << reason;
+  // Widths and the characters at the hot-key positions that the pages use.
+  const InputTexts& t = rec.inputTexts;
+  EXPECT_EQ(t.Page11(12), "Einzellast ");
+  EXPECT_EQ(t.Page11(13), "Linienlast ");
+  EXPECT_EQ(t.Page11(15), "Ja  ");
+  EXPECT_EQ(t.Page11(10), " Einfg.");
+  EXPECT_EQ(t.Page11(11), " Entf.");
+  EXPECT_EQ(t.Page7(4).substr(0, 24), "Innenwand               ");
+  EXPECT_EQ(t.Page7(4).substr(24, 24), "einschalige Aussenwand  ");
+  EXPECT_EQ(t.Page7(4).substr(48, 24), "zweischalige Aussenwand ");
+  EXPECT_EQ(t.Page7(5).substr(25, 3), " 25");
+  struct Hot {
+    int page, line, position;
+  };
+  const Hot hot[] = {{11, 1, 4},  {11, 2, 2},  {11, 7, 2},  {11, 7, 4}, {11, 9, 3}, {11, 10, 4},
+                     {11, 11, 4}, {11, 23, 8}, {11, 20, 6}, {11, 21, 6}, {7, 1, 9}, {7, 2, 11},
+                     {7, 5, 13}};
+  for (const Hot& h : hot) {
+    const std::string& text = h.page == 11 ? t.Page11(h.line) : t.Page7(h.line);
+    EXPECT_NE(text[static_cast<std::size_t>(h.position - 1)], ' ')
+        << "page " << h.page << " line " << h.line;
+  }
+  // Page 23 keeps the two value formats.
+  auto page23 = pages.Lines(23, &reason);
+  ASSERT_TRUE(page23);
+  EXPECT_EQ(Trimmed((*page23)[2]), "(F5.2)");
+  EXPECT_EQ(Trimmed((*page23)[4]), "(F6.3)");
+}
+
+TEST(MaskFile, MissingFileOrPageIsReportedByName) {
+  MaskFilePages none("/nonexistent/mwein.msk");
+  std::string reason;
+  EXPECT_FALSE(none.Lines(11, &reason));
+  EXPECT_NE(reason.find("mwein.msk"), std::string::npos);
+  MaskFilePages pages(std::filesystem::path(VX_SOURCE_DIR) / "suite/p1w/mwein.msk");
+  EXPECT_FALSE(pages.Lines(12, &reason));
+  EXPECT_NE(reason.find("mwein.msk"), std::string::npos);
 }
 
 }  // namespace
