@@ -289,6 +289,17 @@ void HeadlessFrontEnd::execute(const ScriptAction& a) {
   }
 }
 
+void HeadlessFrontEnd::record(DialogLogEntry e) {
+  if (echo_) {
+    std::string line = e.resource ? "dialog " + std::to_string(e.resource) : std::string("message box");
+    line += " \"" + e.caption + "\"";
+    for (const std::string& t : e.texts) line += " | " + t;
+    std::fprintf(stderr, "headless run: %s -> %d\n", line.c_str(), e.answer);
+  }
+  std::lock_guard lock(mu_);
+  log_.push_back(std::move(e));
+}
+
 std::optional<ScriptAction> HeadlessFrontEnd::takeAnswer(int dialog) {
   auto find = [&]() -> std::optional<ScriptAction> {
     for (auto it = answers_.begin(); it != answers_.end(); ++it)
@@ -323,8 +334,7 @@ tessera::Button HeadlessFrontEnd::MessageBox(const tessera::MessageBoxRequest& r
                                     ") has no answer in the script");
     }
     e.answer = static_cast<int>(button);
-    std::lock_guard lock(mu_);
-    log_.push_back(std::move(e));
+    record(std::move(e));
   });
   if (unanswered && !onWindowThread()) throw ProgramEnd(kDialogUnanswered, "message box without an answer");
   return button;
@@ -363,8 +373,7 @@ tessera::DialogResult HeadlessFrontEnd::ModalDialog(const tessera::DialogRequest
     }
     e.answer = static_cast<int>(result.button);
     e.answerFields = ToUtf8(result.fields);
-    std::lock_guard lock(mu_);
-    log_.push_back(std::move(e));
+    record(std::move(e));
   });
   if (unanswered && !onWindowThread())
     throw ProgramEnd(kDialogUnanswered, "dialog " + std::to_string(request.resource) + " without an answer");

@@ -69,6 +69,9 @@ class HeadlessFrontEnd : public FrontEnd, public tessera::DialogHost {
   // (true: something was done, ask again while the queue stays empty).
   bool deliverNext();
 
+  // Writes every dialog and message box to stderr as it is answered.
+  void setEcho(bool echo) { echo_ = echo; }
+
   std::vector<DialogLogEntry> dialogLog() const;
   std::string clipboard() const;  // UTF-8
   bool waitCursor() const;
@@ -79,6 +82,7 @@ class HeadlessFrontEnd : public FrontEnd, public tessera::DialogHost {
   void endRun(int status, const std::string& message);
   std::optional<ScriptAction> takeAnswer(int dialog);  // window thread
   void mouse(int message, int x, int y);
+  void record(DialogLogEntry e);
 
   Console& console_;
   FakeServices& services_;
@@ -97,6 +101,7 @@ class HeadlessFrontEnd : public FrontEnd, public tessera::DialogHost {
   std::vector<DialogLogEntry> log_;
   std::optional<std::string> clipboard_;
   bool waitCursor_ = false;
+  bool echo_ = false;
 };
 
 }  // namespace vx::console

@@ -33,6 +33,7 @@ ScriptedResult RunParsed(std::vector<ScriptAction> actions, const std::function<
   const std::filesystem::path dumpDir =
       options.dumpDir.empty() ? std::filesystem::temp_directory_path() : options.dumpDir;
   HeadlessFrontEnd front(c, std::move(actions), fake, dumpDir);
+  front.setEcho(options.echoDialogs);
   c.setServices(&fake);
   c.setFrontEnd(&front);
   tessera::SetDialogHost(&front);
@@ -90,6 +91,7 @@ int runProgram(int argc, char** argv, Logic logic) {
     return 2;
   }
   ScriptedOptions options;
+  options.echoDialogs = true;
   const char* dumpDir = std::getenv("VENDRIX_DUMP_DIR");
   options.dumpDir = dumpDir && *dumpDir ? std::filesystem::path(dumpDir)
                                         : std::filesystem::absolute(script).parent_path();

@@ -40,6 +40,7 @@ struct ScriptedOptions {
   // Runs before the logic starts, e.g. to set the fake clock. (The screen,
   // time and clipboard actions at the head of a script hold from the start.)
   std::function<void(FakeServices&)> prepare;
+  bool echoDialogs = false;  // every dialog and message box also to stderr
 };
 
 // Runs logic on its own thread against a fresh console driven by the script.
