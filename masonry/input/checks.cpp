@@ -206,6 +206,15 @@ bool MwerrlNonNeg(float value, int message, CheckDisplay& display) {
   return true;
 }
 
+int Einwin(int row, int column, int rows, int columns, int inputState, int cursorRow,
+           int cursorColumn) {
+  if (inputState == 1) return 0;
+  return cursorRow >= row && cursorRow <= row + rows && cursorColumn >= column &&
+                 cursorColumn <= column + columns
+             ? 1
+             : 0;
+}
+
 std::vector<Pier> BuildPiers(const Mwein& rec, int w) {
   const int n = Bound(rec.OpeningCount(w), kOpeningRows);
   std::vector<Pier> piers;

@@ -47,6 +47,12 @@ bool Mwerrl(float value, int message, CheckDisplay& display);
 // Fails (true, message shown) when the value is < 0 by the sign test.
 bool MwerrlNonNeg(float value, int message, CheckDisplay& display);
 
+// 1 when the input state (screen-state word 1) is not 1 and the cursor
+// (words 6 and 7) lies in rows row..row + rows and columns column..column +
+// columns, ends included; else 0. The screen passes its words.
+int Einwin(int row, int column, int rows, int columns, int inputState, int cursorRow,
+           int cursorColumn);
+
 // ---- working lists of one wall ---------------------------------------------
 
 struct Pier {

@@ -38,6 +38,17 @@ TEST(ValueTests, MwerrlAndMwerrlNonNegUseTheSignTest) {
   }
 }
 
+TEST(ValueTests, EinwinCursorInsideARectangle) {
+  struct Case {
+    int state, row, column, inside;
+  };
+  const Case cases[] = {{2, 12, 25, 1}, {2, 13, 25, 0}, {2, 10, 20, 1}, {2, 9, 20, 0},
+                        {2, 12, 26, 0}, {0, 11, 22, 1}, {1, 12, 25, 0}, {1, 11, 22, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(Einwin(10, 20, 2, 5, c.state, c.row, c.column), c.inside)
+        << c.state << " " << c.row << " " << c.column;
+}
+
 TEST(SupportCodes, Lager_te) {
   struct Case {
     float v1;
