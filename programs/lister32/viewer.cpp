@@ -265,6 +265,39 @@ bool PaintPages(QPagedPaintDevice& device, const std::vector<Page>& pages, const
   return painter.end();
 }
 
+struct ListServer::Impl {
+  QLocalServer server;
+  std::function<bool(const fs::path&)> show;
+};
+
+ListServer::ListServer(std::function<bool(const fs::path&)> show) : impl_(std::make_unique<Impl>()) {
+  impl_->show = std::move(show);
+  QObject::connect(&impl_->server, &QLocalServer::newConnection, [impl = impl_.get()] {
+    while (QLocalSocket* c = impl->server.nextPendingConnection()) {
+      QObject::connect(c, &QLocalSocket::disconnected, c, &QObject::deleteLater);
+      QObject::connect(c, &QLocalSocket::readyRead, [impl, c] {
+        if (!c->canReadLine()) {
+          if (c->bytesAvailable() > static_cast<qint64>(tessera::kMaxListViewerLine)) c->abort();
+          return;
+        }
+        const std::string line = c->readLine(tessera::kMaxListViewerLine + 1).toStdString();
+        const auto path = tessera::ParseListViewerRequest(line);
+        const bool shown = path && impl->show(*path);
+        c->write(shown ? tessera::kListViewerOk.data() : tessera::kListViewerNo.data());
+        c->flush();
+        c->disconnectFromServer();
+      });
+    }
+  });
+}
+
+ListServer::~ListServer() = default;
+
+bool ListServer::Listen(const fs::path& socket) {
+  QLocalServer::removeServer(QString::fromStdString(socket.string()));
+  return impl_->server.listen(QString::fromStdString(socket.string()));
+}
+
 int RunViewer(const std::vector<std::string>& args, bool interactive) {
   const SuiteFolderResult suite = SetupSuiteFolder(InstalledSuiteTree());
   if (!suite.ok) {
@@ -297,26 +330,13 @@ int RunViewer(const std::vector<std::string>& args, bool interactive) {
 
   ViewerWindow window(doc, cmd.listType);
   // The programs ask the open viewer to show a list instead of starting one.
-  QLocalServer server;
-  if (const auto socket = tessera::ListViewerSocketPath()) {
-    QLocalServer::removeServer(QString::fromStdString(socket->string()));
-    if (server.listen(QString::fromStdString(socket->string()))) {
-      QObject::connect(&server, &QLocalServer::newConnection, [&] {
-        QLocalSocket* c = server.nextPendingConnection();
-        QObject::connect(c, &QLocalSocket::readyRead, [&, c] {
-          if (!c->canReadLine()) return;
-          const std::string line = c->readLine(tessera::kMaxListViewerLine).toStdString();
-          const auto path = tessera::ParseListViewerRequest(line);
-          std::string why;
-          const bool shown = path && LoadDocument(*path, path->filename().string(), doc, why);
-          if (shown) window.Reload();
-          c->write(shown ? tessera::kListViewerOk.data() : tessera::kListViewerNo.data());
-          c->disconnectFromServer();
-        });
-        QObject::connect(c, &QLocalSocket::disconnected, c, &QObject::deleteLater);
-      });
-    }
-  }
+  ListServer server([&](const fs::path& path) {
+    std::string why;
+    if (!LoadDocument(path, path.filename().string(), doc, why)) return false;
+    window.Reload();
+    return true;
+  });
+  if (const auto socket = tessera::ListViewerSocketPath()) server.Listen(*socket);
   window.show();
   return QApplication::exec() == 0 && printed ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,22 @@ void PaintPage(QPainter& painter, const QRectF& rect, const Page& page, const La
 // Paints every page onto the device, one device page each; false when the
 // device could not be painted on.
 bool PaintPages(QPagedPaintDevice& device, const std::vector<Page>& pages, const Layout& layout);
+
+// Answers the programs' requests on the viewer's local socket: show is asked
+// for the list file of each request and says whether it now shows it.
+class ListServer {
+ public:
+  explicit ListServer(std::function<bool(const std::filesystem::path&)> show);
+  ~ListServer();
+  ListServer(const ListServer&) = delete;
+  ListServer& operator=(const ListServer&) = delete;
+  // Listens at the socket (a stale one of an ended viewer is replaced).
+  bool Listen(const std::filesystem::path& socket);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // Runs the viewer for its arguments (UTF-8, after the program name).
 // Interactive: messages in boxes and, with "/s", the window until it is

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <atomic>
 #include <regex>
+#include <thread>
+
+#include "platform/tessera/list_viewer_protocol.h"
 
 #include "platform/console/testing.h"
 #include "platform/tessera/recording_tessera.h"
@@ -83,6 +87,32 @@ TEST_F(ViewerRun, CatalogueNameAndMissingPosition) {
   EXPECT_EQ(RunViewer({"/p", "/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER2"}, false), 1);
   EXPECT_FALSE(fs::exists(suite_->suiteFolder() / "work" / "MAUER2.pdf"));
   EXPECT_EQ(RunViewer({"/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER1"}, false), 1);
+}
+
+TEST(ListServerTest, AnswersShowRequestsOnTheSocket) {
+  App();
+  const fs::path socket = fs::temp_directory_path() / ("vx-lister-test-" + std::to_string(::getpid()) + ".sock");
+  std::vector<fs::path> asked;
+  ListServer server([&](const fs::path& p) {
+    asked.push_back(p);
+    return p.filename() == "shown.lst";
+  });
+  ASSERT_TRUE(server.Listen(socket));
+  auto ask = [&](const fs::path& list) {
+    bool answer = false;
+    std::atomic<bool> done = false;
+    std::thread t([&] {
+      answer = tessera::AskListViewer(socket, list);
+      done = true;
+    });
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    t.join();
+    return answer;
+  };
+  EXPECT_TRUE(ask("/tmp/shown.lst"));
+  EXPECT_FALSE(ask("/tmp/other.lst"));
+  EXPECT_EQ(asked, (std::vector<fs::path>{"/tmp/shown.lst", "/tmp/other.lst"}));
+  fs::remove(socket);
 }
 
 }  // namespace
