@@ -165,7 +165,8 @@ void strip_range(const WallSegment& segment, int t, float& x0, float& x1);
 // (1001, 46, 1) when a node eccentricity was limited.
 std::int16_t check_eccentricities(WallModel& model, ErrorRecord& error, DesignWork& design, WallLoadWork& work,
                                   int wall, int segment);
-// Stresses of every strip: 1 when a failure was recorded.
+// Stresses of every strip: 1 when this call recorded a failure. In the
+// simplified method it first assigns the strips' beam records.
 std::int16_t check_segment_stresses(WallModel& model, ErrorRecord& error, DesignWork& design,
                                     WallLoadWork& work, int wall, int segment);
 // Stresses of the unintended horizontal force case: 1 when the last failure

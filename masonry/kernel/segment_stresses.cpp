@@ -35,6 +35,9 @@ std::int16_t check_segment_stresses(WallModel& model, ErrorRecord& error, Design
     error.set(kDesignCheck, sub, seg);
     failed = true;
   };
+  // The more exact method's eccentricity step has assigned the strips' beam
+  // records; the simplified method takes them by the same overlap rule.
+  if (method == 0) assign_strip_beam_records(model, work, design, wall, segment);
   bool plate_moment = false;
   for (float m : sd.plate_moment) plate_moment = plate_moment || std::fabs(m) > 0.00001f;
 

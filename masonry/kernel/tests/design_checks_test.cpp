@@ -193,7 +193,6 @@ TEST(SegmentStresses, SlabSpanOfTheStripsBearing) {
   t.wall().category_code = 2;
   t.head_bearing(2.0f, 2.0f, 0);
   t.work.beam_records[0].span = {4.8f, 3.0f};
-  assign_strip_beam_records(t.m, t.work, t.design, 0, 0);
   ASSERT_EQ(check_segment_stresses(t.m, t.e, t.design, t.work, 0, 0), 0);
   EXPECT_FLOAT_EQ(t.design.strips[0].k3, 1.0f);
   EXPECT_NEAR(t.design.strips[1].k3, 0.9f, 1e-6f);
@@ -391,6 +390,57 @@ TEST(NodeMoments, BeamRecordsOfHeadAndFoot) {
   t.work.beam_records[1].code[1] = 4;
   EXPECT_EQ(node_moments(t.m, t.e, t.work, 0), -1);
   EXPECT_EQ(t.e, (ErrorRecord{1001, 41, 1, 0}));
+}
+
+
+TEST(HorizontalForce, NarrowSlenderStripTakesTheCase) {
+  // b 1.0, beta 1, hs 4.75: lambda 19.8 > 20 - 500 / (betaR 0.24 1.0) = 19.57.
+  struct Case {
+    float n;
+    std::int16_t result;
+  };
+  for (const auto& c : {Case{100, 0}, Case{1000, 1}}) {
+    SCOPED_TRACE(c.n);
+    OneWall t(1, 1, 1.0f, 1, c.n);
+    t.wall().height = 4.75f;
+    ASSERT_EQ(t.design.horizontal.size(), 1u);
+    ASSERT_EQ(check_eccentricities(t.m, t.e, t.design, t.work, 0, 0), 0);
+    const auto& hc = t.design.horizontal[0];
+    EXPECT_EQ(hc.active, 1);
+    const auto parts = horizontal_force_parts(1.0f, 4.75f, 0, 0);
+    EXPECT_FLOAT_EQ(hc.mid_moment[0], parts.span);  // hinged ends: only the span part
+    EXPECT_FLOAT_EQ(hc.buckling[0], 1.0f);
+    EXPECT_EQ(check_horizontal_force_case(t.m, t.e, t.design, 0, 0), c.result);
+    EXPECT_NEAR(hc.permissible, t.rec().material.beta_r / 1.5f, 0.01f);
+    if (c.result == 1) {
+      EXPECT_EQ(t.e, (ErrorRecord{1001, 4, 7, 0}));
+    }
+  }
+  // 2.0 m wide: one inactive record.
+  OneWall wide(1, 1, 2.0f, 2, 100);
+  wide.wall().height = 4.75f;
+  ASSERT_EQ(wide.design.horizontal.size(), 1u);
+  ASSERT_EQ(check_eccentricities(wide.m, wide.e, wide.design, wide.work, 0, 0), 0);
+  EXPECT_EQ(wide.design.horizontal[0].active, 0);
+}
+
+TEST(LoadCollectingRatio, SpanOfTheOpeningsAroundTheSegment) {
+  OneWall t(0, 1, 1.0f);
+  t.wall().length = 6.0f;
+  auto& segs = t.rec().segments;
+  auto piece = [&](float x, float len, std::int16_t support) {
+    WallSegment s = segs[0];
+    s.x = x;
+    s.length = s.clear_length = len;
+    s.support = support;
+    return s;
+  };
+  segs = {piece(0, 1, 1), piece(1, 1, 5), piece(2, 2, 1), piece(4, 1, 6), piece(5, 1, 1)};
+  EXPECT_FLOAT_EQ(load_collecting_ratio(t.m, 0, 0), 1.5f);  // 1.5 / 1.0
+  EXPECT_FLOAT_EQ(load_collecting_ratio(t.m, 0, 2), 1.5f);  // (4.5 - 1.5) / (4 - 2)
+  EXPECT_FLOAT_EQ(load_collecting_ratio(t.m, 0, 4), 1.5f);  // (6 - 4.5) / (6 - 5)
+  segs = {piece(0, 6, 1)};
+  EXPECT_FLOAT_EQ(load_collecting_ratio(t.m, 0, 0), 1.0f);
 }
 
 }  // namespace
