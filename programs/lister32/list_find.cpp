@@ -77,6 +77,22 @@ int PositionNumber(const std::string& plann, const std::string& name) {
   return 0;
 }
 
+std::optional<ViewerCommand> RequestAsCommand(const fs::path& path) {
+  const fs::path p = path.lexically_normal();
+  for (const auto& [letter, root] : CurrentDriveMap().drives) {
+    const fs::path rel = p.lexically_relative(root.lexically_normal());
+    if (rel.empty() || rel.native().starts_with("..") || !rel.has_parent_path()) continue;
+    std::string dir = std::string(1, letter) + ":";
+    for (const auto& part : rel.parent_path()) dir += "\\" + Utf8ToCp850(part.string());
+    ViewerCommand c;
+    c.show = true;
+    c.project = dir;
+    c.position = Utf8ToCp850(rel.filename().string());
+    return c;
+  }
+  return std::nullopt;
+}
+
 FoundList FindList(const ViewerCommand& cmd) {
   FoundList f;
   if (cmd.position.empty()) {

@@ -35,6 +35,11 @@ struct FoundList {
 };
 FoundList FindList(const ViewerCommand& cmd);
 
+// A show request of the dispatcher names the list as the viewer's directory
+// and the position ("C:\PLANUNG" + "MAUER3", resolved to a Linux path): the
+// command that finds that list; nullopt when the path lies on no drive.
+std::optional<ViewerCommand> RequestAsCommand(const std::filesystem::path& path);
+
 // The project folder ("W4\" -> "X:\VENDRIX\W4\D1\") that the catalogue's
 // lines give for a catalogue name; nullopt when none does.
 std::optional<std::string> CatalogueProject(const std::vector<std::string>& lines, char drive,

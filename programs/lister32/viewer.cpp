@@ -332,7 +332,15 @@ int RunViewer(const std::vector<std::string>& args, bool interactive) {
   // The programs ask the open viewer to show a list instead of starting one.
   ListServer server([&](const fs::path& path) {
     std::string why;
-    if (!LoadDocument(path, path.filename().string(), doc, why)) return false;
+    std::error_code ec;
+    FoundList list{path, path.stem().string(), {}};
+    if (!fs::is_regular_file(path, ec)) {
+      const auto request = RequestAsCommand(path);
+      if (!request) return false;
+      list = FindList(*request);
+      if (!list.error.empty()) return false;
+    }
+    if (!LoadDocument(list.path, list.name, doc, why)) return false;
     window.Reload();
     return true;
   });

@@ -150,6 +150,13 @@ TEST_F(FindListTest, ProjectDirectoryCatalogueNameAndListFile) {
     EXPECT_EQ(f.error, "") << project;
     EXPECT_EQ(f.path.filename(), "dat0002.003") << project;
   }
+  // The form of a show request: the viewer's directory and the position.
+  const auto request = RequestAsCommand(root_ / "drive-c" / "PLANUNG" / "MAUER3");
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->project, "C:\\PLANUNG");
+  EXPECT_EQ(FindList(*request).path.filename(), "dat0002.003");
+  EXPECT_FALSE(RequestAsCommand("/elsewhere/MAUER3"));
+
   c.position = "druck.lst";
   c.project = "c:\\vendrix";
   EXPECT_EQ(FindList(c).path, root_ / "p1w/DRUCK.LST");
