@@ -266,6 +266,13 @@ void FrameWindow::applyFrame() {
   view_->update();
 }
 
+void FrameWindow::endRun() {
+  allowClose_ = true;
+  timer_.stop();
+  // exit, not quit: quit would first ask the windows to close.
+  QCoreApplication::exit(0);
+}
+
 void FrameWindow::closeEvent(QCloseEvent* e) {
   if (allowClose_) {
     e->accept();
@@ -367,6 +374,7 @@ int RunWithWindow(int argc, char** argv, Logic logic) {
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   Console& c = Current();
+  c.reset();
   SystemServices services;
   if (QScreen* s = QGuiApplication::primaryScreen()) {
     services.screenWidth = s->size().width();
@@ -381,7 +389,7 @@ int RunWithWindow(int argc, char** argv, Logic logic) {
     tessera::SetDialogHost(&w);
     std::thread logicThread([&] {
       status = RunLogic([&] { return logic(argc, argv); });
-      QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(&w, [&w] { w.endRun(); }, Qt::QueuedConnection);
     });
     app.exec();
     logicThread.join();

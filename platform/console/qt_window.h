@@ -63,6 +63,9 @@ class FrameWindow : public QMainWindow, public FrontEnd, public tessera::DialogH
 
   // Window thread: brings title, menu, size, placement and timer up to date.
   void applyFrame();
+  // Window thread: the program's logic has ended; the window may close and
+  // the event loop ends.
+  void endRun();
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -191,3 +191,33 @@ TEST(RunProgramTest, ScriptNamedByTheEnvironmentRunsHeadless) {
 
 }  // namespace
 }  // namespace vx::console
+
+namespace vx::console {
+namespace {
+
+// Without a script the program runs in the window: the logic's ticks come
+// from the window's timer, and its end closes the window and the event loop
+// although the window refuses the close box.
+TEST(RunProgramTest, WindowRunEndsWithTheLogicAndGivesItsStatus) {
+  ::unsetenv("VENDRIX_SCRIPT");
+  char name[] = "prog";
+  char* argv[] = {name, nullptr};
+  int ticks = 0;
+  const int status = runProgram(1, argv, [&](int, char**) -> int {
+    InstallEcho();
+    Current().setChildSize(320, 200);
+    Current().showFrame(0, 0);
+    Current().startTimer(20);
+    while (ticks < 3) {
+      auto e = Current().queue().wait(std::chrono::seconds(5));
+      if (!e) return 1;
+      if (e->kind == kKindTimer) ++ticks;
+    }
+    throw ProgramEnd(7, "Ende");
+  });
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(status, 7);
+}
+
+}  // namespace
+}  // namespace vx::console
