@@ -3,9 +3,11 @@
 // wall at mid-height under it.
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "masonry/kernel/arb8_writer.h"
 #include "masonry/kernel/design.h"
+#include "masonry/kernel/driver.h"
 #include "masonry/kernel/wall_loads.h"
 
 namespace vx::masonry {
@@ -30,12 +32,18 @@ struct Level {
   std::vector<std::array<float, 12>> loads;  // per interval: (start, end) per combination
 };
 
-bool read_levels(WallModel& model, Arb8File& f, int wall, std::vector<Level>& out) {
+// Reads the check levels of the wall; false with the error record set.
+bool read_levels(WallModel& model, ErrorRecord& error, Arb8File& f, int wall, std::vector<Level>& out) {
+  auto file_failed = [&] {
+    error.set(kDriverCheck, static_cast<std::int16_t>(f.failure()),
+              static_cast<std::int16_t>(std::min(f.system_error(), 32767)));
+    return false;
+  };
   static constexpr std::array<int, 6> kOrder4 = {0, 1, 3, 4, 2, 5};
   const bool four = model.work[static_cast<std::size_t>(wall)].n_combinations == 4;
   Arb8File::Scope scope(f);
   arb8::BlockWriter block = arb8::BlockWriter::Open(f, wall);
-  if (f.failed()) return false;
+  if (f.failed()) return file_failed();
   const int k = std::max(block.k(), 0);
   out.assign(static_cast<std::size_t>(k), Level{});
   for (int e = 0; e < k; ++e) {
@@ -43,7 +51,11 @@ bool read_levels(WallModel& model, Arb8File& f, int wall, std::vector<Level>& ou
     Level& l = out[static_cast<std::size_t>(e)];
     l.depth = f.read_f32(at);
     const int c = f.read_i16(at + 4);
-    if (f.failed() || c < 0 || c > kMaxSectionPoints) return false;
+    if (f.failed()) return file_failed();
+    if (c < 0 || c > kMaxSectionPoints) {
+      error.set(kPointLoadCheck, kNoRoom);
+      return false;
+    }
     for (int q = 0; q < c; ++q) {
       const std::int32_t item = at + 8 + arb8::kCutItemSize * q;
       l.x.push_back(f.read_f32(item));
@@ -57,7 +69,7 @@ bool read_levels(WallModel& model, Arb8File& f, int wall, std::vector<Level>& ou
       l.loads.push_back(internal);
     }
   }
-  return !f.failed();
+  return f.failed() ? file_failed() : true;
 }
 
 // Line loads of the level at x per combination, at least 0; 0 outside the points.
@@ -165,7 +177,12 @@ std::int16_t check_point_loads(WallModel& model, ErrorRecord& error, DesignWork&
   for (const PointLoad& p : r.point_loads) any = any || p.segment == segment || p.segment == kNoSegment;
   if (!any) return 0;
   std::vector<Level> levels;
-  if (!read_levels(model, arb8, wall, levels)) return -1;
+  try {
+    if (!read_levels(model, error, arb8, wall, levels)) return -1;
+  } catch (const std::bad_alloc&) {
+    error.set(kPointLoadCheck, kNoRoom);
+    return -1;
+  }
   if (!(d > 0) || !(hs > 0)) return 0;
 
   bool failed = false;

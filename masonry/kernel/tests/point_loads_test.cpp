@@ -177,5 +177,22 @@ TEST(PointLoads, EccentricityAtTheEdgeUnderTheLoadEndsTheWall) {
   }
 }
 
+TEST(PointLoads, UnreadableCheckLevelsEndTheWallWithAReason) {
+  PointLoadWall t(0);
+  t.add_load(2.0f, 0.3f, 1.0f);
+  Arb8File missing(t.dir / "no-such-dir" / "arb8");
+  EXPECT_EQ(check_point_loads(t.m, t.e, t.design, t.work, missing, 0, 0), -1);
+  EXPECT_EQ(t.e.error_class, 1001);
+  EXPECT_EQ(t.e.check_number, 9);
+  EXPECT_EQ(t.e.error_detail, Arb8File::kOpen);
+
+  // A level claiming more points than a level can hold.
+  ErrorRecord e;
+  const std::int32_t first = arb8::BlockWriter::Open(t.file, 0).entry(0);
+  t.file.write_i16(first + 4, 30000);
+  EXPECT_EQ(check_point_loads(t.m, e, t.design, t.work, t.file, 0, 0), -1);
+  EXPECT_EQ(e, (ErrorRecord{1001, 48, 10, 0}));
+}
+
 }  // namespace
 }  // namespace vx::masonry
