@@ -1,5 +1,11 @@
 #include "platform/console/headless.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -217,6 +223,45 @@ TEST(RunProgramTest, WindowRunEndsWithTheLogicAndGivesItsStatus) {
   });
   EXPECT_EQ(ticks, 3);
   EXPECT_EQ(status, 7);
+}
+
+}  // namespace
+}  // namespace vx::console
+
+
+namespace vx::console {
+namespace {
+
+// Dialogs asked for by the logic run modal on the window thread while the
+// logic waits; here a timer of the window thread answers them.
+TEST(RunProgramTest, WindowRunsTheLogicsDialogsOnTheWindowThread) {
+  ::unsetenv("VENDRIX_SCRIPT");
+  char name[] = "prog";
+  char* argv[] = {name, nullptr};
+  tessera::Button box = tessera::Button::kOk;
+  tessera::DialogResult dialog;
+  const int status = runProgram(1, argv, [&](int, char**) -> int {
+    auto answerNext = [](int result, const char* field) {
+      Current().frontEnd()->post([=] {
+        QTimer::singleShot(50, [=] {
+          auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+          if (!d) return;
+          if (field)
+            for (QLineEdit* e : d->findChildren<QLineEdit*>()) e->setText(QString::fromUtf8(field));
+          d->done(result);
+        });
+      });
+    };
+    answerNext(QMessageBox::No, nullptr);
+    box = tessera::CurrentDialogHost().MessageBox({nullptr, "Frage", "Speichern?", tessera::Buttons::kYesNo});
+    answerNext(QDialog::Accepted, "Maß");
+    dialog = tessera::CurrentDialogHost().ModalDialog({nullptr, 113, "Projekt", {"Name"}, {"alt"}});
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(box, tessera::Button::kNo);
+  EXPECT_EQ(dialog.button, tessera::Button::kOk);
+  EXPECT_EQ(dialog.fields, (std::vector<std::string>{"Ma\xE1"}));
 }
 
 }  // namespace
