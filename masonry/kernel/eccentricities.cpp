@@ -27,6 +27,19 @@ struct Failure {
 
 float ratio(float m, float n) { return n > 0.001f ? -m / n : 0.0f; }
 
+// The eccentricity -M/N of a node (0 under no load), limited to d/3 with
+// the moment following it; true when it was limited.
+bool node_eccentricity(float n, float& m, float d, float& e, float& unlimited) {
+  e = 0;
+  unlimited = 0;
+  if (!(n >= 0.001f)) return false;
+  e = -m / n;
+  unlimited = std::fabs(e);
+  if (!limit_node_eccentricity(e, d)) return false;
+  m = -n * e;
+  return true;
+}
+
 // The node moment part of the strip from the records first..first+count-1.
 float bearing_moment(std::vector<BeamRecord>& records, int first, int count, float x0, float x1, int lc,
                      int& chosen, std::vector<int>& used) {
@@ -92,27 +105,21 @@ std::int16_t check_eccentricities(WallModel& model, ErrorRecord& error, DesignWo
       float mf = bearing_moment(work.beam_records, own, total - own, x0, x1, lc, unused, foot_used) +
                  block[section_moment(20, col)];
 
-      float eh = 0;
-      if (nh >= 0.001f) {
-        eh = -mh / nh;
-        if (limit_node_eccentricity(eh, d)) {
-          mh = -nh * eh;
-          res.head_limited[g] = 1;
-          limited = true;
-          for (int k : head_used) work.beam_records[static_cast<std::size_t>(k)].used_moment[lc] = mh;
-        }
+      float eh = 0, ef = 0, magnitude = 0;
+      if (node_eccentricity(nh, mh, d, eh, magnitude)) {
+        res.head_limited[g] = 1;
+        limited = true;
+        for (int k : head_used) work.beam_records[static_cast<std::size_t>(k)].used_moment[lc] = mh;
       }
-      float ef = 0;
-      if (nf >= 0.001f) {
-        ef = -mf / nf;
-        const float magnitude = std::fabs(ef);
-        if (limit_node_eccentricity(ef, d)) {
-          if (s.support == 0) return f.fail(g, 1, magnitude, d / 3, 1);
-          mf = -nf * ef;
-          res.foot_limited[g] = 1;
-          limited = true;
-          for (int k : foot_used) work.beam_records[static_cast<std::size_t>(k)].used_moment[lc] = mf;
+      const float mf_unlimited = mf;
+      if (node_eccentricity(nf, mf, d, ef, magnitude)) {
+        if (s.support == 0) {
+          res.foot_moment[g] = mf_unlimited;
+          return f.fail(g, 1, magnitude, d / 3, 1);
         }
+        res.foot_limited[g] = 1;
+        limited = true;
+        for (int k : foot_used) work.beam_records[static_cast<std::size_t>(k)].used_moment[lc] = mf;
       }
       res.head_moment[g] = mh;
       res.foot_moment[g] = mf;
@@ -149,22 +156,14 @@ std::int16_t check_eccentricities(WallModel& model, ErrorRecord& error, DesignWo
         float ch = res.head_moment[g] - sign * parts.head;
         float cf = res.foot_moment[g] - sign * parts.foot;
         const float span = sign * parts.span;
-        float ceh = 0, cef = 0;
-        if (nh >= 0.001f) {
-          ceh = -ch / nh;
-          if (limit_node_eccentricity(ceh, d)) {
-            ch = -nh * ceh;
-            hc.head_limited[g] = 1;
-            limited = true;
-          }
+        float ceh = 0, cef = 0, unused_magnitude = 0;
+        if (node_eccentricity(nh, ch, d, ceh, unused_magnitude)) {
+          hc.head_limited[g] = 1;
+          limited = true;
         }
-        if (nf >= 0.001f) {
-          cef = -cf / nf;
-          if (limit_node_eccentricity(cef, d)) {
-            cf = -nf * cef;
-            hc.foot_limited[g] = 1;
-            limited = true;
-          }
+        if (node_eccentricity(nf, cf, d, cef, unused_magnitude)) {
+          hc.foot_limited[g] = 1;
+          limited = true;
         }
         hc.head_moment[g] = ch;
         hc.foot_moment[g] = cf;

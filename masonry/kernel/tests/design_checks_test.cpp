@@ -140,6 +140,17 @@ TEST(Eccentricities, TotalEccentricityAtTheEdgeEndsTheWall) {
   }
 }
 
+TEST(Eccentricities, FootOfAFreeStandingSegmentIsNotLimited) {
+  OneWall t(1, 0, 1.0f);
+  for (int col = 0; col < 4; ++col) t.block()[section_moment(20, col)] = -100 * 0.09f;
+  EXPECT_EQ(check_eccentricities(t.m, t.e, t.design, t.work, 0, 0), -1);
+  EXPECT_EQ(t.e, (ErrorRecord{1001, 46, 1, 0}));
+  EXPECT_EQ(t.rec().failure_position, (std::array<std::int16_t, 4>{0, 0, 0, 1}));
+  EXPECT_NEAR(t.rec().failure_values[0], 0.09f, 1e-6f);
+  EXPECT_FLOAT_EQ(t.rec().failure_values[1], 0.08f);
+  EXPECT_FLOAT_EQ(t.design.strips[0].foot_moment[0], -9.0f);
+}
+
 TEST(Eccentricities, UnloadedFreeStandingWallStaysFinite) {
   OneWall t(1, 0, 1.0f, 1, 0.0f);
   ASSERT_EQ(check_eccentricities(t.m, t.e, t.design, t.work, 0, 0), 0);
