@@ -19,7 +19,9 @@ using Logic = std::function<int(int argc, char** argv)>;
 
 // Picks the front end (headless when VENDRIX_SCRIPT names a script, else
 // the Qt window), starts the logic thread, runs the window side and returns
-// the exit status.
+// the exit status. A headless run writes its dumps to VENDRIX_DUMP_DIR, or
+// beside the script; a script used up while the program waits ends it with
+// kScriptUsedUp after dumping "final".
 int runProgram(int argc, char** argv, Logic logic);
 
 // What a scripted run leaves for its test to read (the cells and pixels stay
