@@ -172,7 +172,9 @@ bool side_modulus(WallModel& model, ErrorRecord& error, WallRecord& wall, int po
   std::int16_t& stone = side == 0 ? wall.above_stone_class : wall.below_stone_class;
   std::int16_t& mortar = side == 0 ? wall.above_mortar_group : wall.below_mortar_group;
   const std::int16_t kind_flag = side == 0 ? wall.above_masonry_class : wall.below_masonry_class;
-  int kind = own_kind;
+  // Masonry of strength classes above or below is given by its class when
+  // its kind flag holds one, else found from its stone class and mortar group.
+  int kind = own_kind == 0 ? 0 : (kind_flag == 0 ? 1 : 2);
   if (model.mode == 1) {
     const int neighbour = side == 0 ? position - 1 : position + 1;
     if (neighbour < 0 || neighbour >= model.n_order || neighbour >= static_cast<int>(model.order.size())) {

@@ -325,6 +325,20 @@ TEST(MaterialStep, ModuliAboveAndBelow) {
   EXPECT_EQ(s.walls[0].below_stone_class, 1);
   EXPECT_FLOAT_EQ(s.work[0].modulus_below, 1.5e6f);
 
+  // A separate wall of a given strength class over masonry given by stone
+  // and mortar: the class of those is looked up.
+  auto k2 = model_of(5, 4, 2);
+  k2.walls[0].masonry_class = 7;
+  k2.walls[0].above_height = 2.5f;
+  k2.walls[0].above_stone_class = 5;
+  k2.walls[0].above_mortar_group = 4;
+  ASSERT_EQ(material_step(k2, e, 0, 0), 0);
+  EXPECT_FLOAT_EQ(k2.work[0].material.beta_m, 9000);
+  EXPECT_FLOAT_EQ(k2.work[0].modulus_above, 6.0e6f);  // "12"/" III": class 5
+  k2.walls[0].above_masonry_class = 11;
+  ASSERT_EQ(material_step(k2, e, 0, 0), 0);
+  EXPECT_FLOAT_EQ(k2.work[0].modulus_above, 20e6f);
+
   // A neighbour's masonry that no table admits ends the step.
   auto bad = model_of(5, 5);
   bad.walls[0].above_height = 2.5f;
