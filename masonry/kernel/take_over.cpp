@@ -40,6 +40,9 @@ void CheckWallValues(const WallModel& m, const WallRecord& w, int position) {
              w.spread_angle < 1 || w.spread_angle > 90 ||
              static_cast<int>(w.openings.size()) > kMaxOpenings;
   if (m.mode == 1) bad = bad || !(m.order[position].strip_width > kTol);
+  // An opening of no width or a negative size has no edges to type.
+  for (const Opening& o : w.openings)
+    bad = bad || !(o.width > kTol) || !(o.height >= 0) || !(o.lintel_bearing >= 0);
   if (bad) throw Failed{kTakeOverCheck, kBadWallValue};
 }
 
@@ -306,7 +309,7 @@ int StripCount(const WallModel& m, const WallSegment& s, int position) {
   if (m.mode != 1) return 1;
   const float sw = m.order[position].strip_width;
   const float need = s.length - kTol;
-  if (need / sw > static_cast<float>(kMaxStrips) + 1) throw Failed{kTakeOverCheck, kNoRoom};
+  if (!(need / sw <= static_cast<float>(kMaxStrips) + 1)) throw Failed{kTakeOverCheck, kNoRoom};
   int c = std::max(1, static_cast<int>(need / sw));
   while (c > 1 && sw * static_cast<float>(c - 1) > need) --c;
   while (!(sw * static_cast<float>(c) > need)) ++c;

@@ -155,6 +155,7 @@ TEST_F(TakeOverTest, ValuesTheTakeOverDividesByAreChecked) {
        [](WallModel& m) {
          for (int j = 0; j < 10; ++j) m.walls[0].openings.push_back(Hole(0.5f * static_cast<float>(j), 0.5f, 0.2f, 2.0f));
        }},
+      {"opening of negative width", [](WallModel& m) { m.walls[0].openings.push_back(Hole(2.0f, 0.5f, -1.0f, 2.0f)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
