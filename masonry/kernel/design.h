@@ -118,6 +118,9 @@ struct DesignWork {
 
 // Sizes the work for the wall's segments and piers, zeroed; keeps nothing.
 void prepare_design_work(const WallWorkRecord& wall, DesignWork& work);
+// Sets to 0 the per-combination minimum stresses of every segment and pier,
+// as every design iteration begins.
+void reset_minimum_stresses(DesignWork& work);
 // Zeroed strip results and horizontal force cases of one segment: one case
 // per strip for a segment held at head and foot shorter than 2.0 m, else one.
 void begin_segment_checks(const WallSegment& segment, DesignWork& work);

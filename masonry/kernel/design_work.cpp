@@ -20,6 +20,11 @@ void prepare_design_work(const WallWorkRecord& wall, DesignWork& work) {
   work.horizontal.clear();
 }
 
+void reset_minimum_stresses(DesignWork& work) {
+  for (SegmentDesign& s : work.segments) s.min_stress.fill(0);
+  for (PierDesign& p : work.piers) p.min_stress.fill(0);
+}
+
 void begin_segment_checks(const WallSegment& segment, DesignWork& work) {
   const std::size_t strips = static_cast<std::size_t>(std::max<int>(segment.strip_count, 0));
   work.strips.assign(strips, StripResult{});

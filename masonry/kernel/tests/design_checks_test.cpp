@@ -222,8 +222,9 @@ TEST(SegmentStresses, PierShearAtTheFoot) {
   EXPECT_EQ(t.design.piers[0].strip, 1);
   // sigma0HS + 0.2 sigma = 110 + 0.2 * 416.67
   EXPECT_NEAR(t.design.piers[0].limits[0][0], 110 + 0.2f * 100 / 0.24f, 0.01f);
+  // The next iteration starts its minimum afresh.
   t.rec().shear_panels[0].shear_stress.fill(200);
-  t.design.piers.assign(1, PierDesign{});
+  reset_minimum_stresses(t.design);
   EXPECT_EQ(check_segment_stresses(t.m, t.e, t.design, t.work, 0, 0), 1);
   EXPECT_EQ(t.e, (ErrorRecord{1001, 4, 6, 0}));
 }
