@@ -600,7 +600,7 @@ std::int16_t take_over_loads(WallModel& model, ErrorRecord& error, WallLoadWork&
     error.set(kTakeOverCheck, kNoRoom);
     return -1;
   }
-  return 0;
+  return arb8.failed() ? -1 : 0;
 }
 
 }  // namespace vx::masonry

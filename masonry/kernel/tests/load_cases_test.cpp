@@ -3,6 +3,7 @@
 // sections write into arb8, read back record by record.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <map>
 
@@ -262,6 +263,23 @@ TEST(LoadCases, SeparateWallsWithSlabsAboveAndBelow) {
   EXPECT_NEAR(b.bearings[0].beam_end_values[0], 5.0f * 3.0f / 2, 1e-3);
 }
 
+TEST(LoadCases, StripsTakeTheLevelsOfHeadMiddleAndFootOnly) {
+  // 10 kN/m on the head and 20 kN/m entering 2 mm below mid-height.
+  KernelCase c(test::Lines({"AL", "1 1 1", "WA   A", "GE", "1 2.0 2.5 0.24 0 0 0 2 0", "AN",
+                            "100 0 100 1 60 2.0 2.5 0", "NA", "0.0 0.0 2 25", "BE",
+                            "L vG 0.0 0.0 2.0 10.0 10.0 0.0 0.0", "L vG 0.0 1.252 2.0 20.0 20.0 0.0 0.0", "LA",
+                            "A           0.0 0.0 N N 2.0 0 0 0.0", "EN"}));
+  ASSERT_EQ(c.Run(), 0);
+  const Block& b = c.blocks[0];
+  ASSERT_EQ(b.levels[1].items.size(), 1u);
+  EXPECT_NEAR(b.levels[0].items[0].loads[0], 10.0f, 1e-3);
+  EXPECT_NEAR(b.levels[1].items[0].loads[0], 10.0f, 1e-3);
+  EXPECT_NEAR(b.levels[2].items[0].loads[0], 30.0f, 1e-3);
+  bool cut_below_middle = false;
+  for (const CutRecord& cut : b.cuts) cut_below_middle = cut_below_middle || std::fabs(cut.depth - 1.252f) < 1e-5;
+  EXPECT_TRUE(cut_below_middle);
+}
+
 TEST(LoadCases, TensileStripValueWarnsOnceInSlotTwo) {
   std::string text = CaseText("system_three_storeys");
   // A large in-plane force on the top storey puts its first strips in tension.
@@ -295,6 +313,33 @@ TEST(LoadCases, LoadOverAnOpeningWithoutLintelBearingFailsTheWall) {
                             "A           0.0 0.0 N N 0.5 0 0 0.0", "EN"}));
   EXPECT_EQ(c.Run(), -1);
   EXPECT_EQ(c.Status(0), (WallStatusRecord{-1, 1001, 321, 1}));
+}
+
+// A result file whose n-th write fails with EIO.
+class FailingWrite : public Arb8File {
+ public:
+  FailingWrite(std::filesystem::path p, int n) : Arb8File(std::move(p)), left_(n) {}
+
+ protected:
+  int sys_pwrite(int fd, const char* data, std::size_t n, std::int64_t offset) override {
+    if (left_-- == 0) return EIO;
+    return Arb8File::sys_pwrite(fd, data, n, offset);
+  }
+
+ private:
+  int left_;
+};
+
+TEST(LoadCases, FailedWriteOfTheResultFileIsNeverASuccess) {
+  // The writes of the take-over and the check sections of the first storey
+  // come after the placeholders; every one of them that fails ends the run.
+  for (const int n : {3, 8, 20, 40, 60}) {
+    SCOPED_TRACE(n);
+    KernelCase c(CaseText("system_three_storeys"));
+    c.run.open_result_file = [n](const std::filesystem::path& p) { return std::make_unique<FailingWrite>(p, n); };
+    EXPECT_EQ(run_kernel(c.run, c.dir.path), -1);
+    EXPECT_EQ(c.run.error, (ErrorRecord{1001, 9, 3, EIO}));
+  }
 }
 
 }  // namespace
