@@ -80,7 +80,7 @@ struct MaskElement {
 // -1 at the end of the file, or the status number of a failed read.
 using MaskLineSource = std::function<int(std::string& line)>;
 
-// A source over lines held in memory.
+// A source over lines held in memory; the lines must outlive the source.
 MaskLineSource LinesSource(const std::vector<std::string>& lines);
 
 enum class MaskOutcome { kComplete, kNotFound, kReadError };

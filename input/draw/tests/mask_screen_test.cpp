@@ -230,6 +230,10 @@ TEST_F(MaskScreenTest, StartReadsTheConfigurationAndDrawsTheStatusLine) {
   EXPECT_EQ(Px(x1, y1), kSlots[10]);
   EXPECT_EQ(Px(x1 + 1, y1 + 3), kSlots[9]);
   EXPECT_EQ(Px(x2 - 1, y2 - 3), kSlots[8]);
+  // The clock's face is the flat face of a raised button (slot 8).
+  Lmxypi(2, 10, x1, x2, 25, y1, y2);
+  EXPECT_EQ(Px(x1, y1 + 2), kSlots[7]);
+  EXPECT_EQ(Px(x2 + 2, y2 - 3), kSlots[7]);
 }
 
 TEST_F(MaskScreenTest, MatProgramLabel) {
