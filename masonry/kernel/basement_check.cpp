@@ -2,6 +2,7 @@
 // segments in the section load array.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "masonry/kernel/design.h"
 
@@ -41,6 +42,33 @@ void add_plate_moments(SegmentDesign& sd, float share_a, float share_b, float b,
   }
 }
 
+void earth_pressure_values(WallModel& model, int wall) {
+  const WallRecord& w = model.wall_at(wall);
+  WallWorkRecord& r = model.work[static_cast<std::size_t>(wall)];
+  const float gamma = w.soil_weight, q = w.surcharge, he = w.fill_height;
+  const double t = std::tan((45.0 - w.friction_angle / 2.0) * std::numbers::pi / 180.0);
+  r.ka = static_cast<float>(t * t);
+  const float ka = r.ka;
+  if (model.mode == 1 && wall > 0 && model.work[static_cast<std::size_t>(wall) - 1].ep_foot_depth > kPositionTolerance) {
+    const WallWorkRecord& above = model.work[static_cast<std::size_t>(wall) - 1];
+    float o = 0;
+    for (const Ceiling& c : w.ceilings) o = std::max(o, c.thickness);
+    r.ep_top_soil = above.ep_foot_soil + gamma * ka * o;
+    r.ep_foot_soil = above.ep_foot_soil + gamma * ka * (o + he);
+    r.ep_top = above.ep_foot + gamma * ka * o;
+    r.ep_foot = above.ep_foot + gamma * ka * (o + he);
+    r.ep_top_depth = above.ep_foot_depth + o;
+    r.ep_foot_depth = r.ep_top_depth + he;
+  } else {
+    r.ep_top_soil = 0;
+    r.ep_foot_soil = gamma * ka * he;
+    r.ep_top = q * ka;
+    r.ep_foot = r.ep_foot_soil + q * ka;
+    r.ep_top_depth = 0;
+    r.ep_foot_depth = he;
+  }
+}
+
 namespace {
 
 // Adds (sign +1) or takes off (-1) the earth pressure of segment k.
@@ -73,6 +101,7 @@ std::int16_t check_basement_wall(WallModel& model, ErrorRecord& error, DesignWor
   WallWorkRecord& r = model.work[static_cast<std::size_t>(wall)];
   const float hs = w.height, d = w.thickness, he = w.fill_height;
   const int combinations = std::clamp<int>(r.n_combinations_used, 0, 6);
+  earth_pressure_values(model, wall);
   bool noted = false;
   auto fail = [&](std::array<std::int16_t, 4> pos, std::array<float, 4> values, std::int16_t sub) {
     r.failure_position = pos;

@@ -143,10 +143,16 @@ void add_plate_moments(SegmentDesign& sd, float share_a, float share_b, float b,
 // Appends a plate-load record to a four-sided segment.
 void append_plate_load(WallSegment& s, int k, std::int16_t kind, const PartialLoad& load, const LoadShare& left);
 
+// Ka and the earth-pressure ordinates of a basement wall, without (A) and
+// with (B) the surcharge, at its head and foot, and their depths below
+// ground; in a wall system continued from the wall above when that one
+// reaches below ground.
+void earth_pressure_values(WallModel& model, int wall);
+
 // The checks, in the order the design runs them. Each returns 0, a positive
 // value for a note or counted failure as it says, or -1 with the error set.
 //
-// Earth pressure of a basement wall: 1 with the note (1001, 44, 1) when a
+// Earth pressure of a basement wall (its values first): 1 with the note (1001, 44, 1) when a
 // segment met the basement rule; -1 with (1001, 44, 2) or (1001, 44, 4).
 std::int16_t check_basement_wall(WallModel& model, ErrorRecord& error, DesignWork& design, int wall);
 // Node moments and stiffness terms of the wall's beam records.

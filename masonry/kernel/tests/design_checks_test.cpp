@@ -229,21 +229,55 @@ TEST(SegmentStresses, PierShearAtTheFoot) {
   EXPECT_EQ(t.e, (ErrorRecord{1001, 4, 6, 0}));
 }
 
-// A basement wall of the simplified method: fill 1.25 m, its foot at 1.25 m
-// below ground, earth pressure 0..10 kN/m2.
+// A basement wall: fill 1.25 m, soil 18 kN/m3 with phi 30 degrees (Ka 1/3),
+// surcharge 3 kN/m2.
 OneWall basement(int method, float n) {
   OneWall t(method, 1, 5.0f, 1, n);
   auto& w = t.wall();
   w.basement_flag = 1;
   w.fill_height = 1.25f;
   w.soil_weight = 18;
-  auto& r = t.rec();
-  r.ep_foot_depth = 1.25f;
-  r.ep_foot_soil = 10;
-  r.ep_top = 2;
-  r.ep_foot = 12;
+  w.friction_angle = 30;
+  w.surcharge = 3;
   t.seg().earth_pressure = 1;
   return t;
+}
+
+TEST(BasementWall, EarthPressureOrdinates) {
+  auto t = basement(0, 50);
+  earth_pressure_values(t.m, 0);
+  const auto& r = t.rec();
+  EXPECT_NEAR(r.ka, 1.0f / 3, 1e-6f);
+  EXPECT_EQ(r.ep_top_soil, 0);
+  EXPECT_NEAR(r.ep_foot_soil, 7.5f, 1e-5f);
+  EXPECT_NEAR(r.ep_top, 1.0f, 1e-6f);
+  EXPECT_NEAR(r.ep_foot, 8.5f, 1e-5f);
+  EXPECT_EQ(r.ep_top_depth, 0);
+  EXPECT_FLOAT_EQ(r.ep_foot_depth, 1.25f);
+
+  // In a wall system, below a wall whose foot is in the ground: continued
+  // through the slab of 0.2 m between them.
+  WallModel m;
+  m.mode = 1;
+  m.n_walls = m.n_order = 2;
+  m.walls.resize(2);
+  m.order.resize(2);
+  m.order[1].wall = 1;
+  m.work.resize(2);
+  m.work[0].ep_foot_depth = 1.0f;
+  m.work[0].ep_foot_soil = 6.0f;
+  m.work[0].ep_foot = 7.0f;
+  auto& w = m.walls[1];
+  w = t.wall();
+  w.ceilings.push_back(Ceiling{});
+  w.ceilings[0].thickness = 0.2f;
+  earth_pressure_values(m, 1);
+  const auto& b = m.work[1];
+  EXPECT_NEAR(b.ep_top_soil, 6.0f + 18 * (1.0f / 3) * 0.2f, 1e-5f);
+  EXPECT_NEAR(b.ep_foot_soil, 6.0f + 18 * (1.0f / 3) * 1.45f, 1e-4f);
+  EXPECT_NEAR(b.ep_foot, 7.0f + 18 * (1.0f / 3) * 1.45f, 1e-4f);
+  EXPECT_FLOAT_EQ(b.ep_top_depth, 1.2f);
+  EXPECT_FLOAT_EQ(b.ep_foot_depth, 2.45f);
 }
 
 bool block_empty(const SectionLoads& b) {

@@ -24,15 +24,19 @@ struct Iteration {
   DesignWork design;
 };
 
-// Runs the kernel on the text with a design step that runs the checks once.
-Iteration run_checks(const std::string& text) {
+// Runs the kernel on the text with a design step that runs the checks once
+// per wall; the outcome of each designed wall by its position.
+std::vector<Iteration> run_all(const std::string& text) {
   test::WorkDir dir;
   test::WriteFile(dir / "arb1", text);
   KernelRun run;
   run.status = [](const StatusText&, const StatusText&) {};
-  Iteration it;
+  std::vector<Iteration> walls;
   run.steps.dimension_wall = [&](WallModel& m, ErrorRecord& e, WallLoadWork& work, int i,
                                  Arb8File& f) -> std::int16_t {
+    if (walls.size() <= static_cast<std::size_t>(i)) walls.resize(static_cast<std::size_t>(i) + 1);
+    Iteration& it = walls[static_cast<std::size_t>(i)];
+    it = Iteration{};
     WallWorkRecord& r = m.work[static_cast<std::size_t>(i)];
     r.n_combinations_used = r.n_combinations == 4 ? 6 : r.n_combinations;
     DesignWork& d = it.design;
@@ -48,6 +52,7 @@ Iteration run_checks(const std::string& text) {
       if (r.segments[static_cast<std::size_t>(k)].earth_pressure == 1) continue;
       begin_segment_checks(r.segments[static_cast<std::size_t>(k)], d);
       it.eccentricities.push_back(check_eccentricities(m, e, d, work, i, k));
+      if (it.eccentricities.back() < 0) break;
       it.stresses.push_back(check_segment_stresses(m, e, d, work, i, k));
       it.horizontal.push_back(check_horizontal_force_case(m, e, d, i, k));
       it.point_loads.push_back(check_point_loads(m, e, d, work, f, i, k));
@@ -61,7 +66,12 @@ Iteration run_checks(const std::string& text) {
     return 0;
   };
   run_kernel(run, dir.path);
-  return it;
+  return walls;
+}
+
+Iteration run_checks(const std::string& text) {
+  auto walls = run_all(text);
+  return walls.empty() ? Iteration{} : walls.front();
 }
 
 // A separate wall 4.0 m long, 2.5 m high: slabs of 4.8 m and 4.0 m at the
@@ -136,6 +146,55 @@ TEST(WallChecks, MaterialSearchStartsAtTheWeakestAdmissibleMasonry) {
   EXPECT_EQ(it.record.mortar_index, 1);
   EXPECT_EQ(it.record.design_state, 1);
   EXPECT_FLOAT_EQ(it.record.material.sigma0, 300);
+}
+
+// A wall system of a storey over a basement wall of 0.365 m with 1.5 m of
+// fill (soil 18 kN/m3, phi 30 degrees, surcharge 4 kN/m2).
+std::string over_basement(const char* self_weight) {
+  return std::string(
+             "AL\n1 2 2\nWA   OG\nGE\n1 5.0 2.75 0.24 0 0 1 0 0\nAN\n5 0 4 3 60 2.0 2.5 0\nNA\n0.0 0.0 2 25\n"
+             "DE\nL 0.18 25 5.0 2.0 S S S S 0.0 5.0 4.0\n"
+             "WA   KG\nGE\n1 5.0 2.5 0.365 0 0 1 0 0\nAN\n5 0 4 3 60 2.0 2.5 1\nKE\n18.0 30.0 4.0 1.5\nNA\n") +
+         self_weight +
+         " 0.0 2 25\nDE\nL 0.18 25 8.0 2.0 S S S S 0.0 5.0 4.0\n"
+         "LA\nOG          0.0 0.0 J N 0.5 0 0 0.0\nKG          0.0 0.0 J N 0.5 0 0 0.0\nEN\n";
+}
+
+TEST(WallChecks, BasementWallOfAWallSystem) {
+  // With its self weight the wall meets the basement rule (mark 3): no earth
+  // pressure enters its section loads.
+  {
+    const auto walls = run_all(over_basement("18.0"));
+    ASSERT_EQ(walls.size(), 2u);
+    const Iteration& kg = walls[1];
+    EXPECT_NEAR(kg.record.ka, 1.0f / 3, 1e-6f);
+    EXPECT_NEAR(kg.record.ep_foot_soil, 18 * 1.5f / 3, 1e-4f);
+    EXPECT_NEAR(kg.record.ep_top, 4.0f / 3, 1e-5f);
+    EXPECT_EQ(kg.basement, 1);
+    ASSERT_EQ(kg.segments.size(), 1u);
+    EXPECT_EQ(kg.segments[0].earth_pressure, 3);
+    for (float v : kg.design.section_loads[0]) EXPECT_EQ(v, 0);
+    for (const auto& s : kg.strips[0]) EXPECT_TRUE(finite(s));
+  }
+  // Without it the normal force stays below min N1: the earth pressure is
+  // added (mark 2) and its moment at mid-height is more than the section
+  // takes: (1001, 46, 2) with the failure record.
+  {
+    const auto walls = run_all(over_basement("0.0"));
+    ASSERT_EQ(walls.size(), 2u);
+    const Iteration& kg = walls[1];
+    EXPECT_EQ(kg.basement, 0);
+    ASSERT_EQ(kg.segments.size(), 1u);
+    EXPECT_EQ(kg.segments[0].earth_pressure, 2);
+    EXPECT_GT(kg.design.section_loads[0][section_mid_span(1)], 0);
+    ASSERT_EQ(kg.eccentricities.size(), 1u);
+    EXPECT_EQ(kg.eccentricities[0], -1);
+    EXPECT_EQ(kg.error.check_number, 46);
+    EXPECT_EQ(kg.error.error_detail, 2);
+    EXPECT_EQ(kg.record.failure_position[3], 1);
+    EXPECT_GT(kg.record.failure_values[0], 0.365f / 3);
+    EXPECT_FLOAT_EQ(kg.record.failure_values[1], 0.365f / 3);
+  }
 }
 
 }  // namespace
