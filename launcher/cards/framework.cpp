@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "launcher/names.h"
 #include "launcher/strings.h"
 
 namespace vx::launcher {
@@ -15,6 +16,16 @@ namespace vx::launcher {
 QString Str(unsigned id) {
   const std::string_view s = StringText(id);
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString FilePartOf(const QString& path) {
+  const std::string s = path.toStdString();
+  return QString::fromStdString(std::string(FilePart(s)));
+}
+
+QString WithoutExtension(const QString& path) {
+  const std::string s = path.toStdString();
+  return QString::fromStdString(std::string(CutBeforeLastPoint(s)));
 }
 
 CommandState CommandRoute::Update(unsigned id) const {
@@ -54,7 +65,9 @@ QString BrowserHelp::Url(const QString& file, int context) {
     if (name.compare(html, Qt::CaseInsensitive) == 0) found = dir.filePath(name);
   if (found.isEmpty()) return {};
   QUrl url = QUrl::fromLocalFile(found);
-  if (context) url.setFragment(QString::number(context));
+  // A negative context stands for the page on using help.
+  if (context < 0) url.setFragment(QStringLiteral("hilfe"));
+  else if (context) url.setFragment(QString::number(context));
   return url.toString();
 }
 

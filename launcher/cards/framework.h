@@ -199,5 +199,8 @@ struct UiServices {
 
 // The text of string `id` as a QString.
 QString Str(unsigned id);
+// The part of a path after its last separator, and a path without its extension.
+QString FilePartOf(const QString& path);
+QString WithoutExtension(const QString& path);
 
 }  // namespace vx::launcher
