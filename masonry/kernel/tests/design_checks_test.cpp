@@ -210,6 +210,33 @@ TEST(SegmentStresses, SlabSpanOfTheStripsBearing) {
   EXPECT_NEAR(t.design.strips[1].permissible, 0.9f * 1800, 0.01f);
 }
 
+TEST(SegmentStresses, BendingTensionOnTheMiddleStripOfAFourSidedSegment) {
+  // More exact method, wall system, three strips: only the middle one (1).
+  struct Case {
+    float plate_moment;
+    std::int16_t result;
+  };
+  for (const auto& c : {Case{0.2f, 0}, Case{2.0f, 1}}) {
+    SCOPED_TRACE(c.plate_moment);
+    OneWall t(1, 3, 3.0f, 3, 100);
+    t.m.mode = 1;
+    t.m.n_order = 1;
+    t.m.order.resize(1);
+    t.design.segments[0].plate_moment.fill(c.plate_moment);
+    EXPECT_EQ(check_segment_stresses(t.m, t.e, t.design, t.work, 0, 0), c.result);
+    const auto& sd = t.design.segments[0];
+    EXPECT_EQ(sd.min_strip, 1001);
+    const float d = 0.24f;
+    EXPECT_NEAR(sd.bending_tension[0], c.plate_moment * 6 / (d * d), 1e-3f);
+    // (0.4 / gamma) (betaRHS + 0.6 sigma) with sigma = 100 / 0.24; betaRZ / (2 gamma).
+    EXPECT_NEAR(sd.tension_limits[0][0], 0.2f * (220 + 0.6f * 100 / d), 1e-2f);
+    EXPECT_NEAR(sd.tension_limits[0][1], t.rec().material.beta_rz / 4, 1e-3f);
+    if (c.result == 1) {
+      EXPECT_EQ(t.e, (ErrorRecord{1001, 4, 4, 0}));
+    }
+  }
+}
+
 TEST(SegmentStresses, PierShearAtTheFoot) {
   OneWall t(0, 1, 2.0f, 2, 100);
   PierShear pier;
