@@ -254,41 +254,42 @@ std::int16_t check_point_loads(WallModel& model, ErrorRecord& error, DesignWork&
     const float a1 = std::min(right - (p.x + p.width), p.x - left_end);
     const float base = !own_segment ? mat.beta_r / 2 : (s.safety_factor > 0 ? mat.beta_r / s.safety_factor : 0.0f);
     pd.permissible_area = partial_area_stress(base, a1, p.width);
-    if (!own_segment) continue;
-
-    int interval = 19;
-    for (int i = 0; i < 20; ++i) {
-      const float lo = static_cast<float>(i) * hs / 20 - kT, hi = static_cast<float>(i + 1) * hs / 20 - kT;
-      if (lo < p.level && p.level < hi) {
-        interval = i;
-        break;
-      }
-    }
-    if (p.level <= -kT) interval = 0;
+    // The load's own line load, eccentricity and edge stress, for a load on a segment.
     const int above = bearing_at(work.beam_records, 0, own, centre);
     const int below = bearing_at(work.beam_records, own, total - own, centre);
-    const float z0 = static_cast<float>(interval) * hs / 20;
-    const float tz = std::clamp((p.level - z0) / (hs / 20), 0.0f, 1.0f);
-    const float th = std::clamp(p.level / hs, 0.0f, 1.0f);
-    for (int g = 0; g < combinations; ++g) {
-      const int col = combination_column(g), lc = node_load_case(g);
-      const float n = p.width > 0 ? p.stress[g] / p.width : 0.0f;
-      const float m0 = block[section_moment(interval, col)], m1 = block[section_moment(interval + 1, col)];
-      const float up = above >= 0 ? work.beam_records[above].node_moment[lc] : 0.0f;
-      const float low = below >= 0 ? work.beam_records[below].node_moment[lc] : 0.0f;
-      const float moment = m0 + (m1 - m0) * tz + up + (low - up) * th;
-      const float e = n > 0 ? moment / n : 0.0f;
-      pd.line_load[g] = n;
-      pd.eccentricity[g] = e;
-      pd.edge_stress[g] = cracked_section_stress(n, std::fabs(e), d, 1.0f).sigma;
+    if (own_segment) {
+      int interval = 19;
+      for (int i = 0; i < 20; ++i) {
+        const float lo = static_cast<float>(i) * hs / 20 - kT, hi = static_cast<float>(i + 1) * hs / 20 - kT;
+        if (lo < p.level && p.level < hi) {
+          interval = i;
+          break;
+        }
+      }
+      if (p.level <= -kT) interval = 0;
+      const float z0 = static_cast<float>(interval) * hs / 20;
+      const float tz = std::clamp((p.level - z0) / (hs / 20), 0.0f, 1.0f);
+      const float th = std::clamp(p.level / hs, 0.0f, 1.0f);
+      for (int g = 0; g < combinations; ++g) {
+        const int col = combination_column(g), lc = node_load_case(g);
+        const float n = p.width > 0 ? p.stress[g] / p.width : 0.0f;
+        const float m0 = block[section_moment(interval, col)], m1 = block[section_moment(interval + 1, col)];
+        const float up = above >= 0 ? work.beam_records[above].node_moment[lc] : 0.0f;
+        const float low = below >= 0 ? work.beam_records[below].node_moment[lc] : 0.0f;
+        const float moment = m0 + (m1 - m0) * tz + up + (low - up) * th;
+        const float e = n > 0 ? moment / n : 0.0f;
+        pd.line_load[g] = n;
+        pd.eccentricity[g] = e;
+        pd.edge_stress[g] = cracked_section_stress(n, std::fabs(e), d, 1.0f).sigma;
+      }
     }
     if (!upper || middle == nullptr) continue;
 
     const Six line = line_loads_at(*middle, centre);
     const auto place = static_cast<std::int16_t>(list_position(r, j) + 3);
     auto fail = [&](int g, float value, float limit, std::int16_t sub) {
-      r.failure_position = {seg, static_cast<std::int16_t>(governing), report_combination(g, r.n_combinations),
-                            place};
+      const auto strip = static_cast<std::int16_t>(governing >= 0 ? governing : kNoSegment);
+      r.failure_position = {seg, strip, report_combination(g, r.n_combinations), place};
       r.failure_values = {value, limit, 0.0f, 0.0f};
       error.set(kEccentricityCheck, sub);
       return static_cast<std::int16_t>(-1);

@@ -129,6 +129,27 @@ TEST(PointLoads, LoadOfNoSegmentIsCheckedOncePerDesign) {
   EXPECT_EQ(t.design.point_loads[0], PointLoadDesign{});
 }
 
+TEST(PointLoads, LoadOfNoSegmentAtMidHeightInTheMoreExactMethod) {
+  // No governing strip: centric at mid-height, against betaR / 2.
+  struct Case {
+    float mid_line_load;
+    std::int16_t result;
+  };
+  for (const auto& c : {Case{500, 0}, Case{600, 1}}) {
+    SCOPED_TRACE(c.mid_line_load);
+    PointLoadWall t(1, c.mid_line_load);
+    t.add_load(2.0f, 0.3f, 0.5f, 2000);
+    EXPECT_EQ(t.check(), c.result);
+    const auto& pd = t.design.point_loads[0];
+    EXPECT_FLOAT_EQ(pd.strip_permissible, t.rec().material.beta_r / 2);
+    EXPECT_NEAR(pd.mid_stress[0], c.mid_line_load / 0.24f, 0.01f);
+    EXPECT_EQ(pd.buckling[0], 0);
+    if (c.result == 1) {
+      EXPECT_EQ(t.e, (ErrorRecord{1001, 4, 5, 0}));
+    }
+  }
+}
+
 TEST(PointLoads, PartialAreaFactorByTheNearestOpening) {
   struct Case {
     float opening_x, factor;
