@@ -1,0 +1,166 @@
+// The item and card dialogs, the About box and the icon button; the card
+// view's mouse rules.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "launcher/cards/dialogs.h"
+#include "launcher/cards/mainframe.h"
+#include "launcher/strings.h"
+#include "launcher/tests/fixtures.h"
+
+namespace vx::launcher {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+struct DialogFixture : ::testing::Test {
+  FakeServices fx;
+  ScriptedDialogRunner dialogs;
+  FakeHelp help;
+  FakeFileChooser files;
+  FakeColorChooser colors;
+  UiServices ui{&dialogs, &help, &files, &colors};
+  QString Sys(const std::string& n) const { return QString::fromStdString(fx.Sys(n).string()); }
+};
+
+TEST_F(DialogFixture, ProgramBrowseFillsNamesAndRunFlags) {
+  WriteText(fx.Sys("calc"), "x");
+  const struct {
+    QString chosen, description, workDir;
+  } cases[] = {{Sys("calc"), "calc", Sys("")}, {"/calc", "calc", "/"}};
+  for (const auto& c : cases) {
+    CProgramPropDlg dlg({}, fx.services, ui, {}, {});
+    files.answers = {c.chosen};
+    dlg.Browse();
+    const ProgramProps p = dlg.Props();
+    EXPECT_EQ(p.commandLine, c.chosen);
+    EXPECT_EQ(p.description, c.description);
+    EXPECT_EQ(QDir::cleanPath(p.workingDirectory), QDir::cleanPath(c.workDir)) << c.chosen.toStdString();
+    EXPECT_EQ(p.iconFile, c.chosen);
+    // No version information: 32-bit flags, the check box stays disabled.
+    EXPECT_EQ(p.b16Bit, 0);
+    EXPECT_EQ(p.separateMemory, 1);
+    EXPECT_FALSE(dlg.findChild<QCheckBox*>("ctl1061")->isEnabled());
+    EXPECT_TRUE(dlg.findChild<QPushButton*>("ctl1")->isEnabled());
+  }
+  EXPECT_EQ(files.asked[0], (QStringList{"Alle Dateien (*)", "Programme (*.exe *.com *.bat)"}));
+  // An existing description and working directory are kept.
+  CProgramPropDlg dlg({"", "Mein Rechner", "/work", "", "", 0, 0, 1}, fx.services, ui, {}, {});
+  files.answers = {Sys("calc")};
+  dlg.Browse();
+  EXPECT_EQ(dlg.Props().description, "Mein Rechner");
+  EXPECT_EQ(dlg.Props().workingDirectory, "/work");
+}
+
+TEST_F(DialogFixture, ProgramOkWithAMissingFileAsks) {
+  for (int answer : {IDOK, IDCANCEL}) {
+    fx.prompter.shown.clear();
+    fx.prompter.answers = {answer};
+    CProgramPropDlg dlg({Sys("gone.exe"), "Weg", "", "-x", "", 0, 0, 1}, fx.services, ui, {}, {});
+    dialogs.steps = {[](QDialog&) { return int(QDialog::Accepted); }};
+    const int r = dlg.DoModal();
+    ASSERT_EQ(fx.prompter.shown.size(), 1u);
+    EXPECT_EQ(fx.prompter.shown[0].id, IDS_FILE_NOT_FOUND);
+    EXPECT_EQ(fx.prompter.shown[0].buttons, Buttons::OkCancel);
+    EXPECT_EQ(r, answer == IDOK ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_EQ(dlg.Props().parameter, "-x");
+  }
+  // OK and "Symbol wechseln" need a command line.
+  CProgramPropDlg empty({}, fx.services, ui, {}, {});
+  EXPECT_FALSE(empty.findChild<QPushButton*>("ctl1")->isEnabled());
+  EXPECT_FALSE(empty.findChild<QPushButton*>("ctl1010")->isEnabled());
+  empty.findChild<QLineEdit*>("ctl1007")->setText("x");
+  EXPECT_TRUE(empty.findChild<QPushButton*>("ctl1010")->isEnabled());
+}
+
+TEST_F(DialogFixture, CardPropertiesOkAndColours) {
+  CCardPropDlg dlg({"", Qt::gray, Qt::gray}, ui, {});
+  auto* ok = dlg.findChild<QPushButton*>("ctl1");
+  EXPECT_FALSE(ok->isEnabled());
+  auto* title = dlg.findChild<QLineEdit*>("ctl1004");
+  title->setText("Neu");
+  title->setText("");
+  EXPECT_TRUE(ok->isEnabled());
+  colors.answers = {QColor(10, 20, 30)};
+  dlg.findChild<QPushButton*>("ctl1043")->click();
+  EXPECT_EQ(dlg.Properties().pageColor, QColor(10, 20, 30));
+  EXPECT_EQ(dlg.Properties().tabColor, QColor(Qt::gray));
+}
+
+TEST_F(DialogFixture, CardOrderMovesAndMarksChanged) {
+  CCardOrderDlg dlg({"A", "B", "C"}, &help, {});
+  auto* up = dlg.findChild<QPushButton*>("ctl1057");
+  EXPECT_FALSE(up->isEnabled());
+  dlg.Move(true);
+  EXPECT_TRUE(dlg.Changed());
+  EXPECT_EQ(dlg.Titles(), (QStringList{"A", "B", "C"}));
+  dlg.findChild<QListWidget*>("ctl1049")->setCurrentRow(2);
+  EXPECT_FALSE(dlg.findChild<QPushButton*>("ctl1058")->isEnabled());
+  up->click();
+  EXPECT_EQ(dlg.Titles(), (QStringList{"A", "C", "B"}));
+}
+
+TEST_F(DialogFixture, ChangeIconNeedsASelectionAndFallsBackToTheIconSet) {
+  FileIconProvider icons;
+  QImage img(32, 32, QImage::Format_ARGB32);
+  img.fill(Qt::red);
+  fs::create_directories(fx.Sys("icons"));
+  img.save(Sys("icons/00-a.png"));
+  img.save(Sys("icons/01-b.png"));
+  WriteText(fx.Sys("plain.txt"), "no icons");
+  CChangeIconDlg dlg(Sys("plain.txt"), 0, &icons, ui, &fx.prompter, {}, Sys(""));
+  auto* list = dlg.findChild<QListWidget*>("ctl1016");
+  EXPECT_EQ(list->count(), 2);
+  EXPECT_EQ(dlg.FileName(), Sys("icons"));
+  list->clearSelection();
+  list->setCurrentItem(nullptr);
+  dlg.accept();
+  EXPECT_EQ(fx.prompter.Ids(), std::vector<unsigned>{IDS_SELECT_ICON});
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
+  list->setCurrentRow(1);
+  dlg.accept();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.IconIndex(), 1);
+}
+
+TEST(AboutBox, TextsIn64BitsAndAClickCloses) {
+  EXPECT_EQ(CAboutDlg::MemoryText(std::uint64_t{64} << 30), "67108864 KB");
+  EXPECT_EQ(CAboutDlg::DiskText(std::int64_t{5} << 40), "5368709120 KB Frei");
+  EXPECT_EQ(CAboutDlg::DiskText(-1), "0 KB");
+  CAboutDlg dlg(4, 50, "1997-1998");
+  EXPECT_EQ(dlg.findChild<QLabel*>("ctl1065")->text(), "Tarvisco-Manager Version 4.50");
+  EXPECT_EQ(dlg.findChild<QLabel*>("ctl1066")->text(), "Copyright © 1997-1998");
+  EXPECT_TRUE(dlg.findChild<QLabel*>("ctl101")->text().endsWith(" KB"));
+  dlg.show();
+  QTest::mouseClick(&dlg, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST(IconButton, IconAtNaturalSizeInAFrameWithShadow) {
+  QPixmap icon(32, 32);
+  icon.fill(Qt::red);
+  CIconButton b;
+  b.SetIcon(icon);
+  ASSERT_EQ(b.size(), QSize(38, 38));
+  const QImage img = b.grab().toImage();
+  EXPECT_EQ(QColor(img.pixel(0, 0)), QColor(Qt::black));
+  EXPECT_EQ(QColor(img.pixel(36, 20)), QColor(Qt::darkGray));
+  EXPECT_EQ(QColor(img.pixel(20, 37)), QColor(Qt::darkGray));
+  EXPECT_EQ(QColor(img.pixel(2, 2)), QColor(Qt::red));
+  EXPECT_EQ(QColor(img.pixel(33, 33)), QColor(Qt::red));
+}
+
+}  // namespace
+}  // namespace vx::launcher
