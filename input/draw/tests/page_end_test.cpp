@@ -144,5 +144,48 @@ TEST(Lmknoa, ArrowsByStrokes) {
   ASSERT_EQ(r.status, 0) << r.reason;
 }
 
+
+TEST(Buttons, PressedButtonHotKeyShiftSunkenFieldAndWindowBox) {
+  const console::ScriptedResult r = console::RunScripted("", [&] {
+    UseClass(0);
+    const Maske& m = maske();
+    auto px = [&](int slot) { return static_cast<std::uint8_t>(m[slot]); };
+    std::int32_t x1, x2, y1, y2;
+    // Pressed: face in slot 13, outline 11, inner rectangle 9.
+    Lmknop(10, 5, 6, " Ende ", 2, 1);
+    Lmxypi(10, 6, x1, x2, 5, y1, y2);
+    EXPECT_EQ(Px(x1, y1), px(11));
+    EXPECT_EQ(Px(x1 + 1, y1 + 1), px(9));
+    EXPECT_EQ(Px(x1 + 2, y1 + 2), px(13));
+    EXPECT_EQ(CountOf(px(19), x1, x2, y1, y2), CountOf(px(19), x1 + 8 + 3, x2, y1 + 4, y2));
+    EXPECT_GT(CountOf(px(19), x1, x2, y1, y2), 0);
+    // A two-character text with a blank second character: the character
+    // and its hot key stand 4 pixels further right.
+    Lmknop(30, 5, 2, "X ", 1, 0);
+    Lmxypi(30, 2, x1, x2, 5, y1, y2);
+    EXPECT_EQ(CountOf(px(19), x1 + 2, x1 + 3, y1 + 2, y2 - 3), 0);
+    EXPECT_GT(CountOf(px(19), x1 + 4, x2 - 3, y1 + 2, y2 - 3), 0);
+    // Sunken field: dark edge at the top, light edge at the bottom.
+    Lmtief(8, 20, 10, "Feld");
+    Lmxypi(20, 10, x1, x2, 8, y1, y2);
+    EXPECT_EQ(Px(x1 + 5, y1 + 1), px(9));
+    EXPECT_EQ(Px(x1 + 5, y2 - 1), px(10));
+    EXPECT_EQ(Px(x1 - 1, y1 + 5), px(9));
+    // Window box: the shadow to the right and below, the page background
+    // inside, the double frame.
+    Lmfens(12, 10, 4, 20);
+    std::int32_t bx1, bx2, by1, by2, unused;
+    Lmxypi(10, 20, bx1, bx2, 12, by1, unused);
+    Lmxypi(10, 20, bx1, bx2, 15, unused, by2);
+    EXPECT_EQ(Px(bx2 + 4, by1 + 20), px(9));
+    EXPECT_EQ(Px(bx1 + 20, by2 + 5), px(9));
+    EXPECT_EQ(Px(bx1, by1), px(10));
+    EXPECT_EQ(Px(bx1 + 4, by1 + 10), px(9));
+    EXPECT_EQ(Px(bx1 + 10, by1 + 10), px(2));
+    return 0;
+  });
+  ASSERT_EQ(r.status, 0) << r.reason;
+}
+
 }  // namespace
 }  // namespace vx::input
