@@ -125,6 +125,26 @@ TEST_F(Files, PathTableLoadsSlotsAndFixesTheSuiteFolder) {
   EXPECT_FALSE(UnitOpen(1));
 }
 
+TEST_F(Files, PathRecordsAreWrittenAndReadInPlace) {
+  WritePathFile("C:\\VENDRIX\\W1\\D1\\");
+  std::int32_t status = -1;
+  const std::string longPath = "C:\\" + std::string(60, 'p') + "\\";
+  WritePathSlot(4, static_cast<std::int32_t>(longPath.size()), longPath, 1, status, 1, 7, "RECHNEN");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(SlotPath(4), longPath);  // memory keeps 80 characters, the file 50
+  const std::string file = ReadBytes("p1w/RECHNEN");
+  EXPECT_EQ(file.size(), 14 * kPathRecordLength);
+  EXPECT_EQ(file.substr(7 * kPathRecordLength, 2), std::string("\x32\x00", 2));
+  EXPECT_EQ(file.substr(7 * kPathRecordLength + 2, 50), longPath.substr(0, 50));
+  std::int32_t length = 0;
+  Text<50> text;
+  ReadPathRecord(8, length, text, 1, status, 7, "RECHNEN");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(length, 50);
+  EXPECT_EQ(text.str(), longPath.substr(0, 50));
+  EXPECT_FALSE(UnitOpen(1));
+}
+
 TEST_F(Files, ProjectSearchTakesTheFirstProjectOfTheDrive) {
   WritePathFile("C:\\VENDRIX\\W9\\D1\\");
   std::filesystem::create_directories(root_ / "drive-c/VENDRIX/W9/D1");
