@@ -302,7 +302,9 @@ void CChildWnd::FitToClient() {
 CPropView::CPropView(CPropDoc& doc, CMainFrame& frame, CChildWnd* parent)
     : QAbstractScrollArea(parent), m_doc(doc), m_frame(frame) {
   setObjectName(QStringLiteral("view"));
-  setFocusPolicy(Qt::StrongFocus);
+  // A click takes the focus in mousePressEvent itself: the click that brings
+  // the focus selects nothing.
+  setFocusPolicy(Qt::TabFocus);
   setFrameShape(QFrame::NoFrame);
   viewport()->setAutoFillBackground(false);
 }
@@ -353,7 +355,7 @@ void CPropView::paintEvent(QPaintEvent*) {
 
 void CPropView::mousePressEvent(QMouseEvent* e) {
   if (!HasFocus()) {
-    setFocus();
+    setFocus(Qt::MouseFocusReason);
     viewport()->update();
     return;  // nothing is selected by this click
   }

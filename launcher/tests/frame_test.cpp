@@ -259,5 +259,67 @@ TEST_F(FrameTest, DurwinButtonWithoutLoginAndCancel) {
   EXPECT_FALSE(f.UpdateCommand(ID_EDIT_PASTE).enabled);
 }
 
+
+TEST_F(FrameTest, ViewClicksAndStripKeys) {
+  WriteText(fx.Sys("mirabo/M.MDL"),
+            "[PAGE]\r\nTITLE=Mirabo\r\nITEM=3;1;2\r\n[ITEM_1]\r\nDESCRIPTION=Eins\r\nCOMMAND_LINE=" +
+                fx.Sys("prog/CALC.EXE").string() + "\r\nRECTANGLE=0,5,100,105\r\nFOCUS=1\r\n" +
+                "[ITEM_2]\r\nDESCRIPTION=Zwei\r\nCOMMAND_LINE=x\r\nRECTANGLE=100,5,200,105\r\nFOCUS=0\r\n");
+  WriteText(fx.Sys("mirabo/N.MDL"), "[PAGE]\r\nTITLE=Zweite\r\n");
+  WriteText(fx.Sys("progdesk.ini"), "[Deskbay-Groups]\r\nCurGroup=1\r\nMirabo-Group=1\r\n[Mirabo-Group]\r\nHomeDir=" +
+                                        fx.Sys("mirabo").string() +
+                                        "\r\nPageNum=2\r\nPage1-1=M.MDL\r\nPage1-2=N.MDL\r\nCurPage=M.MDL\r\n");
+  CMainFrame& f = Start();
+  ASSERT_EQ(f.Tabs()->Texts(), (QStringList{"Mirabo", "Zweite"}));
+  ASSERT_EQ(f.Tabs()->CurrentIndex(), 0);
+  CPropView* view = f.ActiveChild()->View();
+  f.Tabs()->setFocus();
+  ASSERT_NE(view->m_pFocusItem, nullptr);
+  ASSERT_EQ(view->m_pFocusItem->m_strDescription, "Eins");
+  // The first click into the unfocused view selects nothing; the second does.
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(150, 50));
+  EXPECT_TRUE(view->hasFocus());
+  EXPECT_EQ(view->m_pFocusItem->m_strDescription, "Eins");
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(150, 50));
+  ASSERT_NE(view->m_pFocusItem, nullptr);
+  EXPECT_EQ(view->m_pFocusItem->m_strDescription, "Zwei");
+  // Alt + double click: the program's properties, or the card's without a focus item.
+  dialogs.steps.clear();
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::AltModifier, QPoint(50, 50));
+  EXPECT_EQ(dialogs.shown.mid(dialogs.shown.size() - 1), QStringList{"dlg138"});
+  view->m_pFocusItem = nullptr;
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::AltModifier, QPoint(300, 300));
+  EXPECT_EQ(dialogs.shown.mid(dialogs.shown.size() - 1), QStringList{"dlg131"});
+
+  // Strip keys wrap around; Delete with "Nein" keeps the card.
+  f.Tabs()->setFocus();
+  QTest::keyClick(f.Tabs(), Qt::Key_Left);
+  EXPECT_EQ(f.Tabs()->CurrentIndex(), 1);
+  EXPECT_EQ(f.ActiveChild()->Document()->GetCardTitle(), "Zweite");
+  QTest::keyClick(f.Tabs(), Qt::Key_Right);
+  EXPECT_EQ(f.Tabs()->CurrentIndex(), 0);
+  fx.prompter.answers = {IDNO};
+  QTest::keyClick(f.Tabs(), Qt::Key_Delete);
+  EXPECT_EQ(fx.prompter.Ids(), std::vector<unsigned>{IDS_DELETE_CARD});
+  EXPECT_EQ(f.Tabs()->Count(), 2);
+  EXPECT_TRUE(fs::exists(fx.Sys("mirabo/M.MDL")));
+  // A plain double click on a tab only selects it; with Alt it opens 131 for that card.
+  const Rect second = f.Tabs()->Tabs()[1].rect;
+  const qsizetype before = dialogs.shown.size();
+  QTest::mouseDClick(f.Tabs(), Qt::LeftButton, {}, QPoint(second.left + 4, second.top + 4));
+  EXPECT_EQ(dialogs.shown.size(), before);
+  EXPECT_EQ(f.Tabs()->CurrentIndex(), 1);
+  QString shownTitle;
+  dialogs.steps = {[&](QDialog& d) {
+    shownTitle = d.findChild<QLineEdit*>("ctl1004")->text();
+    d.findChild<QLineEdit*>("ctl1004")->setText("Umbenannt");
+    return int(QDialog::Accepted);
+  }};
+  QTest::mouseDClick(f.Tabs(), Qt::LeftButton, Qt::AltModifier, QPoint(second.left + 4, second.top + 4));
+  EXPECT_EQ(shownTitle, "Zweite");
+  EXPECT_EQ(f.Tabs()->Texts(), (QStringList{"Mirabo", "Umbenannt"}));
+  EXPECT_NE(ReadText(fx.Sys("mirabo/N.MDL")).find("TITLE=Umbenannt"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vx::launcher
