@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
@@ -61,6 +62,9 @@ ButtonRow AddButtons(QDialog* d, QBoxLayout* layout, int helpId, Help* help, con
   QObject::connect(b.help, &QPushButton::clicked, d, [help, helpFile, context] {
     if (help) help->Show(helpFile, context);
   });
+  // F1 in a dialog shows the dialog's own help.
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), d);
+  QObject::connect(f1, &QShortcut::activated, b.help, &QPushButton::click);
   return b;
 }
 

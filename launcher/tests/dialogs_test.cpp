@@ -134,6 +134,23 @@ TEST_F(DialogFixture, ChangeIconNeedsASelectionAndFallsBackToTheIconSet) {
   EXPECT_EQ(dlg.IconIndex(), 1);
 }
 
+TEST_F(DialogFixture, HelpFilesMapToPagesCaseBlind) {
+  WriteText(fx.Sys("kelvhelp.html"), "<html></html>");
+  const QString url = BrowserHelp::Url(Sys("Kelvhelp.HLP"), 131205);
+  EXPECT_TRUE(url.endsWith("/kelvhelp.html#131205")) << url.toStdString();
+  EXPECT_FALSE(BrowserHelp::Url(Sys("Kelvhelp.HLP"), 0).contains('#'));
+  BrowserHelp browser(&fx.prompter);
+  browser.Show(Sys("onld0000.hlp"), 0);
+  ASSERT_EQ(fx.prompter.shown.size(), 1u);
+  EXPECT_EQ(fx.prompter.shown[0].id, IDS_HELP_NOT_FOUND);
+  EXPECT_EQ(fx.prompter.shown[0].detail, Sys("onld0000.hlp"));
+  // The help button of a dialog asks for the dialog's context.
+  CNewObjectDlg dlg(&help, "progdesk.hlp");
+  dlg.findChild<QPushButton*>("ctl57670")->click();
+  ASSERT_EQ(help.shown.size(), 1u);
+  EXPECT_EQ(help.shown[0].second, 131206);
+}
+
 TEST(AboutBox, TextsIn64BitsAndAClickCloses) {
   EXPECT_EQ(CAboutDlg::MemoryText(std::uint64_t{64} << 30), "67108864 KB");
   EXPECT_EQ(CAboutDlg::DiskText(std::int64_t{5} << 40), "5368709120 KB Frei");
