@@ -325,6 +325,9 @@ int RunViewer(const std::vector<std::string>& args, bool interactive) {
     Report(error, interactive);
     return 1;
   }
+  // Without a screen (the offscreen platform of batch runs) nobody could see
+  // or close the window: the viewer prints and ends.
+  if (QGuiApplication::platformName() == "offscreen") interactive = false;
   const bool printed = !cmd.print || Print(doc, interactive && !cmd.show);
   if (!cmd.show || !interactive) return printed ? 0 : 1;
 

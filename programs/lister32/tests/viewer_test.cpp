@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <regex>
 #include <thread>
@@ -78,6 +81,29 @@ TEST_F(ViewerRun, PrintsAPdfOfThePredictedPages) {
   const fs::path pdf = suite_->suiteFolder() / "work" / "MAUER1.pdf";
   ASSERT_TRUE(fs::exists(pdf));
   EXPECT_EQ(PdfPages(pdf), static_cast<int>(pages.size()));
+}
+
+TEST_F(ViewerRun, TheProgramRunOffscreenPrintsAndEnds) {
+  const fs::path pdf = suite_->suiteFolder() / "work" / "MAUER1.pdf";
+  std::vector<std::string> args = {VX_LISTER32, "/p", "/s", "MAUER", "/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER1"};
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::setenv("VENDRIX_SUITE", suite_->suiteFolder().c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  Layout layout;
+  project::ReadFooters(layout.footers);
+  EXPECT_EQ(PdfPages(pdf), static_cast<int>(LayOut(lines_, layout).size()));
 }
 
 TEST_F(ViewerRun, CatalogueNameAndMissingPosition) {
