@@ -6,20 +6,13 @@
 #include <string>
 
 #include "masonry/kernel/arb8_writer.h"
+#include "masonry/kernel/design_driver.h"
 #include "masonry/kernel/wall_loads.h"
 
 namespace vx::masonry {
 namespace {
 
-constexpr std::int16_t kPlaceholderFails = -1;
 constexpr int kPassesPerPosition = 100;
-
-KernelStep Missing() {
-  return [](WallModel&, ErrorRecord& error, WallLoadWork&, int, Arb8File&) -> std::int16_t {
-    error.set(kDriverCheck, kStepMissing);
-    return kPlaceholderFails;
-  };
-}
 
 void ShowPosition(const KernelRun& run, const char* text, int i) {
   show_kernel_status(run.status, std::string(text) + std::to_string(i + 1));
@@ -156,7 +149,12 @@ struct StepFailure {
 
 }  // namespace
 
-KernelSteps production_steps() { return {take_over_loads, build_check_sections, Missing()}; }
+KernelSteps production_steps() {
+  return {take_over_loads, build_check_sections,
+          [](WallModel& m, ErrorRecord& e, WallLoadWork& w, int i, Arb8File& f) {
+            return dimension_wall(m, e, w, i, f, StatusSink{});
+          }};
+}
 
 std::int16_t check_walls(KernelRun& run, Arb8File& f) {
   WallModel& m = run.model;

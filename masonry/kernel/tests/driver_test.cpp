@@ -375,12 +375,12 @@ TEST_F(DriverTest, KeywordTextFoundInAnyCase) {
   EXPECT_FALSE(std::filesystem::exists(dir / "arb1"));
 }
 
-TEST_F(DriverTest, ProductionStepsNeverReportACalculatedWall) {
+TEST_F(DriverTest, ProductionStepsCalculateEveryWall) {
   test::WriteFile(dir / "arb1", SeparateText(2));
-  ASSERT_EQ(run_kernel(dir.path, StatusSink{}), -1);
+  ASSERT_EQ(run_kernel(dir.path, StatusSink{}), 0);
   const std::string b = bytes();
-  EXPECT_EQ(Status(b, 0), (WallStatusRecord{-1, 1001, 9, 5}));
-  EXPECT_EQ(Status(b, 1), (WallStatusRecord{-1, 1001, 9, 5}));
+  EXPECT_EQ(Status(b, 0), WallStatusRecord{});
+  EXPECT_EQ(Status(b, 1), WallStatusRecord{});
 }
 
 // A file layer that fails one chosen system call.
