@@ -449,26 +449,35 @@ bool AddUser(std::string& bytes, const NewUser& user, std::string* reason) {
   return true;
 }
 
-bool SetUserFlags(std::string& bytes, std::string_view logName, long flags, std::string* reason) {
-  auto l = LayoutOf(bytes, reason);
+namespace {
+
+// The layout and the index of the first active record named `logName`.
+bool FindUser(const std::string& bytes, std::string_view logName, std::optional<Layout>& l, std::uint32_t& index,
+              std::string* reason) {
+  l = LayoutOf(bytes, reason);
   if (!l) return false;
-  long r = FindActive(bytes, *l, logName);
+  const long r = FindActive(bytes, *l, logName);
   if (r < 0) {
     if (reason) *reason = "no active user " + std::string(logName);
     return false;
   }
-  return PutField(bytes, *l, static_cast<std::uint32_t>(r), "USFLAGS", std::to_string(flags), reason);
+  index = static_cast<std::uint32_t>(r);
+  return true;
+}
+
+}  // namespace
+
+bool SetUserFlags(std::string& bytes, std::string_view logName, long flags, std::string* reason) {
+  std::optional<Layout> l;
+  std::uint32_t r = 0;
+  return FindUser(bytes, logName, l, r, reason) && PutField(bytes, *l, r, "USFLAGS", std::to_string(flags), reason);
 }
 
 bool DeleteUser(std::string& bytes, std::string_view logName, std::string* reason) {
-  auto l = LayoutOf(bytes, reason);
-  if (!l) return false;
-  long r = FindActive(bytes, *l, logName);
-  if (r < 0) {
-    if (reason) *reason = "no active user " + std::string(logName);
-    return false;
-  }
-  bytes[static_cast<std::size_t>(l->RecordStart(static_cast<std::uint32_t>(r)))] = '*';
+  std::optional<Layout> l;
+  std::uint32_t r = 0;
+  if (!FindUser(bytes, logName, l, r, reason)) return false;
+  bytes[static_cast<std::size_t>(l->RecordStart(r))] = '*';
   return true;
 }
 
