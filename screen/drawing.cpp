@@ -149,41 +149,23 @@ void Metend() {
   if (status != 0) throw ProgramEnd(1, "drawing file " + name + " cannot be written");
 }
 
-void Mmove(float x, float y) {
-  Metcom& m = metcom();
+namespace {
+// A point or vector rotated by the drawing angle: the record of its code, or
+// the screen drawer's routine.
+void PlotCommand(std::int32_t code, float x, float y, void (*screen)(float, float)) {
+  const Metcom& m = metcom();
   float rx, ry;
   Rotate(x, y, m.angle, rx, ry);
-  if (m.screen == 1) return Omove(rx, ry);
-  Code(4);
+  if (m.screen == 1) return screen(rx, ry);
+  Code(code);
   Reals({rx, ry});
 }
+}  // namespace
 
-void Mplot(float x, float y) {
-  Metcom& m = metcom();
-  float rx, ry;
-  Rotate(x, y, m.angle, rx, ry);
-  if (m.screen == 1) return Oplot(rx, ry);
-  Code(6);
-  Reals({rx, ry});
-}
-
-void Mimove(float dx, float dy) {
-  Metcom& m = metcom();
-  float rx, ry;
-  Rotate(dx, dy, m.angle, rx, ry);
-  if (m.screen == 1) return Oimove(rx, ry);
-  Code(7);
-  Reals({rx, ry});
-}
-
-void Miplot(float dx, float dy) {
-  Metcom& m = metcom();
-  float rx, ry;
-  Rotate(dx, dy, m.angle, rx, ry);
-  if (m.screen == 1) return Oiplot(rx, ry);
-  Code(5);
-  Reals({rx, ry});
-}
+void Mmove(float x, float y) { PlotCommand(4, x, y, Omove); }
+void Mplot(float x, float y) { PlotCommand(6, x, y, Oplot); }
+void Mimove(float dx, float dy) { PlotCommand(7, dx, dy, Oimove); }
+void Miplot(float dx, float dy) { PlotCommand(5, dx, dy, Oiplot); }
 
 void Mcsize(float width, float height, float angle) {
   Metcom& m = metcom();

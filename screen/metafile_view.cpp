@@ -249,35 +249,21 @@ void DrawMetaText(std::string_view text) {
   }
   const float sx = v.cx, sy = v.cy, ratio = v.sy / v.sx;
   const float ca = std::cos(v.charAngle), sa = std::sin(v.charAngle);
-  float px = sx, py = sy, advance = 0;
-  int lastDx = 0;
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == 0) break;
-    if (c == 8) {
-      advance -= static_cast<float>(lastDx);
-      continue;
+  float px = sx, py = sy;
+  ForEachTextStroke(v.font, text.substr(0, text.find('\0')), [&](int pen, int ux, int uy) {
+    float x = fx * static_cast<float>(ux), y = fy * static_cast<float>(uy);
+    if (v.charAngle != 0.0f) {
+      const float rx = x * ca - y * sa;
+      y = x * sa + y * ca;
+      x = rx;
     }
-    advance += static_cast<float>(lastDx);
-    int begin, end;
-    GlyphRange(v.font, c, begin, end);
-    for (int k = begin; k < end; ++k) {
-      const Stroke s = DecodeStroke(v.font.strokes[static_cast<std::size_t>(k)]);
-      lastDx = s.dx;
-      float x = fx * (static_cast<float>(s.dx) + advance), y = fy * static_cast<float>(s.dy);
-      if (v.charAngle != 0.0f) {
-        const float rx = x * ca - y * sa;
-        y = x * sa + y * ca;
-        x = rx;
-      }
-      y *= ratio;
-      x += sx;
-      y += sy;
-      if (s.pen == 1) DrawMetaLine(px, py, x, y);
-      px = x;
-      py = y;
-    }
-  }
+    y *= ratio;
+    x += sx;
+    y += sy;
+    if (pen == 1) DrawMetaLine(px, py, x, y);
+    px = x;
+    py = y;
+  });
   v.cx = px;
   v.cy = py;
 }

@@ -127,33 +127,19 @@ void Ocplot(std::int32_t count, std::string_view text) {
   if (r == -1) return;
   const bool clip = cx1 != xmin || cy1 != ymin || cx2 != xmax || cy2 != ymax;
   const float ca = std::cos(a), sa = std::sin(a);
-  float advance = 0;
-  int lastDx = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == 8) {
-      advance -= static_cast<float>(lastDx);
-      continue;
+  ForEachTextStroke(d.font, text.substr(0, n), [&](int pen, int x, int y) {
+    float px = static_cast<float>(x) * su, py = static_cast<float>(y) * sv;
+    if (a != 0.0f) {
+      const float rx = px * ca - py * sa;
+      py = px * sa + py * ca;
+      px = rx;
     }
-    advance += static_cast<float>(lastDx);
-    int begin, end;
-    GlyphRange(d.font, c, begin, end);
-    for (int k = begin; k < end; ++k) {
-      const Stroke s = DecodeStroke(d.font.strokes[static_cast<std::size_t>(k)]);
-      lastDx = s.dx;
-      float px = (static_cast<float>(s.dx) + advance) * su, py = static_cast<float>(s.dy) * sv;
-      if (a != 0.0f) {
-        const float rx = px * ca - py * sa;
-        py = px * sa + py * ca;
-        px = rx;
-      }
-      px += ox;
-      py += oy;
-      if (s.pen == 1) DrawClipped(d.strokeX, d.strokeY, px, py, clip);
-      d.strokeX = px;
-      d.strokeY = py;
-    }
-  }
+    px += ox;
+    py += oy;
+    if (pen == 1) DrawClipped(d.strokeX, d.strokeY, px, py, clip);
+    d.strokeX = px;
+    d.strokeY = py;
+  });
 }
 
 void Okreis(float step, float cx, float cy, float rx, float ry, float start, float sweep, float rotation) {

@@ -43,6 +43,31 @@ std::int32_t EncodeStroke(int pen, int dx, int dy);
 // outside 1..255 or a character without strokes.
 void GlyphRange(const VectorFont& font, unsigned char code, int& begin, int& end);
 
+// Walks the strokes of a text as the drawers write it: a backspace (8) takes
+// back the last character's advance, any other character first advances by
+// the x offset of the previous character's last stroke, then its strokes
+// follow. f(pen, x, y) gets each stroke's point in font units, the advance
+// included.
+template <class F>
+void ForEachTextStroke(const VectorFont& font, std::string_view text, F&& f) {
+  int advance = 0, lastDx = 0;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == 8) {
+      advance -= lastDx;
+      continue;
+    }
+    advance += lastDx;
+    int begin, end;
+    GlyphRange(font, c, begin, end);
+    for (int k = begin; k < end; ++k) {
+      const Stroke s = DecodeStroke(font.strokes[static_cast<std::size_t>(k)]);
+      lastDx = s.dx;
+      f(s.pen, s.dx + advance, s.dy);
+    }
+  }
+}
+
 // Decodes the file's bytes. Records 1 and 2 must hold 255 words each (a
 // longer record is cut), record 3 up to 1250 stroke words (it may be missing
 // or shorter). A broken frame or a short table gives kDamaged.
