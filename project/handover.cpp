@@ -160,8 +160,9 @@ void ReadLastPosition(std::int32_t channel, std::int32_t& status, LastPosition& 
   status = 0;
   Openan(channel, status, 5, "LPOSN", kOpenTest, kFormatted, kSequential, 0, 2);
   if (status == 1) {
+    // It exists: opened for reading, which a project that may not be written allows.
     status = 0;
-    Openan(channel, status, 5, "LPOSN", kOpenUnknown, kFormatted, kSequential, 0, 2);
+    Openan(channel, status, 5, "LPOSN", kOpenOld, kFormatted, kSequential, 0, 2);
     if (status == 0) {
       std::vector<std::string> lines;
       std::string line;

@@ -52,10 +52,12 @@ bool Exists(const fs::path& p) {
   return fs::is_regular_file(p, ec);
 }
 
-// Whether the file (or, for a new one, its directory) may be written.
+// Whether the file may be written: a sequential file is replaced as a
+// whole, so its directory must take a new file as well.
 IoStatus Writable(const fs::path& p, bool exists) {
-  const fs::path target = exists ? p : (p.has_parent_path() ? p.parent_path() : fs::path("."));
-  if (::access(target.c_str(), W_OK) != 0) return IoStatus::FromErrno(errno);
+  const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  if (::access(dir.c_str(), W_OK) != 0) return IoStatus::FromErrno(errno);
+  if (exists && ::access(p.c_str(), W_OK) != 0) return IoStatus::FromErrno(errno);
   return IoStatus::Ok();
 }
 
