@@ -73,51 +73,32 @@ void Setup(QDialog* d, int id, const QString& caption) {
   d->setWindowTitle(caption);
 }
 
-// A glyph in a square: the images of the bars and dialogs are drawn here.
-QPixmap Glyph(int size, QColor face, const QString& text) {
-  QPixmap pm(size, size);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(face);
-  p.setPen(QPen(Qt::black, 1));
-  p.drawRoundedRect(QRectF(1.5, 1.5, size - 3, size - 3), size / 6.0, size / 6.0);
-  QFont f;
-  f.setBold(true);
-  f.setPixelSize(std::max(6, size * 5 / 9));
-  p.setFont(f);
-  p.setPen(Qt::white);
-  p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, text);
-  return pm;
-}
-
 }  // namespace
 
+// The images are text images built into the program.
+#include "launcher/cards/images/login162.xpm"
+#include "launcher/cards/images/logo136.xpm"
+#include "launcher/cards/images/productbar165.xpm"
+#include "launcher/cards/images/toolbar163.xpm"
+#include "launcher/cards/images/toolbar164.xpm"
+
 QPixmap ToolbarImage(int bar, int index) {
-  static const char* const kTool[9] = {"N", "\u25B6", "X", "C", "V", "\u2716", "E", "i", "?"};
-  static const char* const kGroup[6] = {"M", "K", "D", "P", "S", "V"};
-  static const QColor kGroupColor[6] = {QColor(0x2E, 0x6B, 0xB0), QColor(0x8A, 0x4F, 0x1E), QColor(0x3C, 0x8D, 0x3C),
-                                        QColor(0x9B, 0x2D, 0x6E), QColor(0xC0, 0x7A, 0x10), QColor(0xA0, 0x1E, 0x1E)};
-  if (bar == 165 && index >= 0 && index < 6) return Glyph(32, kGroupColor[index], kGroup[index]);
-  if ((bar == 163 || bar == 164) && index >= 0 && index < 9)
-    return Glyph(bar == 163 ? 32 : 16, QColor(0x40, 0x60, 0x80), QString::fromUtf8(kTool[index]));
-  return {};
+  // Each bar is one strip of equal images.
+  const char* const* xpm = bar == 163   ? toolbar163_xpm
+                           : bar == 164 ? toolbar164_xpm
+                           : bar == 165 ? productbar165_xpm
+                                        : nullptr;
+  const int count = bar == 165 ? 6 : 9;
+  if (!xpm || index < 0 || index >= count) return {};
+  const QPixmap strip(xpm);
+  if (strip.isNull()) return {};
+  const int w = strip.width() / count;
+  return strip.copy(index * w, 0, w, strip.height());
 }
 
 QPixmap BuiltInImage(int id) {
-  if (id == 136) return Glyph(32, QColor(0xA0, 0x1E, 0x1E), QStringLiteral("T"));
-  if (id == 162) {
-    QPixmap pm(161, 161);
-    pm.fill(QColor(0x20, 0x40, 0x60));
-    QPainter p(&pm);
-    p.setPen(Qt::white);
-    QFont f;
-    f.setPixelSize(28);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("Durwin"));
-    return pm;
-  }
+  if (id == 136) return QPixmap(logo136_xpm);
+  if (id == 162) return QPixmap(login162_xpm);
   return {};
 }
 
