@@ -93,6 +93,8 @@ TEST_F(FrameTest, ScriptedSession) {
 
   // 2. Bars, menus and tabs.
   EXPECT_EQ(f.ProductBar()->Commands(), (std::vector<unsigned>{32791, 32793, 32796}));
+  EXPECT_EQ(f.ProductBar()->Button(32796)->property("image").toInt(), 5);
+  EXPECT_FALSE(f.ProductBar()->Button(32796)->icon().isNull());
   EXPECT_EQ(f.ToolBar()->Commands(),
             (std::vector<unsigned>{57600, 32785, 32775, 32772, 32776, 32771, 32774, 57664, 57669}));
   EXPECT_EQ(f.MenuTitles(), (QStringList{"&Datei", "&Bearbeiten", "&Ansicht", "&Einstellungen", "D&urwin",
@@ -303,6 +305,10 @@ TEST_F(FrameTest, ViewClicksAndStripKeys) {
   EXPECT_EQ(fx.prompter.Ids(), std::vector<unsigned>{IDS_DELETE_CARD});
   EXPECT_EQ(f.Tabs()->Count(), 2);
   EXPECT_TRUE(fs::exists(fx.Sys("mirabo/M.MDL")));
+  // "&Entfernen" while the strip has the focus deletes the card, not an item.
+  fx.prompter.answers = {IDNO};
+  EXPECT_TRUE(f.Execute(ID_EDIT_DELETE));
+  EXPECT_EQ(fx.prompter.Ids(), (std::vector<unsigned>{IDS_DELETE_CARD, IDS_DELETE_CARD}));
   // A plain double click on a tab only selects it; with Alt it opens 131 for that card.
   const Rect second = f.Tabs()->Tabs()[1].rect;
   const qsizetype before = dialogs.shown.size();
