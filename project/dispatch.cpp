@@ -48,6 +48,11 @@ bool ProgramRecord(std::int32_t channel, std::string_view code, ProgramNameRecor
 
 void SetLoadingClockHook(std::function<void()> hook) { ClockHook() = std::move(hook); }
 
+std::string ProgramFileName(std::string_view fileName) {
+  const std::string_view t = Trimmed(fileName);
+  return std::string(t.substr(0, t.find(' ')));
+}
+
 std::optional<std::int32_t> ProgramNumber(std::string_view code) {
   if (code.size() < 5) return std::nullopt;
   std::int32_t n = 0;
@@ -202,7 +207,7 @@ bool DispatchNextProgram(std::string_view code) {
     ProgramRecord(kGeneralChannel, commal().programCode.view(), r, false);
     return tessera::Run_Next_Windows_Program("QXMAN.EXE /s " + Cp850ToUtf8(r.name2.trimmed())) == 0;
   }
-  return tessera::Run_Next_Program(c) == 0;
+  return tessera::Run_Next_Program(ProgramFileName(c)) == 0;
 }
 
 void Chai30(std::string_view code) {
@@ -218,7 +223,7 @@ void Chaiet(std::string_view code, int exitStatus) {
   std::int32_t s = 0;
   CloseUnit(kCatalogueChannel, s);
   if (Padded(five, 5) == "ENDE ") throw ProgramEnd(exitStatus, "ENDE");
-  tessera::Run_Next_Program(Trimmed(five));
+  tessera::Run_Next_Program(ProgramFileName(five));
 }
 
 }  // namespace vx::project

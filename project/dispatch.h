@@ -62,6 +62,10 @@ inline constexpr std::size_t kProgramNameRecordLength = 58;
 ProgramNameRecord DecodeProgramNameRecord(std::string_view record);
 std::string EncodeProgramNameRecord(const ProgramNameRecord& r);
 
+// The program a file name of a program table names: a name with inner
+// blanks ("timwin  .EXE") names the executable before them ("timwin").
+std::string ProgramFileName(std::string_view fileName);
+
 // The program number of a code ("K.734" -> 734), nullopt when digits 3 to 5
 // are not a number.
 std::optional<std::int32_t> ProgramNumber(std::string_view code);

@@ -80,7 +80,7 @@ void RegisterProgramNames() {
   std::string rec;
   for (std::int64_t n = 1; ReadRecord(kProgramNameChannel, n, rec).ok(); ++n) {
     const ProgramNameRecord r = DecodeProgramNameRecord(rec);
-    if (!r.name1.blank()) tessera::RegisterKnownProgram(r.name1.trimmed());
+    if (!r.name1.blank()) tessera::RegisterKnownProgram(ProgramFileName(r.name1.view()));
   }
   CloseUnit(kProgramNameChannel, status);
 }
@@ -219,7 +219,7 @@ void Inialr(ProgramIdentity& id) {
   if (id.startFlag != 1)
     for (std::size_t i = 0; i < 5; ++i) m.fileNames[i] = id.fileNames[i];
   for (const auto& f : id.fileNames)
-    if (!f.blank()) tessera::RegisterKnownProgram(f.trimmed());
+    if (!f.blank()) tessera::RegisterKnownProgram(ProgramFileName(f.view()));
   RegisterProgramNames();
   // 11
   Text<50> windowTitle = id.title;

@@ -46,6 +46,7 @@ TEST_F(Dispatch, EveryKindOfCode) {
       {" ", 0, false, false, 0, "SetForeground_VendrixQXManager", "", true},
       {"STAPEL", 0, false, false, 0, "Run_Next_Program", "STAPEL", false},
       {"mascal.EXE", 0, false, false, 0, "Run_Next_Program", "mascal.EXE", false},
+      {"timwin  .EXE", 0, false, false, 0, "Run_Next_Program", "timwin", false},
       {"AUSG.EXE", 0, false, false, 0, "Run_Next_Windows_Program",
        "lister32 /p /s MWX /prj C:\\PLANUNG /pos MAUER3", false},
       {"AUSG", 1, false, false, 0, "Run_Next_Windows_Program",
