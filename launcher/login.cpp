@@ -1,15 +1,28 @@
 #include "launcher/login.h"
 
+#include <QApplication>
 #include <QDialog>
 
 #include "launcher/cards/dialogs.h"
+#include "launcher/names.h"
 #include "launcher/strings.h"
 #include "launcher/users/userfile.h"
+#include "runtime/dospath.h"
 
 namespace vx::launcher {
 namespace {
 
-std::filesystem::path PathOf(const QString& path) { return std::filesystem::path(path.toStdString()); }
+// The user file's path: the rights management's ini may name its directory
+// in DOS form; the file name is matched without regard to case.
+std::filesystem::path PathOf(const QString& path) {
+  const std::string p = path.toStdString();
+  const bool dos = p.find('\\') != std::string::npos || (p.size() >= 2 && p[1] == ':');
+  if (dos) {
+    const auto resolved = vx::ResolveDosPath(p);
+    return resolved ? *resolved : std::filesystem::path();
+  }
+  return ResolveCaseBlind(p);
+}
 
 // The stored form's field widths are checked by the writer; codes are wiped
 // from the heap as soon as they are no longer needed.
@@ -58,7 +71,8 @@ bool CUserLogin::Login(CLauncherApp& app) {
   for (const std::string& n : users::OfferedNames(table, recent)) offered << QString::fromStdString(n);
 
   for (int attempt = 0; attempt < 3; ++attempt) {
-    CLoginDlg dlg(offered, m_ui.help, KelvHelp(app));
+    // Centred over the main window when there is one.
+    CLoginDlg dlg(offered, m_ui.help, KelvHelp(app), QApplication::activeWindow());
     m_shown = &dlg;
     const int r = m_ui.dialogs ? m_ui.dialogs->Run(dlg) : QDialog::Rejected;
     m_shown = nullptr;

@@ -186,6 +186,13 @@ TEST_F(LoginTest, MissingHeldOrBadFileCannotBeOpened) {
   EXPECT_EQ(fx.prompter.Ids(), std::vector<unsigned>{IDS_USER_FILE});
 }
 
+TEST_F(LoginTest, UserFileNameMatchesWithoutRegardToCase) {
+  Write("");
+  WriteText(fx.Sys("Z2_USER.DBF"), UserFile());
+  dialogs.steps = {Login("MAX", "max-code")};
+  EXPECT_TRUE(Start());
+}
+
 TEST_F(LoginTest, ChangeOfAccessCode) {
   Write();
   dialogs.steps = {Login("MAX", "max-code")};
