@@ -176,8 +176,18 @@ void Pllir(std::int32_t channel, Handover& h, std::int32_t& status) {
   const std::string full = UnitName(channel);
   std::int32_t c = 0;
   CloseUnit(channel, c);
-  if (lines.size() < 19) DamagedHandover(full, "weniger als 19 Zeilen");
-  if (!ParseHandover(lines, h)) DamagedHandover(full, "keine Zahl in einer Zahlenzeile");
+  // A file that cannot be taken as it is hands over nothing: the caller
+  // goes on without it rather than save into a position it cannot trust.
+  Handover read = h;
+  if (lines.size() < 19 || !ParseHandover(lines, read)) {
+    tessera::Error_Message("Die \x9A" "bergabedatei " + full + " ist besch\x84" "digt (" +
+                           (lines.size() < 19 ? std::string("weniger als 19 Zeilen")
+                                              : std::string("keine Zahl in einer Zahlenzeile")) +
+                           ").");
+    status = static_cast<std::int32_t>(IoCode::kDamaged);
+    return;
+  }
+  h = read;
 
   if (!vdx_pos().locking) return;
   const std::string dir(h.path.view().substr(0, static_cast<std::size_t>(h.pathLength)));

@@ -56,7 +56,9 @@ bool IsProjectDirectory(std::string_view path);
 // frees the position in the project directory of slot 2. status 0 or the
 // file's failure, which has been shown.
 void Plsir(std::int32_t channel, const Handover& h, std::int32_t pathSlot, std::int32_t& status);
-// Reads "arbi" (it must exist). With position locking on, line 18 becomes
+// Reads "arbi" (it must exist); a file of fewer than 19 lines or with a
+// number line that is not a number gives status 9 (damaged) with a message
+// and changes nothing else. With position locking on, line 18 becomes
 // the project directory (slot 2) and the position is locked for the user;
 // when another program holds it the lock message is shown and the program
 // ends with the next-program code "STAPEL". A directory of line 18 that is

@@ -70,6 +70,11 @@ void Pabspr(std::int32_t& status) {
   Handover h;
   std::int32_t s = 0;
   Pllir(kHandoverChannel, h, s);
+  if (s != 0) {
+    ReleaseBoth();
+    status = s;
+    return;
+  }
   pos.number = h.number;
   pos.fileKindFlags = h.flags;
   pos.values = h.values;

@@ -128,6 +128,24 @@ TEST_F(HandoverFile, PositionOfAnotherUserEndsWithTheBatchCode) {
   }
 }
 
+TEST_F(HandoverFile, DamagedFileHandsOverNothing) {
+  auto lines = HandoverLines(Sample(), 0);
+  std::vector<std::vector<std::string>> damaged{std::vector<std::string>(lines.begin(), lines.begin() + 10), lines};
+  damaged[1][3] = "drei";
+  for (const auto& file : damaged) {
+    Write("p1w/work/arbi", file);
+    Handover h;
+    h.number = 8;
+    h.name = "ALT";
+    std::int32_t status = 0;
+    Pllir(2, h, status);
+    EXPECT_EQ(status, 9);
+    EXPECT_EQ(h.number, 8);
+    EXPECT_EQ(h.name, "ALT");
+  }
+  EXPECT_EQ(files_.calls("Error_Message").size(), 2u);
+}
+
 TEST_F(HandoverFile, ProjectDirectoryOfLine18MustBeAProject) {
   EXPECT_TRUE(IsProjectDirectory("C:\\VENDRIX\\W1\\D1\\"));
   EXPECT_TRUE(IsProjectDirectory("d:\\vendrix\\w80\\d1\\"));
