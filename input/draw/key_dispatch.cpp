@@ -317,7 +317,7 @@ void Lmchkz(std::span<char> buffer, std::int32_t length) {
       }
       p.cursor = 0;
     }
-  } else if ((key == 43 && !extended && numberField) || (key == 9 && !extended)) {
+  } else if ((key == 43 && numberField) || key == 9) {
     c.exitCode = kExitDefault;
   } else if (extended && key == 77) {
     Lmmocu(1, length);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "input/draw/field_editors.h"
 #include "input/draw/mask_screen.h"
 #include "project/records.h"
 #include "screen/screen_records.h"
@@ -255,8 +256,9 @@ void Endc(std::int32_t& pageState, std::int32_t& code) {
   if (gKeyBar) {
     code = gKeyBar(pageState, keyBarField());
   } else {
-    Lmtama();
-    code = kPageForward;
+    Text<1>& field = keyBarField();
+    const Text<1> shown = field;
+    Alfein(kForwardColumn, bottom, 1, shown.view(), shown.view(), code, pageState, std::span<char>(field.data(), 1));
   }
   if (code == kPageDown) m[kInputState] = 1;
   Lmknop(kForwardColumn, bottom, 5, kForward, 3, 0);
