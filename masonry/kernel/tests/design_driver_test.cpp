@@ -1,0 +1,257 @@
+// The kernel end to end with the design of every wall: complete result files
+// of separate walls, a wall system and a basement wall read back, and the
+// material search as the status line and the result file show it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "masonry/kernel/arb8_decode.h"
+#include "masonry/kernel/arb8_writer.h"
+#include "masonry/kernel/design_driver.h"
+#include "masonry/kernel/driver.h"
+#include "masonry/kernel/tests/test_util.h"
+
+namespace vx::masonry {
+namespace {
+
+using arb8::WallStatusRecord;
+
+std::string Fixture(const std::string& name) {
+  return test::ReadFile(std::string(VX_TEST_DATA) + "/tests/design_cases/" + name + ".txt");
+}
+
+// One kernel run with the design's status texts recorded.
+struct Outcome {
+  std::int16_t status = 0;
+  int passes = 0;
+  std::string arb8;
+  std::vector<std::string> design_texts;  // "Bemessung ..." without the prefix
+  ErrorRecord error;
+};
+
+Outcome RunKernel(const std::string& text) {
+  test::WorkDir dir;
+  test::WriteFile(dir / "arb1", text);
+  Outcome out;
+  KernelRun run;
+  const StatusSink sink = [&](const StatusText&, const StatusText& second) {
+    std::string s(second.view());
+    s.erase(s.find_last_not_of(' ') + 1);
+    if (s.rfind("Bemessung ", 0) == 0) out.design_texts.push_back(s.substr(10));
+  };
+  run.steps.dimension_wall = [&](WallModel& m, ErrorRecord& e, WallLoadWork& w, int i, Arb8File& f) {
+    return dimension_wall(m, e, w, i, f, sink);
+  };
+  out.status = run_kernel(run, dir.path);
+  out.passes = run.passes;
+  out.error = run.error;
+  out.arb8 = test::ReadFile(dir / "arb8");
+  return out;
+}
+
+std::int16_t I16(const std::string& b, std::int64_t at) {
+  std::int16_t v = 0;
+  ByteReader r(std::string_view(b).substr(static_cast<std::size_t>(at)));
+  r.i16(v);
+  return v;
+}
+std::int32_t I32(const std::string& b, std::int64_t at) {
+  std::int32_t v = 0;
+  ByteReader r(std::string_view(b).substr(static_cast<std::size_t>(at)));
+  r.i32(v);
+  return v;
+}
+
+WallStatusRecord Status(const std::string& b, int wall) {
+  WallStatusRecord s;
+  EXPECT_TRUE(arb8::DecodeAt(b, arb8::StatusOffset(wall), s));
+  return s;
+}
+
+// A designed wall block read back whole.
+struct Block {
+  std::int32_t b0 = 0;
+  int n = 0, k = 0;
+  arb8::WallSummary summary;
+  std::vector<arb8::SegmentRecord> segments;
+  arb8::GoverningSegments governing;
+  arb8::WallLists lists;
+  std::int64_t end = 0;  // behind the PlateLoadList
+  std::int32_t entry(const std::string& b, int e) const { return I32(b, b0 + arb8::EntryOffset(e)); }
+};
+
+Block ReadBlock(const std::string& b, int wall) {
+  Block bl;
+  bl.b0 = I32(b, arb8::BlockOffsetSlot(wall));
+  bl.n = I16(b, bl.b0 + arb8::kCountsOffset);
+  bl.k = I16(b, bl.b0 + arb8::kCountsOffset + 2);
+  const int k = bl.k, n = bl.n;
+  EXPECT_TRUE(arb8::DecodeAt(b, bl.b0 + arb8::kSummaryBase + arb8::EntryBytes(n, k), bl.summary));
+  EXPECT_NE(bl.entry(b, k + 7 + n), 0) << "wall " << wall << " not designed";
+  for (int t = 0; t < n; ++t) {
+    arb8::SegmentRecord rec;
+    std::int64_t end = 0;
+    EXPECT_TRUE(arb8::DecodeSegment(b, bl.entry(b, k + 3 + t), bl.summary.combination_count, rec, &end))
+        << "wall " << wall << " segment " << t;
+    EXPECT_EQ(end + (t == n - 1 ? 8 : 0), bl.entry(b, k + 4 + t)) << "wall " << wall << " segment " << t;
+    bl.segments.push_back(rec);
+  }
+  const std::int32_t lists = bl.entry(b, k + 3 + n);
+  EXPECT_TRUE(arb8::DecodeAt(b, lists - 8, bl.governing));
+  std::int64_t end = 0;
+  EXPECT_TRUE(arb8::DecodeList(b, lists, bl.lists.bed_joints, &end));
+  EXPECT_TRUE(arb8::DecodeList(b, bl.entry(b, k + 4 + n), bl.lists.point_loads, &end));
+  EXPECT_TRUE(arb8::DecodeList(b, bl.entry(b, k + 5 + n), bl.lists.shear_panels, &end));
+  EXPECT_TRUE(arb8::DecodeList(b, bl.entry(b, k + 6 + n), bl.lists.intervals, &end));
+  EXPECT_TRUE(arb8::DecodePlateLoadList(b, bl.entry(b, k + 7 + n), bl.lists.plate_loads, &bl.end));
+  return bl;
+}
+
+// Every wall of the file calculated and its block complete, each block
+// starting where the one before ended and the last ending the file.
+std::vector<Block> ReadAll(const Outcome& o) {
+  const int walls = I16(o.arb8, 0);
+  std::vector<Block> out;
+  for (int i = 0; i < walls; ++i) {
+    EXPECT_EQ(Status(o.arb8, i), WallStatusRecord{}) << "wall " << i;
+    out.push_back(ReadBlock(o.arb8, i));
+    if (i > 0) {
+      EXPECT_EQ(out[i].b0, out[i - 1].end) << "wall " << i;
+    }
+  }
+  if (!out.empty()) {
+    EXPECT_EQ(out.back().end, static_cast<std::int64_t>(o.arb8.size()));
+  }
+  EXPECT_EQ(arb8::DumpArb8(o.arb8).find("does not decode"), std::string::npos);
+  return out;
+}
+
+TEST(DesignEndToEnd, SeparateWallsOfFixedAndSearchedMaterial) {
+  const Outcome o = RunKernel(Fixture("separate_walls"));
+  ASSERT_EQ(o.status, 0);
+  const auto walls = ReadAll(o);
+  ASSERT_EQ(walls.size(), 2u);
+  EXPECT_EQ(walls[0].summary.stone_index, 5);
+  EXPECT_EQ(walls[0].summary.mortar_index, 4);
+  // The second wall's search shows each material it tries; the last holds.
+  ASSERT_FALSE(o.design_texts.empty());
+  EXPECT_EQ(o.design_texts.front(), " 2/  I  Wand:2");
+  for (const std::string& t : o.design_texts) EXPECT_EQ(t.substr(t.size() - 6), "Wand:2");
+  const std::string found = o.design_texts.back();
+  const arb8::WallSummary& s = walls[1].summary;
+  EXPECT_GT(s.stone_index + 10 * s.mortar_index, 1 + 10 * 1);
+  EXPECT_EQ(found, design_status_text(s.stone_index, s.mortar_index, 1).substr(10));
+  // The material found carries the wall: every head edge stress within its permissible stress.
+  for (const auto& seg : walls[1].segments)
+    for (const auto& c : seg.combinations) EXPECT_LE(c.edge_stress[0], c.permissible[0]);
+}
+
+TEST(DesignEndToEnd, WallSystemWhoseMiddleWallSearchesRunsASecondPass) {
+  const Outcome o = RunKernel(Fixture("system_three_storeys"));
+  ASSERT_EQ(o.status, 0);
+  EXPECT_EQ(o.passes, 2);
+  const auto walls = ReadAll(o);
+  ASSERT_EQ(walls.size(), 3u);
+  EXPECT_EQ(walls[0].summary.stone_index, 5);
+  EXPECT_EQ(walls[2].summary.stone_index, 6);
+  EXPECT_EQ(walls[1].summary.mortar_index, 4);
+  // Only the middle wall searched, and only in the first pass.
+  ASSERT_FALSE(o.design_texts.empty());
+  for (const std::string& t : o.design_texts) EXPECT_EQ(t.substr(t.size() - 6), "Wand:2");
+  EXPECT_EQ(o.design_texts.back(), design_status_text(walls[1].summary.stone_index, 4, 1).substr(10));
+  for (const Block& b : walls) EXPECT_EQ(b.lists.intervals.size() % 2, 0u);
+}
+
+TEST(DesignEndToEnd, BasementWall) {
+  const Outcome o = RunKernel(Fixture("basement_wall"));
+  ASSERT_EQ(o.status, 0);
+  const auto walls = ReadAll(o);
+  ASSERT_EQ(walls.size(), 1u);
+  const Block& b = walls[0];
+  EXPECT_GT(b.summary.ka, 0);
+  ASSERT_EQ(b.segments.size(), 1u);
+  const arb8::SegmentRecord& seg = b.segments[0];
+  // The wall meets the basement rule: its block holds the rule's range
+  // around the normal force at its head (more exact method: the middle of the fill).
+  EXPECT_EQ(seg.head.earth_pressure_mark, 3);
+  for (const auto& c : seg.combinations) {
+    EXPECT_FLOAT_EQ(c.basement[0], c.normal_force[0]);
+    EXPECT_LE(c.basement[9], c.basement[8]);
+    EXPECT_LE(c.basement[8], c.basement[10]);
+  }
+  EXPECT_EQ(b.lists.plate_loads.size(), 1u);
+}
+
+// A separate wall 4.0 m long and 2.5 m high, 0.24 m thick, with the line
+// load g + p from above (kN/m) and the given material codes.
+std::string OneWall(int type_code, int stone, int mortar, float load, int masonry_class = 0) {
+  const std::string top = std::to_string(load) + " " + std::to_string(0.7f * load);
+  return "AL\n0 1 0\nWA   W1\nGE\n" + std::to_string(type_code) + " 4.0 2.5 0.24 0 0 0 0 2\nAN\n" +
+         std::to_string(stone) + " " + std::to_string(masonry_class) + " " + std::to_string(mortar) +
+         " 3 60 2.0 2.5 0\nOB\n3 0 2 25 " + top + " 0.0 S S 2.5 0.24 0.16\n4.8 4.0 5.0 2.0 5.0 2.0\n"
+         "NA\n18.0 0.0 2 100 0\nUN\n3 0 2 25 0.0 0.0 0.0 S S 2.5 0.24 0.16\n4.8 4.0 5.0 2.0 5.0 2.0\nEN\n";
+}
+
+TEST(DesignDriver, AFixedMaterialRunsOnceAndKeepsItsFailureAsWarning) {
+  const Outcome o = RunKernel(OneWall(0, 1, 1, 400));
+  ASSERT_EQ(o.status, 0);
+  EXPECT_TRUE(o.design_texts.empty());
+  EXPECT_EQ(Status(o.arb8, 0), WallStatusRecord{});
+  const Block b = ReadBlock(o.arb8, 0);
+  EXPECT_EQ(b.summary.stone_index, 1);
+  EXPECT_EQ(b.summary.mortar_index, 1);
+  arb8::WarningSlot slot;
+  ASSERT_TRUE(arb8::DecodeAt(o.arb8, b.b0 + arb8::WarningOffset(4), slot));
+  EXPECT_EQ(slot.error_group, 4);
+  EXPECT_EQ(slot.error_detail, 1);
+  EXPECT_EQ(slot.zero, 0);
+  EXPECT_GT(b.segments[0].combinations[1].edge_stress[0], b.segments[0].combinations[1].permissible[0]);
+}
+
+// The materials a search of a wall that nothing carries tries, and its end.
+TEST(DesignDriver, SearchesThatRunOut) {
+  struct Case {
+    const char* name;
+    int type_code, stone, mortar;
+    std::vector<std::string> mortars;  // the mortar texts tried, in order
+    std::string last;                  // the last material shown ("" for none)
+    WallStatusRecord result;
+  };
+  const Case cases[] = {
+      {"both open", 0, 100, 100, {"  I ", " II ", " IIa", " III", "IIIa"}, "60/IIIa", {-1, 1001, 4, 1}},
+      {"lightweight mortars", 0, 5, 200, {"LM21", "LM36"}, "12/LM36", {-1, 1001, 4, 1}},
+      {"mortar III fixed", 0, 100, 4, {" III"}, "28/ III", {-1, 1001, 4, 1}},
+      {"stone 12 fixed", 0, 5, 100, {"  I ", " II ", " IIa", " III"}, "12/ III", {-1, 1001, 4, 1}},
+      {"thin-bed mortar fixed", 0, 100, 6, {" DBM"}, "28/ DBM", {-1, 1001, 41, 4}},
+      {"kind 1 with stone 8", 2, 4, 100, {}, "", {-1, 1001, 41, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = RunKernel(OneWall(c.type_code, c.stone, c.mortar, 3000));
+    EXPECT_EQ(o.status, -1);
+    EXPECT_EQ(Status(o.arb8, 0), c.result);
+    if (c.last.empty()) {
+      EXPECT_TRUE(o.design_texts.empty());
+      continue;
+    }
+    ASSERT_FALSE(o.design_texts.empty());
+    EXPECT_EQ(o.design_texts.back(), c.last + " Wand:1");
+    // Mortar groups in order, the stone class running fastest within each.
+    std::vector<std::string> mortars;
+    std::string previous;
+    for (const std::string& t : o.design_texts) {
+      const std::string stone = t.substr(0, 2), mortar = t.substr(3, 4);
+      if (mortars.empty() || mortars.back() != mortar) {
+        mortars.push_back(mortar);
+      } else {
+        EXPECT_GT(std::stoi(stone), std::stoi(previous.substr(0, 2))) << t;
+      }
+      previous = t;
+    }
+    EXPECT_EQ(mortars, c.mortars);
+  }
+}
+
+}  // namespace
+}  // namespace vx::masonry
