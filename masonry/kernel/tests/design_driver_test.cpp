@@ -3,6 +3,7 @@
 // material search as the status line and the result file show it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct Outcome {
   ErrorRecord error;
 };
 
-Outcome RunKernel(const std::string& text) {
+Outcome RunKernel(const std::string& text, const std::function<void(WallModel&, int)>& before = {}) {
   test::WorkDir dir;
   test::WriteFile(dir / "arb1", text);
   Outcome out;
@@ -41,6 +42,7 @@ Outcome RunKernel(const std::string& text) {
     if (s.rfind("Bemessung ", 0) == 0) out.design_texts.push_back(s.substr(10));
   };
   run.steps.dimension_wall = [&](WallModel& m, ErrorRecord& e, WallLoadWork& w, int i, Arb8File& f) {
+    if (before) before(m, i);
     return dimension_wall(m, e, w, i, f, sink);
   };
   out.status = run_kernel(run, dir.path);
@@ -185,12 +187,15 @@ TEST(DesignEndToEnd, BasementWall) {
 
 // A separate wall 4.0 m long and 2.5 m high, 0.24 m thick, with the line
 // load g + p from above (kN/m) and the given material codes.
-std::string OneWall(int type_code, int stone, int mortar, float load, int masonry_class = 0) {
+std::string OneWall(int type_code, int stone, int mortar, float load, int masonry_class = 0,
+                    const std::string& point_load = "") {
   const std::string top = std::to_string(load) + " " + std::to_string(0.7f * load);
-  return "AL\n0 1 0\nWA   W1\nGE\n" + std::to_string(type_code) + " 4.0 2.5 0.24 0 0 0 0 2\nAN\n" +
+  const std::string loads = point_load.empty() ? "0" : "1";
+  return "AL\n0 1 0\nWA   W1\nGE\n" + std::to_string(type_code) + " 4.0 2.5 0.24 0 0 0 " + loads + " 2\nAN\n" +
          std::to_string(stone) + " " + std::to_string(masonry_class) + " " + std::to_string(mortar) +
          " 3 60 2.0 2.5 0\nOB\n3 0 2 25 " + top + " 0.0 S S 2.5 0.24 0.16\n4.8 4.0 5.0 2.0 5.0 2.0\n"
-         "NA\n18.0 0.0 2 100 0\nUN\n3 0 2 25 0.0 0.0 0.0 S S 2.5 0.24 0.16\n4.8 4.0 5.0 2.0 5.0 2.0\nEN\n";
+         "NA\n18.0 0.0 2 100 0\nUN\n3 0 2 25 0.0 0.0 0.0 S S 2.5 0.24 0.16\n4.8 4.0 5.0 2.0 5.0 2.0\n" +
+         (point_load.empty() ? "" : "BE\n" + point_load + "\n") + "EN\n";
 }
 
 TEST(DesignDriver, AFixedMaterialRunsOnceAndKeepsItsFailureAsWarning) {
@@ -250,6 +255,24 @@ TEST(DesignDriver, SearchesThatRunOut) {
       previous = t;
     }
     EXPECT_EQ(mortars, c.mortars);
+  }
+}
+
+TEST(DesignDriver, ALoadOfNoSegmentIsCheckedAgainstEveryMaterialOfTheSearch) {
+  // A concentrated load near the head that the take-over placed on no segment.
+  const Outcome o = RunKernel(OneWall(0, 100, 100, 260, 0, "E vG 2.0 0.5 0.2 30.0 0.0 10.0 0.0"),
+                              [](WallModel& m, int i) {
+                                for (PointLoad& p : m.work[static_cast<std::size_t>(i)].point_loads) p.segment = 2000;
+                              });
+  ASSERT_EQ(o.status, 0);
+  ASSERT_GT(o.design_texts.size(), 1u);
+  const Block b = ReadBlock(o.arb8, 0);
+  ASSERT_FALSE(b.lists.point_loads.empty());
+  // The list shows the load under the material found, not under the first one tried.
+  for (const arb8::PointLoadRecord& r : b.lists.point_loads) {
+    EXPECT_EQ(r.near_head, 1);
+    EXPECT_FLOAT_EQ(r.permissible_partial, 1.3f * b.summary.sigma0);
+    EXPECT_FLOAT_EQ(r.safety_factor, 2.0f);
   }
 }
 
