@@ -23,15 +23,6 @@ void ShowLoading() {
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
-std::string Join(const std::vector<std::string>& args) {
-  std::string line;
-  for (const auto& a : args) {
-    if (!line.empty()) line += ' ';
-    line += a;
-  }
-  return line;
-}
-
 // Opens "pronamew" of the work folder and reads the program's record.
 bool ProgramRecord(std::int32_t channel, std::string_view code, ProgramNameRecord& r, bool optional) {
   std::int32_t status = optional ? kOptional : 0;
@@ -200,12 +191,12 @@ bool DispatchNextProgram(std::string_view code) {
   if (StartsWith(c, "AUSG")) {
     const ViewerStart v = ViewerArguments(code);
     if (v.offerToOpenViewer && tessera::Run_MDI_Window(v.listPath) != 0) return true;
-    return tessera::Run_Next_Windows_Program(Join(v.args)) == 0;
+    return tessera::Run_Next_Windows_Program_Argv(v.args) == 0;
   }
   if (StartsWith(c, "BIBV")) {
     ProgramNameRecord r;
     ProgramRecord(kGeneralChannel, commal().programCode.view(), r, false);
-    return tessera::Run_Next_Windows_Program("QXMAN.EXE /s " + Cp850ToUtf8(r.name2.trimmed())) == 0;
+    return tessera::Run_Next_Windows_Program_Argv({"QXMAN.EXE", "/s", Cp850ToUtf8(r.name2.trimmed())}) == 0;
   }
   return tessera::Run_Next_Program(ProgramFileName(c)) == 0;
 }

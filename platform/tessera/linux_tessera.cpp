@@ -522,15 +522,18 @@ std::int32_t LinuxTessera::Run_Next_Windows_Program(std::string_view commandLine
     words.emplace_back(line.substr(i, j - i));
     i = j;
   }
-  const std::string name = words.empty() ? std::string() : ProgramExecutableName(words.front());
+  return Run_Next_Windows_Program_Argv(words);
+}
+
+std::int32_t LinuxTessera::Run_Next_Windows_Program_Argv(const std::vector<std::string>& argv) {
+  const std::string name = argv.empty() ? std::string() : ProgramExecutableName(argv.front());
   if (name.empty() || !IsKnownProgram(name)) {
-    // The command line is in the window code page; the message shows the
+    // The arguments are in the window code page; the message shows the
     // program's name in code page 850.
-    Refuse(words.empty() ? std::string() : Utf8ToCp850(words.front()));
+    Refuse(argv.empty() ? std::string() : Utf8ToCp850(argv.front()));
     return 1;
   }
-  words.erase(words.begin());
-  return Spawn(name, words);
+  return Spawn(name, std::vector<std::string>(argv.begin() + 1, argv.end()));
 }
 
 std::int32_t LinuxTessera::Run_MDI_Window(std::string_view listPath) {

@@ -148,6 +148,11 @@ std::int32_t RecordingTessera::Run_Next_Windows_Program(std::string_view command
   return Answer("Run_Next_Windows_Program");
 }
 
+std::int32_t RecordingTessera::Run_Next_Windows_Program_Argv(const std::vector<std::string>& argv) {
+  Record("Run_Next_Windows_Program_Argv", argv);
+  return Answer("Run_Next_Windows_Program");
+}
+
 std::int32_t RecordingTessera::Run_MDI_Window(std::string_view listPath) {
   Record("Run_MDI_Window", {T(listPath)});
   return Answer("Run_MDI_Window");

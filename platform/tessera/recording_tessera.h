@@ -57,6 +57,7 @@ class RecordingTessera : public Tessera {
   void punkt_line(std::span<char> text) override;
   std::int32_t Run_Next_Program(std::string_view code) override;
   std::int32_t Run_Next_Windows_Program(std::string_view commandLine) override;
+  std::int32_t Run_Next_Windows_Program_Argv(const std::vector<std::string>& argv) override;
   std::int32_t Run_MDI_Window(std::string_view listPath) override;
   void SetForeground_VendrixQXManager() override;
   void Aktualisieren_VendrixQXManager() override;

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/tessera/dialog_host.h"
 #include "runtime/text.h"
@@ -90,6 +91,10 @@ class Tessera {
   // name and blank-separated arguments; the arguments are in the window
   // code page, UTF-8). 0 when it was started.
   virtual std::int32_t Run_Next_Windows_Program(std::string_view commandLine) = 0;
+  // The same with the argument vector already split: argv[0] is the
+  // program, every further element one argument as it stands (blanks in a
+  // directory or a position name stay inside their argument).
+  virtual std::int32_t Run_Next_Windows_Program_Argv(const std::vector<std::string>& argv) = 0;
   // Nonzero when an open list viewer now shows the list file.
   virtual std::int32_t Run_MDI_Window(std::string_view listPath) = 0;
   // The edition's manager is not part of this system: both do nothing.
@@ -190,6 +195,9 @@ inline void copyf(std::string_view source, std::string_view target, std::int32_t
 }
 inline void punkt_line(std::span<char> text) { Current().punkt_line(text); }
 inline std::int32_t Run_Next_Program(std::string_view code) { return Current().Run_Next_Program(code); }
+inline std::int32_t Run_Next_Windows_Program_Argv(const std::vector<std::string>& argv) {
+  return Current().Run_Next_Windows_Program_Argv(argv);
+}
 inline std::int32_t Run_Next_Windows_Program(std::string_view commandLine) {
   return Current().Run_Next_Windows_Program(commandLine);
 }

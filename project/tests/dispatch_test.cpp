@@ -47,18 +47,18 @@ TEST_F(Dispatch, EveryKindOfCode) {
       {"STAPEL", 0, false, false, 0, "Run_Next_Program", "STAPEL", false},
       {"mascal.EXE", 0, false, false, 0, "Run_Next_Program", "mascal.EXE", false},
       {"timwin  .EXE", 0, false, false, 0, "Run_Next_Program", "timwin", false},
-      {"AUSG.EXE", 0, false, false, 0, "Run_Next_Windows_Program",
+      {"AUSG.EXE", 0, false, false, 0, "Run_Next_Windows_Program_Argv",
        "lister32 /p /s MWX /prj C:\\PLANUNG /pos MAUER3", false},
-      {"AUSG", 1, false, false, 0, "Run_Next_Windows_Program",
+      {"AUSG", 1, false, false, 0, "Run_Next_Windows_Program_Argv",
        "lister32 /s MWX /prj C:\\PLANUNG /pos MAUER3", false},
       {"AUSG", 1, false, false, 1, "", "", false},
-      {"AUSGQW", 0, false, false, 0, "Run_Next_Windows_Program",
+      {"AUSGQW", 0, false, false, 0, "Run_Next_Windows_Program_Argv",
        "lister32 /p /s MWX /prj c:\\vendrix /pos druck.lst", false},
-      {"AUSG", 0, true, true, 0, "Run_Next_Windows_Program", "lister32 /p /prj C:\\PLANUNG /pos MAUER3", false},
-      {"AUSG", 1, true, true, 0, "Run_Next_Windows_Program", "lister32 /prj C:\\PLANUNG /pos MAUER3", false},
-      {"AUSG", 0, true, false, 0, "Run_Next_Windows_Program",
+      {"AUSG", 0, true, true, 0, "Run_Next_Windows_Program_Argv", "lister32 /p /prj C:\\PLANUNG /pos MAUER3", false},
+      {"AUSG", 1, true, true, 0, "Run_Next_Windows_Program_Argv", "lister32 /prj C:\\PLANUNG /pos MAUER3", false},
+      {"AUSG", 0, true, false, 0, "Run_Next_Windows_Program_Argv",
        "lister32 /p /s MWX /prj C:\\PLANUNG /pos MAUER3", false},
-      {"BIBV", 0, false, false, 0, "Run_Next_Windows_Program", "QXMAN.EXE /s MWX", false},
+      {"BIBV", 0, false, false, 0, "Run_Next_Windows_Program_Argv", "QXMAN.EXE /s MWX", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -82,7 +82,11 @@ TEST_F(Dispatch, EveryKindOfCode) {
     }
     std::vector<std::string> starts;
     for (const auto& call : tessera_.calls())
-      if (call.operation != "Run_MDI_Window") starts.push_back(call.operation + ":" + (call.args.empty() ? "" : call.args[0]));
+      if (call.operation != "Run_MDI_Window") {
+        std::string line;
+        for (const auto& a : call.args) line += (line.empty() ? "" : " ") + a;
+        starts.push_back(call.operation + ":" + line);
+      }
     if (*c.operation == '\0') {
       EXPECT_TRUE(starts.empty());
     } else {
@@ -134,7 +138,7 @@ TEST_F(Dispatch, ProgramNameFileReads) {
   EXPECT_TRUE(t.blank());
   // The dispatcher needs the file: without it nothing is started.
   EXPECT_THROW(DispatchNextProgram("AUSG"), ProgramEnd);
-  EXPECT_TRUE(tessera_.calls("Run_Next_Windows_Program").empty());
+  EXPECT_TRUE(tessera_.calls("Run_Next_Windows_Program_Argv").empty());
 }
 
 TEST_F(Dispatch, ChainEndsTheProcessWithTheStartsOutcome) {

@@ -127,6 +127,15 @@ TEST_F(ProgramStartTest, CommandLineBecomesAnArgumentVectorWithoutAShell) {
   EXPECT_FALSE(fs::exists(programs_ / "a"));
 }
 
+TEST_F(ProgramStartTest, ArgumentVectorKeepsBlanksInsideAnArgument) {
+  LinuxTessera t = Make();
+  ASSERT_EQ(t.Run_Next_Windows_Program_Argv(
+                {"Lister32.exe", "/s", "MWX", "/prj", "C:\\MEINE PROJEKTE\\W1", "/pos", "WAND 3"}),
+            0);
+  EXPECT_EQ(StartedWith(t), "lister32\n/s\nMWX\n/prj\nC:\\MEINE PROJEKTE\\W1\n/pos\nWAND 3\n");
+  EXPECT_NE(t.Run_Next_Windows_Program_Argv({"sh", "-c", "id"}), 0);
+}
+
 TEST_F(ProgramStartTest, AStartThatFailsIsReported) {
   vx::tessera::RegisterKnownProgram("TIMCAL.EXE");  // known, but not installed
   LinuxTessera t = Make();
