@@ -63,12 +63,13 @@ std::int64_t FileSize(const std::optional<fs::path>& p) {
   return ec ? 0 : static_cast<std::int64_t>(size);
 }
 
-// Reads the list of the project directory into the cache under the shared
-// lock. The size is taken under the lock: another program may have added a
-// position since the start.
-std::int32_t ReadList() {
+// Reads a whole list file into the cache under the shared lock: name in
+// the path slot (0: a full name). The size is taken under the lock: another
+// program may have added a position since the start.
+std::int32_t ReadListFile(const std::string& name, std::int32_t slot) {
   VdxPos& p = vdx_pos();
-  const auto path = ResolveDosPath(ListDosName());
+  const std::string full = FullName(slot, static_cast<std::int32_t>(name.size()), name);
+  const auto path = ResolveDosPath(full);
   ListLock lock(path, false);
   p.recordLength = FileSize(path);
   p.recordCount = p.recordLength / static_cast<std::int64_t>(kPositionRecordLength);
@@ -80,16 +81,15 @@ std::int32_t ReadList() {
   }
   if (p.recordCount > 0) {
     std::int32_t status = 0;
-    const std::string name(kPositionListName);
     Openan(kPositionListUnit, status, static_cast<std::int32_t>(name.size()), name, kOpenOld, kUnformatted,
-           kDirect, static_cast<std::int32_t>(p.recordLength), 2);
+           kDirect, static_cast<std::int32_t>(p.recordLength), slot);
     std::string whole;
     const IoStatus r = ReadRecord(kPositionListUnit, 1, whole);
     std::int32_t c = 0;
     CloseUnit(kPositionListUnit, c);
     if (!r.ok()) {
       p.cache.clear();
-      tessera::Error_Message("Die Positionsliste " + ListDosName() + " konnte nicht gelesen werden: " +
+      tessera::Error_Message("Die Positionsliste " + full + " konnte nicht gelesen werden: " +
                              Utf8ToCp850(r.message()));
       return static_cast<std::int32_t>(r.code);
     }
@@ -98,6 +98,8 @@ std::int32_t ReadList() {
   loadedCopy() = p.cache;
   return 0;
 }
+
+std::int32_t ReadList() { return ReadListFile(std::string(kPositionListName), 2); }
 
 // Puts back the records that differ from what was read, each in its place,
 // under the exclusive lock. 0, or the status of the failed write.
@@ -278,31 +280,8 @@ std::int32_t ReloadPositionList() {
 }
 
 std::int32_t LoadPositionListFile(std::int32_t nameLength, std::string_view fileName) {
-  VdxPos& p = vdx_pos();
-  const std::string name(fileName.substr(0, std::min<std::size_t>(fileName.size(),
-                                                                   static_cast<std::size_t>(std::max(nameLength, 0)))));
-  const auto path = ResolveDosPath(name);
-  ListLock lock(path, false);
-  p.recordLength = FileSize(path);
-  p.recordCount = p.recordLength / static_cast<std::int64_t>(kPositionRecordLength);
-  try {
-    p.cache.assign(static_cast<std::size_t>(p.recordCount) * kPositionRecordLength, ' ');
-  } catch (const std::bad_alloc&) {
-    return static_cast<std::int32_t>(IoCode::kOther);
-  }
-  if (p.recordCount > 0) {
-    std::int32_t status = 0;
-    Openan(kPositionListUnit, status, static_cast<std::int32_t>(name.size()), name, kOpenOld, kUnformatted,
-           kDirect, static_cast<std::int32_t>(p.recordLength), 0);
-    std::string whole;
-    const IoStatus r = ReadRecord(kPositionListUnit, 1, whole);
-    std::int32_t c = 0;
-    CloseUnit(kPositionListUnit, c);
-    if (!r.ok()) return static_cast<std::int32_t>(r.code);
-    std::memcpy(p.cache.data(), whole.data(), p.cache.size());
-  }
-  loadedCopy() = p.cache;
-  return 0;
+  const std::size_t n = std::min<std::size_t>(fileName.size(), static_cast<std::size_t>(std::max(nameLength, 0)));
+  return ReadListFile(std::string(fileName.substr(0, n)), 0);
 }
 
 std::int32_t FreePositionList() { return FreeCache(); }
