@@ -276,5 +276,23 @@ TEST(DesignDriver, ALoadOfNoSegmentIsCheckedAgainstEveryMaterialOfTheSearch) {
   }
 }
 
+TEST(DesignDriver, ABasementWallOutsideTheRulesLoadRangeRaisesItsMaterial) {
+  // Simplified method: 200 kN/m on 0.365 m exceed 0.45 sigma0 d of the weaker masonry.
+  const std::string text =
+      "AL\n0 1 0\nWA   KW 1\nGE\n0 3.5 2.6 0.365 0 0 0 0 0\nAN\n100 0 100 1 60 2.0 2.5 1\n"
+      "KE\n18.0 27.5 3.0 1.5\nOB\n5 0 4 35 200.0 150.0 0.0 S G 2.5 0.24 0.18\n3.5 4.2 4.5 1.5 4.5 2.0\n"
+      "NA\n18.0 0.0 2 100 0\nEN\n";
+  const Outcome o = RunKernel(text);
+  ASSERT_EQ(o.status, 0);
+  EXPECT_GT(o.design_texts.size(), 1u);
+  const Block b = ReadBlock(o.arb8, 0);
+  ASSERT_EQ(b.segments.size(), 1u);
+  EXPECT_EQ(b.segments[0].head.earth_pressure_mark, 3);
+  for (const auto& c : b.segments[0].combinations) {
+    EXPECT_NEAR(c.basement[10], 0.45f * b.summary.sigma0 * 0.365f, 0.01f);
+    EXPECT_LE(c.basement[8], c.basement[10]);
+  }
+}
+
 }  // namespace
 }  // namespace vx::masonry
