@@ -262,7 +262,7 @@ void Numein(std::int32_t column, std::int32_t row, std::int32_t formatLength, st
     bool ok = true;
     double r = 0;
     if (p.open == -1) r = p.currentValue;
-    else ok = ReadReal(f.eField ? "(E20.0)" : "(F20.0)", buffer, r);
+    else ok = ReadReal("(F20.0)", buffer, r);  // on input an E edit reads as the F edit
     if (ok && std::abs(defined) > 10) {
       bool inList = false;
       for (std::int32_t e = 0; e < std::clamp(p.count, 0, 25); ++e)

@@ -293,8 +293,9 @@ TEST_F(FieldEditorTest, TextFieldEditingKeys) {
   EXPECT_EQ(r.beeps, 0);
 }
 
-// A text field of one character: the cursor stays on it without a beep;
-// Tab gives the default text; a code other than 0 redraws the old text.
+// Text fields by a kind letter other than "N". One of one character: the
+// cursor stays on it without a beep; Tab gives the default text; a code
+// other than 0 redraws the old text.
 TEST_F(FieldEditorTest, TextFieldEnds) {
   struct Case {
     int length;
@@ -313,7 +314,10 @@ TEST_F(FieldEditorTest, TextFieldEnds) {
   for (const Case& c : cases) {
     std::int32_t code = -7;
     char result[8] = {};
-    const auto r = Run(c.script, [&] { Alfein(10, 3, c.length, "ALT", "VORG", code, 0, std::span<char>(result, 8)); });
+    float unused = 0;
+    const auto r = Run(c.script, [&] {
+      Fne(10, 3, c.length, "ALT", 0, 'S', 0, "VORG", code, 0, unused, std::span<char>(result, 8));
+    });
     ASSERT_EQ(r.status, 0) << r.reason;
     EXPECT_EQ(code, c.code) << c.script;
     EXPECT_EQ(std::string(result, static_cast<std::size_t>(c.length)), c.result) << c.script;
@@ -380,9 +384,16 @@ TEST_F(FieldEditorTest, FieldHelp) {
   for (std::int32_t message : {0, 412}) {
     std::vector<std::int32_t> calls;
     SetHelpHook([&](std::int32_t n) { calls.push_back(n); });
+    // The commands during the wait: help only with a help number, copy
+    // always in a field of the page.
+    bool helpGrey = false, copyGrey = true;
+    SetSaveHook([&] {
+      helpGrey = console::Current().store().commandGrey(kCmdFieldHelp);
+      copyGrey = console::Current().store().commandGrey(kCmdCopy);
+    });
     std::int32_t code = -7;
     float result = 0;
-    const auto r = Run("key F1\ntype 4\nkey enter", [&] {
+    const auto r = Run("key F11\nkey F1\ntype 4\nkey enter", [&] {
       mpull().MessageNumber = message;
       Numein(10, 5, 2, "I3", 12, 0, code, 0, result, -1e30f, 1e30f);
     });
@@ -391,6 +402,89 @@ TEST_F(FieldEditorTest, FieldHelp) {
     EXPECT_EQ(code, 0);
     EXPECT_FLOAT_EQ(result, 4);
     EXPECT_EQ(mpull().MessageNumber, 0);
+    EXPECT_EQ(helpGrey, message == 0);
+    EXPECT_FALSE(copyGrey);
+    // Grey again once the field is left.
+    EXPECT_TRUE(console::Current().store().commandGrey(kCmdFieldHelp));
+    EXPECT_TRUE(console::Current().store().commandGrey(kCmdCopy));
+  }
+}
+
+// An E-field keeps exactly the number it shows: a value below 100000 in
+// magnitude with three decimals, a larger one in its E format.
+TEST_F(FieldEditorTest, EFieldStoresTheNumberShown) {
+  struct Case {
+    const char* typed;
+    float result;
+    const char* cells;
+  };
+  const Case cases[] = {
+      {"1234,5", 1234.5f, "  1234.500"},
+      {"123456", 123000.0f, " 0.123E+06"},
+      {"-123456", -123000.0f, "-0.123E+06"},
+  };
+  for (const Case& c : cases) {
+    std::int32_t code = -7;
+    float result = 0;
+    const auto r = Run(std::string("type ") + c.typed + "\nkey enter",
+                       [&] { Numein(10, 5, 5, "E10.3", 0, 0, code, 0, result, -1e30f, 1e30f); });
+    ASSERT_EQ(r.status, 0) << c.typed << ": " << r.reason;
+    EXPECT_EQ(code, 0);
+    EXPECT_FLOAT_EQ(result, c.result) << c.typed;
+    EXPECT_EQ(Cells(5, 10, 10), c.cells) << c.typed;
+  }
+}
+
+// A list kind above 10 takes only the values of its entries: a text field
+// one of the value texts, a number field a value within 0.001 of one.
+TEST_F(FieldEditorTest, ListKindAboveTenTakesOnlyItsEntries) {
+  auto twoEntries = [] {
+    Mpull& p = mpull();
+    p.definedKind = 11;
+    p.count = 2;
+    p.valueTexts[0] = "KS";
+    p.valueTexts[1] = "HLZ";
+    p.values[0] = 2.5f;
+    p.values[1] = 4.0f;
+  };
+  std::int32_t textCode = -7, numberCode = -7;
+  char text[4];
+  float value = 0;
+  const auto r = Run("type MZ\nkey enter\ntype HLZ\nkey enter\ntype 3\nkey enter\ntype 2,5\nkey enter", [&] {
+    twoEntries();
+    Alfein(10, 3, 3, "KS", "", textCode, 0, text);
+    twoEntries();
+    Numein(10, 5, 4, "F6.3", 4, 0, numberCode, 0, value, -1e30f, 1e30f);
+  });
+  ASSERT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(r.beeps, 2);
+  EXPECT_EQ(textCode, 0);
+  EXPECT_EQ(std::string(text, 3), "HLZ");
+  EXPECT_EQ(numberCode, 0);
+  EXPECT_FLOAT_EQ(value, 2.5f);
+  EXPECT_EQ(mpull().workingKind, 0);
+  EXPECT_EQ(mpull().valueTexts[0].view().substr(0, 2), "  ");  // the list is reset after the field
+}
+
+// The wait of whole seconds sleeps on the clock, also across an hour.
+TEST(FieldWaits, DelaySleepsUntilTheSecondsHavePassed) {
+  for (const console::LocalTime start : {console::LocalTime{2026, 3, 4, 10, 20, 30, 400},
+                                         console::LocalTime{2026, 3, 4, 10, 59, 59, 0}}) {
+    long long before = 0, after = 0;
+    console::ScriptedOptions o;
+    o.prepare = [&](console::FakeServices& f) { f.setTime(start); };
+    const auto r = console::RunScripted(
+        "",
+        [&] {
+          before = console::ToMs(console::Current().services().now());
+          wdelay(2);
+          after = console::ToMs(console::Current().services().now());
+          return 0;
+        },
+        o);
+    ASSERT_EQ(r.status, 0) << r.reason;
+    EXPECT_GE(after - before, 1000 * 2 - start.millisecond);
+    EXPECT_LT(after - before, 3000);
   }
 }
 
