@@ -282,6 +282,13 @@ int lfbycl(RecordHandle& f) {
   return result;
 }
 
+void AbandonRecordFile(RecordHandle& file) {
+  if (!file) return;
+  file->stream->dirty = false;
+  file->stream.reset();
+  file.reset();
+}
+
 int lferr(std::string_view label) {
   if (g_error != 0) {
     std::string text(label);

@@ -87,6 +87,10 @@ int lfbswr(RecordFile* file, const void* source, std::int32_t size, std::int32_t
 int lfbdrd(RecordFile* file, void* target, std::int32_t size, std::int32_t count);
 int lfbdwr(RecordFile* file, const void* source, std::int32_t size, std::int32_t count);
 
+// Closes a record file without replacing the file: what was written since
+// the open is dropped (a save that could not be completed).
+void AbandonRecordFile(RecordHandle& file);
+
 // Writes the error message when the error word is not 0; returns the word.
 int lferr(std::string_view label);
 
