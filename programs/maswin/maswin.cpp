@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "platform/tessera/tessera.h"
+#include "input/draw/mask_screen.h"
+#include "input/draw/page_end.h"
 #include "project/dispatch.h"
 #include "project/paths.h"
 #include "project/startup.h"
@@ -70,8 +72,8 @@ void InstallScreenHooks(int argc, char** argv) {
   };
   h.endScreen = [] { Endmsk(); };
   h.enableMenuCommand = [](std::int32_t flag, std::int32_t command) { EnableMenuCommand(flag, command); };
-  // The mask system (Inimsk) and the status line (Eas) join here when the
-  // mask part of the suite is built: startMasks and drawStatusLine.
+  h.startMasks = [] { input::Inimsk(0); };
+  h.drawStatusLine = [] { input::Eas(); };
   project::SetStartupHooks(std::move(h));
   static PathFileProjects projects;
   SetProjectService(&projects);

@@ -49,6 +49,10 @@ TEST_F(MaswinStart, StartsReadsItsFilesAndEndsWithStart) {
   EXPECT_EQ(r.status, 0) << r.reason;
   EXPECT_EQ(r.frame.windowTitle, "MAUERWERKSNACHWEIS  V4.50");
   for (int command : {111, 109, 110}) EXPECT_TRUE(console::Current().store().commandGrey(command)) << command;
+  // The mask system started and drew the status line in row 25.
+  const std::string status = console::Current().surface().rowText(25);
+  EXPECT_NE(status.find(" Position : "), std::string::npos) << status;
+  EXPECT_NE(status.find("[«]"), std::string::npos) << status;
   EXPECT_EQ(tessera_.calls("SetForeground_VendrixQXManager").size(), 1u);
   EXPECT_TRUE(tessera_.calls("Error_Message_Openan").empty());
   EXPECT_TRUE(tessera_.calls("Error_Message").empty());
