@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "input/draw/field_editors.h"
+#include "input/draw/field_draw.h"
 #include "input/draw/page_end.h"
 #include "input/field_services.h"
 #include "platform/console/console.h"
@@ -17,22 +18,14 @@ namespace vx::input {
 
 namespace {
 
+using field::Draw;
+using field::Len;
+
 // Words of the loop that outlive one call: the mode the list is opened with
 // (2 after a take-over that asks for it) and whether this call received a
 // key.
 std::int32_t gListOpenMode = 1;
 bool gKeyReceived = false;
-
-std::size_t Len(std::span<const char> buffer, std::int32_t length) {
-  return std::min(buffer.size(), static_cast<std::size_t>(std::max(length, 0)));
-}
-
-void Draw(std::int32_t row, std::int32_t column, std::string_view text, std::int32_t length, std::int32_t fg,
-          std::int32_t bg) {
-  length = std::min<std::int32_t>(length, static_cast<std::int32_t>(text.size()));
-  if (length <= 0) return;
-  Lmseti(row, column, text, length, SlotColour(fg), SlotColour(bg));
-}
 
 std::string_view View(std::span<const char> buffer, std::int32_t length) {
   return {buffer.data(), Len(buffer, length)};

@@ -3,6 +3,7 @@
 // per-field settings after each field.
 #include "input/draw/field_editors.h"
 
+#include "input/draw/field_draw.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +21,9 @@
 namespace vx::input {
 
 namespace {
+
+using field::Draw;
+using field::Len;
 
 std::string gNumberFormat;
 
@@ -43,12 +47,6 @@ std::int32_t WorkingKind(std::int32_t defined) {
 bool ListAtCell(std::int32_t column, std::int32_t row) {
   const Mpull& p = mpull();
   return p.workingKind != 0 && p.listColumn == column && p.listRow == row;
-}
-
-void Draw(std::int32_t row, std::int32_t column, std::string_view text, std::int32_t length, std::int32_t fg,
-          std::int32_t bg) {
-  length = std::min<std::int32_t>(length, static_cast<std::int32_t>(text.size()));
-  if (length > 0) Lmseti(row, column, text, length, SlotColour(fg), SlotColour(bg));
 }
 
 std::string LoadButtonText(std::int32_t width) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "input/draw/field_editors.h"
+#include "input/draw/field_draw.h"
 #include "input/field_services.h"
 #include "platform/console/console.h"
 #include "platform/tessera/tessera.h"
@@ -22,9 +23,8 @@ namespace vx::input {
 
 namespace {
 
-std::size_t Len(std::span<const char> buffer, std::int32_t length) {
-  return std::min(buffer.size(), static_cast<std::size_t>(std::max(length, 0)));
-}
+using field::Draw;
+using field::Len;
 
 bool IsHotKeyScan(std::int32_t s) {
   return (s >= 16 && s <= 25) || (s >= 30 && s <= 38) || (s >= 44 && s <= 50) || (s >= 120 && s <= 130);
