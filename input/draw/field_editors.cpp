@@ -3,13 +3,13 @@
 // per-field settings after each field.
 #include "input/draw/field_editors.h"
 
-#include "input/draw/field_draw.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "input/draw/field_draw.h"
 #include "input/draw/page_end.h"
 #include "input/field_services.h"
 #include "platform/tessera/dialog_host.h"

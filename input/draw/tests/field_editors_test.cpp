@@ -488,6 +488,43 @@ TEST(FieldWaits, DelaySleepsUntilTheSecondsHavePassed) {
   }
 }
 
+// A push button's hot key leaves the field towards the button; a change of
+// project leaves it as ESC does.
+TEST_F(FieldEditorTest, HotKeyAndChangeOfProject) {
+  struct Case {
+    const char* script;
+    std::int32_t code, inputState, pending;
+    bool projectChanged;
+  };
+  const Case cases[] = {
+      {"type 4\nkey alt+y", 4, 2, 21, false},
+      {"type 4\nkey F12\nanswer 113 ok 1=D 2=3 3=NEU", 3, 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    std::int32_t code = -7;
+    float result = 0;
+    std::int32_t state = 0, pending = 0, cursorRow = 0, cursorColumn = 0;
+    bool changed = false;
+    const auto r = Run(c.script, [&] {
+      Numein(10, 5, 2, "I3", 12, 0, code, 0, result, -1e30f, 1e30f);
+      state = maske()[kInputState];
+      pending = maske()[kPendingHotKey];
+      cursorRow = maske()[kCursorRow];
+      cursorColumn = maske()[kCursorColumn];
+      changed = console::Current().store().projectChanged();
+    });
+    ASSERT_EQ(r.status, 0) << c.script << ": " << r.reason;
+    EXPECT_EQ(code, c.code) << c.script;
+    EXPECT_FLOAT_EQ(result, 12) << c.script;
+    EXPECT_EQ(state, c.inputState) << c.script;
+    EXPECT_EQ(pending, c.pending) << c.script;
+    EXPECT_EQ(cursorRow, 5);
+    EXPECT_EQ(cursorColumn, 10);
+    EXPECT_EQ(changed, c.projectChanged) << c.script;
+    EXPECT_EQ(Cells(5, 10, 3), " 12") << c.script;
+  }
+}
+
 // The stop texts of a calling program's faults end the program.
 TEST_F(FieldEditorTest, FaultsOfTheCallerEndTheProgram) {
   struct Case {
