@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "project/position_list.h"
+#include "project/paths.h"
 #include "project/printlist.h"
 #include "project/records.h"
 #include "project/tests/position_fixture.h"
@@ -235,6 +236,35 @@ TEST_F(PositionList, ListWithoutFreeEntryAndAllTaken) {
   Possr(0, 1, 8, freeCount, result, position, code, Text<16>("NEU"), codeIndex, codes);
   EXPECT_EQ(result, 3);
   ReleasePositionList(kListReader);
+}
+
+// The engineer changes the project while the menu holds the list: the old
+// project's list gets what was written, the new one is loaded under the
+// same holders.
+TEST_F(PositionList, ReloadAfterAChangeOfProject) {
+  const std::string f(20, '0');
+  WriteList({Record("ALT", "K.734", f)});
+  WriteBytes("drive-c/VENDRIX/W2/D1/PLANN",
+             EncodePositionRecord(Record("NEU 1", "K.734", f)) + EncodePositionRecord(Record("NEU 2", "K.734", f)));
+  WritePathFile("C:\\VENDRIX\\W2\\D1\\");
+  ASSERT_EQ(LoadPositionList(kListWriter), 0);
+  Compos& p = compos();
+  p.reals[0] = 1.0f;
+  vdx_mqw().modificationDate = "10/10/2021 10:10:10";
+  Text<16> name = "GEAENDERT";
+  Plwr(1, 0, p.fileKindFlags, p.values, p.reals, p.text1, p.text2, p.state, name, p.programCode);
+
+  EXPECT_EQ(ReloadPositionList(), 0);
+  EXPECT_EQ(ReadList()[0].name, "GEAENDERT");
+  EXPECT_EQ(SlotPath(2), "C:\\VENDRIX\\W2\\D1\\");
+  EXPECT_TRUE(vdx_pos().loaded && vdx_pos().user1 && !vdx_pos().user2);
+  EXPECT_EQ(vdx_pos().recordCount, 2);
+  std::array<Text<16>, 20> names;
+  std::array<Text<5>, 20> codes;
+  Porr(1, 0, names, codes);
+  EXPECT_EQ(names[1], "NEU 2");
+  EXPECT_EQ(ReleasePositionList(kListWriter), 0);
+  EXPECT_EQ(ReadBytes("drive-c/VENDRIX/W2/D1/PLANN").substr(345, 5), "NEU 1");
 }
 
 // Another program saves a position while this one holds the list: its
