@@ -3,6 +3,7 @@
 // material search as the status line and the result file show it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -291,6 +292,71 @@ TEST(DesignDriver, ABasementWallOutsideTheRulesLoadRangeRaisesItsMaterial) {
   for (const auto& c : b.segments[0].combinations) {
     EXPECT_NEAR(c.basement[10], 0.45f * b.summary.sigma0 * 0.365f, 0.01f);
     EXPECT_LE(c.basement[8], c.basement[10]);
+  }
+}
+
+// The governing edge-stress check of three designs, redone by hand: the
+// simplified method (N / d against sigma0 k1 min(k2, k3)), the more exact
+// method with slabs on the head (a gaping joint: 2 N / (3 (d/2 - e)) against
+// betaR / gamma) and a material search (the weakest masonry that carries).
+TEST(DesignEndToEnd, GoverningChecksOfThreeDesignsByHand) {
+  struct Case {
+    const char* fixture;
+    int wall;
+    std::int16_t method, stone, mortar;
+    int strip, combination, place;  // place 0 head, 1 foot, 2 middle
+    float n, e, sigma, limit;
+  };
+  const Case cases[] = {
+      {"separate_walls", 0, 0, 5, 4, 0, 1, 1, 130.8f, 0.0f, 545.0f, 1620.0f},
+      {"system_three_storeys", 0, 1, 5, 4, 0, 1, 1, 19.3289f, 0.064767f, 233.302f, 2403.0f},
+      {"separate_walls", 1, 0, 6, 2, 0, 1, 1, 270.8f, 0.0f, 1128.33f, 1440.0f},
+  };
+  constexpr float d = 0.24f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + " wall " + std::to_string(c.wall));
+    const Outcome o = RunKernel(Fixture(c.fixture));
+    ASSERT_EQ(o.status, 0);
+    const Block b = ReadBlock(o.arb8, c.wall);
+    EXPECT_EQ(b.summary.method, c.method);
+    EXPECT_EQ(b.summary.stone_index, c.stone);
+    EXPECT_EQ(b.summary.mortar_index, c.mortar);
+    ASSERT_EQ(b.governing.segment[0], 0);
+    const arb8::SegmentRecord& seg = b.segments[0];
+    const int C = b.summary.combination_count;
+    // The largest ratio of edge stress to permissible stress of the segment.
+    float best = -1;
+    int strip = -1, comb = -1, place = -1;
+    for (int t = 0; t < seg.head.strip_count; ++t)
+      for (int q = 0; q < C; ++q)
+        for (int p = 0; p < 3; ++p) {
+          const auto& w = seg.combinations[static_cast<std::size_t>(t * C + q)];
+          const float limit = w.permissible[c.method == 1 ? static_cast<std::size_t>(p) : 0];
+          if (limit > 0 && w.edge_stress[static_cast<std::size_t>(p)] / limit > best + 0.00001f) {
+            best = w.edge_stress[static_cast<std::size_t>(p)] / limit;
+            strip = t;
+            comb = q;
+            place = p;
+          }
+        }
+    EXPECT_EQ(strip, c.strip);
+    EXPECT_EQ(comb, c.combination);
+    EXPECT_EQ(place, c.place);
+    ASSERT_GE(strip, 0);
+    const auto& w = seg.combinations[static_cast<std::size_t>(strip * C + comb)];
+    const auto P = static_cast<std::size_t>(place);
+    EXPECT_NEAR(w.normal_force[P], c.n, 0.001f);
+    EXPECT_NEAR(w.eccentricity[P], c.e, 0.00001f);
+    EXPECT_NEAR(w.edge_stress[P], c.sigma, 0.01f);
+    EXPECT_NEAR(best, c.sigma / c.limit, 0.0001f);
+    const float e = std::fabs(c.e);
+    const float by_hand = e <= d / 6 ? c.n / d * (1 + 6 * e / d) : 2 * c.n / (3 * (d / 2 - e));
+    EXPECT_NEAR(w.edge_stress[P], by_hand, 0.01f);
+    if (c.method == 0) {
+      EXPECT_NEAR(c.limit, b.summary.sigma0 * w.permissible[1] * std::min(w.permissible[2], w.permissible[3]), 0.01f);
+    } else {
+      EXPECT_NEAR(c.limit, b.summary.beta_r / seg.head.safety_factor, 0.01f);
+    }
   }
 }
 
