@@ -760,6 +760,37 @@ TEST_F(FieldEditorTest, LoadBoundField) {
   }
 }
 
+// A load reference chosen in the load-transfer dialog binds the field being
+// edited: an own value takes minus the lowest free own number, a taken-over
+// one the lowest free taken-over number, and the field becomes a button.
+TEST_F(FieldEditorTest, LoadReferenceChosenDuringInput) {
+  struct Transfer final : LoadTransferService {
+    std::int32_t chosen = 0;
+    int RunDialog() override { return 1; }
+    std::int32_t SourceNumber() override { return chosen; }
+    void SetSourceNumber(std::int32_t) override {}
+    std::int32_t PresetNumber() override { return 0; }
+    void FreeLoadNumbers(std::int32_t& own, std::int32_t& taken) override { own = taken = 1; }
+  };
+  for (std::int32_t chosen : {-5, 5}) {
+    Transfer transfer;
+    transfer.chosen = chosen;
+    SetLoadTransferService(&transfer);
+    std::int32_t code = -7, source = 0;
+    float result = 0;
+    const auto r = Run("type 4\nmenu 120", [&] {
+      Numein(10, 5, 4, "F6.3", 2, 0, code, 0, result, -1e30f, 1e30f);
+      source = fieldSourceNumber();
+    });
+    SetLoadTransferService(nullptr);
+    ASSERT_EQ(r.status, 0) << r.reason;
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(source, chosen < 0 ? -loads_.own : loads_.taken);
+    EXPECT_EQ(Cells(5, 10, 4), chosen < 0 ? " \x9a" "3" " " : " V8 ");
+    fieldSourceNumber() = 0;
+  }
+}
+
 // The copy of one field into another: the pick-up in input state 3 fills
 // the copy buffer, the drop in input state 4 takes it into a field of the
 // same kind; a field of the other kind refuses it with a beep.
