@@ -3,6 +3,7 @@
 // material search as the status line and the result file show it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -356,6 +357,34 @@ TEST(DesignEndToEnd, GoverningChecksOfThreeDesignsByHand) {
       EXPECT_NEAR(c.limit, b.summary.sigma0 * w.permissible[1] * std::min(w.permissible[2], w.permissible[3]), 0.01f);
     } else {
       EXPECT_NEAR(c.limit, b.summary.beta_r / seg.head.safety_factor, 0.01f);
+    }
+  }
+}
+
+TEST(DesignDriver, AWallThatFailsItsRecheckResumesTheSearch) {
+  // The middle storey found its material in the first pass; in every re-check
+  // it carries twenty times the load, as if a wall above changed its stiffness.
+  std::vector<std::int16_t> states;
+  const Outcome o = RunKernel(Fixture("system_three_storeys"), [&](WallModel& m, int i) {
+    WallWorkRecord& r = m.work[static_cast<std::size_t>(i)];
+    if (i != 1) return;
+    states.push_back(r.design_state);
+    if (r.design_state != 4) return;
+    for (WallSegment& s : r.segments)
+      for (SegmentStrip& strip : s.strips)
+        for (auto& level : strip.levels)
+          for (float& v : level) v *= 20.0f;
+  });
+  ASSERT_EQ(o.status, 0);
+  EXPECT_EQ(o.passes, 3);
+  EXPECT_EQ(states, (std::vector<std::int16_t>{0, 4, 4}));
+  // The resumed search goes on from the material found, never back to the
+  // weakest: the stone class rises with every text, mortar " III" fixed.
+  ASSERT_GE(o.design_texts.size(), 2u);
+  for (std::size_t t = 0; t < o.design_texts.size(); ++t) {
+    EXPECT_EQ(o.design_texts[t].substr(2), "/ III Wand:2");
+    if (t > 0) {
+      EXPECT_GT(std::stoi(o.design_texts[t].substr(0, 2)), std::stoi(o.design_texts[t - 1].substr(0, 2)));
     }
   }
 }
