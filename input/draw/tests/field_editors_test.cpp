@@ -559,6 +559,7 @@ struct PageField {
   float value = 0, defaultValue = 0;
   std::string text = {};
   std::int32_t source = 0;
+  std::int32_t help = 0;   // the field's help number
   std::int32_t code = -7;  // the last code of the field
   std::vector<std::int32_t> codes = {};
 };
@@ -576,6 +577,7 @@ std::int32_t RunPage(std::vector<PageField>& fields, std::int32_t mode = 0) {
     }
     PageField& f = fields[i];
     std::int32_t c = 0;
+    mpull().MessageNumber = f.help;
     if (f.kind == PageField::kText) {
       std::string buffer(f.format.size(), ' ');
       Alfein(kColumn, f.row, static_cast<std::int32_t>(f.format.size()), f.text, "", c, mode, buffer);
@@ -603,7 +605,7 @@ std::int32_t RunPage(std::vector<PageField>& fields, std::int32_t mode = 0) {
 std::vector<PageField> TestPage() {
   return {
       {PageField::kText, 3, "12345678", 0, 0, "MAUER"},
-      {PageField::kNumber, 5, "I2", 12},
+      {PageField::kNumber, 5, "I2", 12, 0, "", 0, 301},
       {PageField::kNumber, 7, "F6.3", 2},
       {PageField::kNumber, 9, "E10.3", 1234.5f, 50},
       {PageField::kYesNo, 11, "I1", 1},
@@ -617,8 +619,8 @@ TEST_F(FieldEditorTest, ScriptedPage) {
   const std::string script =
       // text field: typed, then Backspace, Ins and Del
       "type WAND\nkey left\nkey backspace\nkey ins\ntype N\nkey del\nkey enter\n"
-      // I2: calculator, a full field beeps
-      "type 739\nkey enter\n"
+      // I2: calculator, a full field beeps; its help; a save; the clock
+      "type 73\nkey F1\nkey F11\nclick 5 25\ntype 9\nkey enter\n"
       // F6.3: pasted with the user's comma
       "clipboard 1,5\nkey ctrl+v\n"
       // E10.3: reset to the default
@@ -627,9 +629,20 @@ TEST_F(FieldEditorTest, ScriptedPage) {
       "type x\ntype n\nkey enter\n"
       // the load-bound field is passed; the key bar stores a key and waits
       "type q\nkey enter\n";
-  const auto r = Run(script, [&] { pageCode = RunPage(page); });
+  std::vector<std::int32_t> help;
+  SetHelpHook([&](std::int32_t n) { help.push_back(n); });
+  ProbeOnSave(5, kColumn, 2, 0);
+  std::int32_t clockMode = -1;
+  const auto r = Run(script, [&] {
+    pageCode = RunPage(page);
+    clockMode = maske()[kClockMode];
+  });
   ASSERT_EQ(r.status, 0) << r.reason;
   EXPECT_EQ(pageCode, kPageForward);
+  EXPECT_EQ(help, std::vector<std::int32_t>{-1});
+  EXPECT_EQ(probes_, std::vector<std::string>{"73"});  // the save left the field as it was
+  EXPECT_EQ(loads_.loadbind, std::vector<std::int32_t>{3});
+  EXPECT_EQ(clockMode, 1);
   EXPECT_EQ(page[0].text, "WAN     ");
   EXPECT_FLOAT_EQ(page[1].value, 79);
   EXPECT_FLOAT_EQ(page[2].value, 1.5f);
