@@ -71,6 +71,24 @@ bool PasteNumber(std::span<char> buffer, std::size_t n, std::string_view text) {
   return true;
 }
 
+// The list step for entry e under the mouse (0: none) with a button held
+// since the last step (0: none). True when Reakbd returns with the key code.
+bool ListStep(std::int32_t e, std::int32_t heldButton, std::int32_t& keyCode) {
+  Mpull& p = mpull();
+  if (e <= 0 || e > 25 || p.workingKind == 5 || p.workingKind == 4) {
+    // Multiple choice marks its entries in the list part; here Enter stays
+    // Enter.
+    keyCode = 13;
+    return true;
+  }
+  const auto i = static_cast<std::size_t>(e - 1);
+  if (heldButton != 0 || p.disabled[i] != 0) return false;
+  p.open = -1;
+  p.currentValue = mskcom().textField != 0 ? static_cast<float>(e) : p.values[i];
+  keyCode = 13;
+  return true;
+}
+
 }  // namespace
 
 void Lmdrag(std::int32_t& dx, std::int32_t& dy, std::int32_t& button) {
@@ -150,16 +168,12 @@ void Reakbd(std::int32_t& keyCode, std::span<char> buffer, std::int32_t length) 
         m[kScanCodeWord] = scan;
         keyCode = kind > 1 ? 0 : character;
         if (keyCode != 13 || p.workingKind <= 0) return;
-        // Enter on a list: the list step for the entry under the mouse.
+        // Enter on a list: the entry under the mouse, which the list walk
+        // keeps on the list's cursor entry.
         std::int32_t found = 0, e = 0;
         Lmpulc(found, e);
-        if (found == 0 || p.workingKind == 5) {
-          keyCode = 13;
-          return;
-        }
-        // The list step of an open list is the list part's.
-        keyCode = 13;
-        return;
+        if (ListStep(found != 0 ? e : 0, 0, keyCode)) return;
+        continue;
       }
       if (kind <= 0) continue;
       mouseStep = true;
@@ -238,9 +252,8 @@ void Reakbd(std::int32_t& keyCode, std::span<char> buffer, std::int32_t length) 
       return;
     }
     if (found != 0 && p.workingKind > 0 && (p.workingKind != 4 || button == 1)) {
-      // A click on an entry: the list step of the list part.
-      keyCode = 13;
-      return;
+      if (ListStep(entry, sameButton ? button : 0, keyCode)) return;
+      continue;
     }
     if (tracking && sameButton) continue;
     if (button == 2) {
