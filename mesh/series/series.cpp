@@ -1,5 +1,9 @@
 #include "mesh/series/series.h"
 
+#include <cstdlib>
+
+#include "runtime/fformat.h"
+
 namespace vx::mesh {
 
 int PositionLayoutSource(int positionColumn) {
@@ -19,6 +23,25 @@ Text<8> Key(const char* stem, int n) {
 
 Text<8> SeriesKey(SeriesKind kind, int n) { return Key(kind == SeriesKind::kStorage ? "TABM" : "TABL", n); }
 Text<8> SpecialLengthKey(int n) { return Key("SOND", n); }
+
+bool ShortDesignationNumber(std::string_view designation, int& number) {
+  const std::string d = Padded(designation, kNameWidth);
+  auto read = [&](std::size_t from, std::size_t width, int& v) {
+    std::int32_t x = 0;
+    const std::string format = "(I" + std::to_string(width) + ")";
+    if (!fmt::Read(format, d.substr(from, width), {&x}).ok()) return false;
+    v = x;
+    return true;
+  };
+  const bool sba = d.compare(0, 4, "SBA ") == 0;
+  int v = 0;
+  bool ok = read(1, 4, v) || read(1, 3, v) || read(1, 2, v) || (sba && read(3, 2, v));
+  if (!ok && d[1] != '-' && d[1] != '+') ok = read(1, 1, v);
+  if (!ok) return false;
+  const bool negative = d[0] == 'Q' || d.compare(0, 3, "SBA") == 0;
+  number = negative ? -std::abs(v) : std::abs(v);
+  return true;
+}
 
 void SetStorageRowDefaults(SeriesValues& t, Name& name, int r) {
   name = Name();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "mesh/record.h"
 
@@ -52,6 +53,12 @@ inline int IndexRecordOf(int itab) { return itab + 1; }
 // "TABMn", "TABLn", "SONDn", blank-padded to 8 characters; n must be 1 to 9.
 Text<8> SeriesKey(SeriesKind kind, int n);
 Text<8> SpecialLengthKey(int n);
+
+// The short-designation number of a storage-mat designation: characters
+// 2-5 read as I4, else 2-4 (I3), 2-3 (I2), for "SBA " characters 4-5 (I2),
+// else character 2 (I1) unless it is a sign; negative for designations
+// beginning with "Q" or "SBA". False when no reading succeeds.
+bool ShortDesignationNumber(std::string_view designation, int& number);
 
 // Row r of a new storage-mat series (row 1 of a new series).
 void SetStorageRowDefaults(SeriesValues& t, Name& name, int r);
