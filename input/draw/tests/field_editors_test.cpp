@@ -773,6 +773,25 @@ TEST_F(FieldEditorTest, LoadBoundField) {
   }
 }
 
+// In mode 2 a load-bound field reached in input state 1 is only drawn: no
+// dialog, no wait, value and number as they were.
+TEST_F(FieldEditorTest, LoadBoundFieldShownInModeTwo) {
+  std::int32_t code = -7, source = 0;
+  float result = 0;
+  const auto r = Run("", [&] {
+    fieldSourceNumber() = -12;
+    mskcom().exitCode = 0;
+    Numein(10, 5, 4, "F6.3", 3, 0, code, 2, result, -1e30f, 1e30f);
+    source = fieldSourceNumber();
+  });
+  ASSERT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(code, 0);
+  EXPECT_FLOAT_EQ(result, 3);
+  EXPECT_EQ(source, -12);
+  EXPECT_EQ(loads_.dialogs, 0);
+  EXPECT_EQ(Cells(5, 10, 6), " \x9a" "12  ");
+}
+
 // A load reference chosen in the load-transfer dialog binds the field being
 // edited: an own value takes minus the lowest free own number, a taken-over
 // one the lowest free taken-over number, and the field becomes a button.
