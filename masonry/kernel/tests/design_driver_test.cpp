@@ -389,5 +389,34 @@ TEST(DesignDriver, AWallThatFailsItsRecheckResumesTheSearch) {
   }
 }
 
+TEST(DesignEndToEnd, AWallWithASideLoadReportsFourCombinations) {
+  // A uniform "wS" load across a wall of two combinations adds two with it.
+  const Outcome o = RunKernel(Fixture("four_combinations"));
+  ASSERT_EQ(o.status, 0);
+  const auto walls = ReadAll(o);
+  ASSERT_EQ(walls.size(), 1u);
+  const Block& b = walls[0];
+  ASSERT_EQ(b.summary.combination_count, 4);
+  // The head level holds per strip the internal combinations 0, 1, 3, 4, 2, 5;
+  // the strip's four records are the first four of them.
+  arb8::LevelRecord head;
+  ASSERT_TRUE(arb8::DecodeLevel(o.arb8, b.entry(o.arb8, b.k), head));
+  std::size_t item = 0;
+  for (const auto& seg : b.segments) {
+    ASSERT_EQ(seg.combinations.size(), 4u * static_cast<std::size_t>(seg.head.strip_count));
+    for (int t = 0; t < seg.head.strip_count; ++t, ++item) {
+      ASSERT_LT(item, head.items.size());
+      for (std::size_t q = 0; q < 4; ++q)
+        EXPECT_FLOAT_EQ(seg.combinations[4 * static_cast<std::size_t>(t) + q].normal_force[0],
+                        head.items[item].loads[q]);
+      // Only the internal combinations 3 and 4 carry the side load's span moment.
+      const auto& c = seg.combinations;
+      const std::size_t s0 = 4 * static_cast<std::size_t>(t);
+      EXPECT_NEAR(c[s0].moment[2], 0, 1e-5f);
+      EXPECT_GT(std::fabs(c[s0 + 2].moment[2]), 0.1f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vx::masonry
