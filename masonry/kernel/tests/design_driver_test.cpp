@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -416,6 +418,36 @@ TEST(DesignEndToEnd, AWallWithASideLoadReportsFourCombinations) {
       EXPECT_GT(std::fabs(c[s0 + 2].moment[2]), 0.1f);
     }
   }
+}
+
+// A result file whose writes fail with a full disk once `full` is set.
+class FillingFile : public Arb8File {
+ public:
+  using Arb8File::Arb8File;
+  bool full = false;
+
+ protected:
+  int sys_pwrite(int fd, const char* data, std::size_t n, std::int64_t offset) override {
+    return full ? ENOSPC : Arb8File::sys_pwrite(fd, data, n, offset);
+  }
+};
+
+TEST(DesignDriver, AFailedWriteOfTheSectionResultsEndsTheKernel) {
+  test::WorkDir dir;
+  test::WriteFile(dir / "arb1", Fixture("separate_walls"));
+  KernelRun run;
+  FillingFile* file = nullptr;
+  run.open_result_file = [&](const std::filesystem::path& p) {
+    auto f = std::make_unique<FillingFile>(p);
+    file = f.get();
+    return f;
+  };
+  run.steps.dimension_wall = [&](WallModel& m, ErrorRecord& e, WallLoadWork& w, int i, Arb8File& f) {
+    file->full = true;
+    return dimension_wall(m, e, w, i, f, StatusSink{});
+  };
+  EXPECT_EQ(run_kernel(run, dir.path), -1);
+  EXPECT_EQ(run.error, (ErrorRecord{1001, kDriverCheck, kIoWrite, ENOSPC}));
 }
 
 }  // namespace
