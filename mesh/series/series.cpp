@@ -28,7 +28,7 @@ bool ShortDesignationNumber(std::string_view designation, int& number) {
   const std::string d = Padded(designation, kNameWidth);
   auto read = [&](std::size_t from, std::size_t width, int& v) {
     std::int32_t x = 0;
-    const std::string format = "(I" + std::to_string(width) + ")";
+    const std::string format = "(BN,I" + std::to_string(width) + ")";  // blanks ignored
     if (!fmt::Read(format, d.substr(from, width), {&x}).ok()) return false;
     v = x;
     return true;
