@@ -218,6 +218,11 @@ std::int16_t InitBindData(std::string_view bindFile, std::int32_t mode, std::int
   s.file = std::string(Trimmed(CutAtNul(bindFile)));
   if (mode == 0) {
     if (count < 0 || count > kMaxBindings) return kBadIndex;
+    // The file must be one that can be written: its directory exists.
+    const auto path = ResolveDosPath(s.file);
+    std::error_code ec;
+    if (!path || s.file.empty() || !std::filesystem::is_directory(path->parent_path().empty() ? "." : path->parent_path(), ec))
+      return kCannotOpen;
     s.bindings.resize(static_cast<std::size_t>(count));
     s.mode = 0;
     return kOk;
@@ -346,6 +351,13 @@ std::int32_t Get_Position_Name(std::string_view path, std::span<char> name, std:
     return PutName(e.name, name);
   }
   return 0;
+}
+
+std::vector<ProjectPosition> ProjectPositions(std::string_view projectDirectory) {
+  std::vector<ProjectPosition> out;
+  for (PositionEntry& e : ReadPositions(std::string(Trimmed(CutAtNul(projectDirectory)))))
+    out.push_back({e.number, std::move(e.name), std::move(e.code)});
+  return out;
 }
 
 // ---- load stores ------------------------------------------------------------

@@ -75,6 +75,15 @@ std::int32_t Get_Position_File(std::string_view sourcePath, std::span<char> file
 // position is unknown.
 std::int32_t Get_Position_Name(std::string_view path, std::span<char> name, std::span<char> code);
 
+// The positions of a project directory's position list "PLANN" (the
+// directory with its trailing backslash): number, name and program code.
+struct ProjectPosition {
+  std::int32_t number = 0;
+  std::string name;  // code page 850, trimmed
+  std::string code;
+};
+std::vector<ProjectPosition> ProjectPositions(std::string_view projectDirectory);
+
 // ---- load stores ------------------------------------------------------------
 
 struct StoreSupport {

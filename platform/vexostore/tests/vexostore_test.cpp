@@ -246,8 +246,8 @@ TEST_F(StoreDir, AWriteThatFailsReturnsMinus4AndKeepsThePreviousStore) {
   EXPECT_EQ(WriteLoadStore("P:\\no such dir\\dat0003.017", TwoWalls()), kCannotOpen);
   EXPECT_EQ(WriteLoadStore("Q:\\proj\\dat0003.017", TwoWalls()), kCannotOpen);  // unknown drive
   std::int32_t count = 0;
-  ASSERT_EQ(InitBindData("P:\\no such dir\\dat0003.016", 0, count), kOk);
-  EXPECT_EQ(LoadBindSerializeData(0), kCannotOpen);
+  EXPECT_EQ(InitBindData("P:\\no such dir\\dat0003.016", 0, count), kCannotOpen);
+  EXPECT_NE(LoadBindSerializeData(0), kOk);
   LoadBindFree();
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   const std::string file = "P:\\proj\\dat0003.017";
