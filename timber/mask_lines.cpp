@@ -1,10 +1,11 @@
 #include "timber/mask_lines.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "input/mask_file.h"
 #include "runtime/dospath.h"
-#include "runtime/fformat.h"
 #include "runtime/textfile.h"
 
 namespace vx::timber {
@@ -17,74 +18,36 @@ std::string Line80(const std::string& s) {
   return out;
 }
 
-// An integer of a fixed field: blanks ignored, all blank = 0.
-bool FieldInteger(std::string_view f, int& value) {
-  if (f.empty()) {
-    value = 0;
-    return true;
-  }
-  std::int32_t v = 0;
-  if (!fmt::Read("(BN,I" + std::to_string(f.size()) + ")", f, {&v})) return false;
-  value = v;
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::vector<std::string>> ParseMaskLines(std::string_view text, int number,
                                                        std::string* reason) {
-  auto fail = [&](std::string why) -> std::optional<std::vector<std::string>> {
-    if (reason) *reason = std::move(why);
-    return std::nullopt;
-  };
+  // A mask of its own for each read: the element buffer starts blank, and the
+  // loaded mask of the screen programs is not touched.
   const std::vector<std::string> lines = vx::SplitTextLines(text);
-  const std::size_t n = lines.size();
-  std::size_t i = 0;
-  while (i < n) {
-    if (lines[i].empty() || lines[i][0] != '#') {
-      ++i;
-      continue;
+  input::LoadedMask mask;
+  input::PullDefinitions pulls;
+  const input::MaskScan scan = input::ScanMask(input::LinesSource(lines), number, mask, pulls);
+  const std::string name = "mask " + std::to_string(number);
+  switch (scan.outcome) {
+    case input::MaskOutcome::kComplete: {
+      std::vector<std::string> out;
+      out.reserve(input::kMaskLines);
+      for (const auto& line : mask.lines) out.push_back(line.str());
+      return out;
     }
-    if (i + 1 >= n) break;
-    int found = 0;
-    if (!FieldInteger(std::string_view(lines[i + 1]).substr(0, std::min<std::size_t>(5, lines[i + 1].size())),
-                      found))
-      return fail("mask number is not a number in line " + std::to_string(i + 2));
-    i += 2;
-    if (found != number) continue;
-    // The mask: elements until a separator line that begins with "#".
-    std::vector<std::string> buffer(24, std::string(kMaskLineWidth, ' '));
-    std::vector<std::string> stored;
-    bool storing = true;
-    for (;;) {
-      if (i + 1 >= n) return fail("mask " + std::to_string(number) + " ends before its closing line");
-      const std::string& element = lines[i];
-      int kind = 0;
-      if (!FieldInteger(std::string_view(element).substr(0, std::min<std::size_t>(5, element.size())), kind))
-        return fail("element kind is not a number in line " + std::to_string(i + 1));
-      const bool marked = element.size() > 5 && element[5] == '*';
-      std::istringstream params(lines[i + 1]);
-      std::string word;
-      int p3 = 0;
-      for (int k = 1; k <= 3 && (params >> word); ++k) {
-        if (k == 3 && !FieldInteger(word, p3))
-          return fail("parameter 3 is not a number in line " + std::to_string(i + 2));
-      }
-      if (p3 < 0) p3 = 0;
-      if (p3 > 24) p3 = 24;
-      i += 2;
-      if (i + static_cast<std::size_t>(p3) >= n)
-        return fail("mask " + std::to_string(number) + " ends before its closing line");
-      for (int k = 0; k < p3; ++k) buffer[k] = Line80(lines[i + k]);
-      i += p3;
-      if (storing) stored = buffer;
-      if (marked) storing = false;
-      const std::string& separator = lines[i];
-      ++i;
-      if (!separator.empty() && separator[0] == '#') return stored;
-    }
+    case input::MaskOutcome::kNotFound:
+      if (reason)
+        *reason = scan.lineCounter > 0 ? name + " ends before its closing line" : name + " not found";
+      return std::nullopt;
+    case input::MaskOutcome::kReadError:
+      break;
   }
-  return fail("mask " + std::to_string(number) + " not found");
+  if (reason)
+    *reason = scan.lineCounter > 0
+                  ? name + ": line " + std::to_string(scan.lineCounter + 1) + " of the mask is damaged"
+                  : "a mask number is not a number before " + name;
+  return std::nullopt;
 }
 
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& dir,

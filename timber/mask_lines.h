@@ -2,9 +2,9 @@
 // The column record and the grades take button labels and grade lists from
 // mask lines; they reach them only through MaskLines.
 //
-// MaskFileLines holds a minimal reader of the mask-file format (mask start
-// line, number line, elements with their parameter and text lines); it is to
-// give way to the shared mask-file parser of the mask engine.
+// MaskFileLines reads the masks with the shared mask-file parser of the mask
+// engine, each into a mask of its own, so that reading a grade list never
+// disturbs the mask the screen has loaded.
 #pragma once
 
 #include <filesystem>
@@ -30,7 +30,9 @@ class MaskLines {
 };
 
 // Mask `number` from the whole text of a mask file: the text lines of the
-// first element marked "*", or of the last element when none is marked.
+// first element marked "*", or of the last element when none is marked (the
+// lines beyond that element's own count keep what earlier elements of the
+// mask left in the element buffer, as on the screen).
 std::optional<std::vector<std::string>> ParseMaskLines(std::string_view text, int number,
                                                        std::string* reason);
 
