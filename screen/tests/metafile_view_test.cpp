@@ -144,8 +144,9 @@ TEST_F(MetafileViewTest, FailuresShowTheirBoxAndTheProgramGoesOn) {
 
 TEST_F(MetafileViewTest, FixtureDrawingInAGridRectangle) {
   Screen(28.5f, 21.4f, 799, 599, 0);
-  // The right half of the upper half of the grid.
-  Rectangle(41, 12, 80, 1, 25, 80);
+  // The right half of the upper half of the grid; the words are decimal
+  // whatever zeros lead them.
+  SetBconfLine(5, "  041 012 080 001 025 080");
   std::filesystem::copy_file(VX_TEST_DATA "/tests/data/drawing_fixture.met", "FIXTURE.MET");
   ShowMetafile("FIXTURE.MET");
   EXPECT_TRUE(host_.messages().empty());
