@@ -6,6 +6,7 @@
 
 #include "platform/console/run.h"
 #include "screen/help_dialog.h"
+#include "screen/metafile_view.h"
 #include "screen/tests/drawing_fixture.h"
 #include "screen/tests/grid_fixture.h"
 #include "screen/tests/test_support.h"
@@ -184,6 +185,29 @@ TEST_F(HelpDialogTest, ScriptedRunRecordsLinesAndPicture) {
   for (int y = 2 * 19; y < 11 * 19; ++y)
     for (int x = 30 * 8; x < 80 * 8; ++x) ink += e.picture.pixel(x, y) != qRgb(192, 192, 192);
   EXPECT_GT(ink, 500);
+}
+
+}  // namespace
+}  // namespace vx::testing
+
+namespace vx::testing {
+namespace {
+
+TEST_F(HelpDialogTest, ErrorBoxOfAMissingPictureInTheLogAndTheProgramGoesOn) {
+  const console::ScriptedResult r = console::RunScripted("screen 640 475\nanswer box ok\nanswer 109 1\n", [&] {
+    InstallProcedures();
+    ShowMetafile("FEHLT.MET");
+    SetHelpLine("weiter", 0);
+    ShowHelpDialog(1, 1, 20, 1, 0, 0, 0, 0, "", 1);
+    return 7;
+  });
+  EXPECT_EQ(r.status, 7) << r.reason;
+  ASSERT_EQ(r.dialogs.size(), 2u);
+  EXPECT_EQ(r.dialogs[0].resource, 0);
+  EXPECT_EQ(r.dialogs[0].caption, "BSAUS");
+  EXPECT_NE(r.dialogs[0].texts[0].find("Fehler beim Oeffnen von Metafile!"), std::string::npos);
+  EXPECT_EQ(r.dialogs[1].resource, kHelpTextDialog);
+  EXPECT_EQ(r.dialogs[1].texts, std::vector<std::string>{"weiter"});
 }
 
 }  // namespace
