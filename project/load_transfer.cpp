@@ -71,6 +71,14 @@ void SetWindowLoadValues(const LoadTransferValues& v) {
   std::lock_guard lock(windowSide().mu);
   windowSide().values = v;
 }
+std::int32_t WindowSourceNumber() {
+  std::lock_guard lock(windowSide().mu);
+  return windowSide().values.v.source;
+}
+void SetWindowSourceNumber(std::int32_t n) {
+  std::lock_guard lock(windowSide().mu);
+  windowSide().values.v.source = n;
+}
 std::int32_t SavedLoadNumber() {
   std::lock_guard lock(windowSide().mu);
   return windowSide().saved;

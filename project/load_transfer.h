@@ -32,6 +32,9 @@ void ResetFieldLoadValues();
 // Window side.
 LoadTransferValues WindowLoadValues();
 void SetWindowLoadValues(const LoadTransferValues& v);
+// The window side's source number alone (the frame's command 120).
+std::int32_t WindowSourceNumber();
+void SetWindowSourceNumber(std::int32_t n);
 std::int32_t SavedLoadNumber();
 void SetSavedLoadNumber(std::int32_t n);
 

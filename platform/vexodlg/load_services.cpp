@@ -1,0 +1,96 @@
+#include "platform/vexodlg/load_services.h"
+
+#include <algorithm>
+
+#include "input/draw/field_editors.h"
+#include "input/field_services.h"
+#include "project/load_bindings.h"
+#include "project/load_takeover.h"
+#include "project/load_transfer.h"
+#include "screen/screen_records.h"
+#include "screen/window_layer.h"
+
+namespace vx::vexodlg {
+namespace {
+
+class LoadServices final : public input::LoadBindingService, public LoadTransferService {
+ public:
+  // Field editors (logic thread).
+  void Loadbind(std::int32_t mode) override { project::BindPositionLoads(mode); }
+  void FreeLoadNumbers(std::int32_t& own, std::int32_t& taken) override { project::FreeLoadNumbers(own, taken); }
+  void ShowLoadReferenceDialog(std::int32_t& source) override { project::ShowLoadReferenceDialog(source); }
+  void EnableLoadCommands() override {
+    EnableMenuCommand(1, kCmdLoadTransfer);
+    EnableMenuCommand(1, kCmdLoadHandOver);
+  }
+  // The take-over on the field's edit buffer: 2 a list is prepared and is
+  // to be opened, 0 nothing (a beep was given when nothing was found).
+  std::int32_t Lmlast(std::span<char> buffer) override {
+    Mpull& p = mpull();
+    project::TakeOverState& s = project::takeOverState();
+    s.word = p.takeOverMarker;
+    project::TakeOverList list;
+    list.total = p.total;
+    list.first = p.first;
+    list.cursor = p.cursor;
+    list.selected = p.selected;
+    list.scrolling = p.scrollState > 0;
+    for (std::size_t i = 0; i < project::kTakeOverRows; ++i) list.values[i] = p.values[i];
+    const project::TakeOverField field{mskcom().row, mskcom().firstColumn, mskcom().lastColumn};
+    std::int32_t result = 0;
+    project::Lmlast(buffer, list, field, result);
+    p.takeOverMarker = s.word;
+    p.total = list.total;
+    p.first = list.first;
+    p.cursor = list.cursor;
+    p.selected = list.selected;
+    if (result != 1) return 0;
+    for (std::size_t i = 0; i < project::kTakeOverRows; ++i) {
+      p.entryTexts[i] = list.entries[i];
+      p.values[i] = list.values[i];
+      p.entryWords[i] = list.words[i];
+    }
+    p.count = list.count;
+    p.width = list.width;
+    p.listRow = list.row;
+    p.listColumn = list.column;
+    p.definedKind = list.definedKind;
+    p.workingKind = list.workingKind;
+    return 2;
+  }
+
+  // Frame command 120 (window thread).
+  int RunDialog() override {
+    std::int32_t number = project::WindowSourceNumber();
+    return project::RunLoadTransferDialog(number);
+  }
+  std::int32_t SourceNumber() override { return project::WindowSourceNumber(); }
+  void SetSourceNumber(std::int32_t n) override { project::SetWindowSourceNumber(n); }
+  std::int32_t PresetNumber() override { return project::SavedLoadNumber(); }
+};
+
+LoadServices& services() {
+  static LoadServices s;
+  return s;
+}
+
+}  // namespace
+
+void InstallLoadServices() {
+  input::SetLoadBindingService(&services());
+  SetLoadTransferService(&services());
+  project::SetLoadCommandHook([](bool enable) {
+    EnableMenuCommand(enable ? 1 : 0, kCmdLoadTransfer);
+    EnableMenuCommand(enable ? 1 : 0, kCmdLoadHandOver);
+  });
+  project::SetTakeOverHooks({[] { input::Lmpula(0); }, [] { input::Belmsk(1); }});
+}
+
+void RemoveLoadServices() {
+  input::SetLoadBindingService(nullptr);
+  SetLoadTransferService(nullptr);
+  project::SetLoadCommandHook(nullptr);
+  project::SetTakeOverHooks({});
+}
+
+}  // namespace vx::vexodlg
