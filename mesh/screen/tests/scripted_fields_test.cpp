@@ -111,5 +111,25 @@ TEST_F(ScriptedFieldTest, YesNoAsksUntilTakenOrLeft) {
   }
 }
 
+TEST_F(ScriptedFieldTest, ListChoiceTakesTheTypedEntry) {
+  struct Case { const char* script; std::int32_t choice; std::int32_t status; };
+  const Case cases[] = {{"type 2\nkey Enter", 2, 0}, {"key Esc", 1, 3}};
+  for (const auto& c : cases) {
+    std::int32_t choice = -1, status = -1;
+    const auto r = Run(c.script, [&] {
+      Mpull& p = mpull();
+      p.count = 3;
+      p.width = 10;
+      p.listRow = 6;
+      p.listColumn = 30;
+      for (int i = 0; i < 3; ++i) p.entryTexts[static_cast<std::size_t>(i)].assign("Reihe " + std::to_string(i + 1));
+      Rumapd(60, 0, choice, status);
+    });
+    ASSERT_EQ(r.status, 0) << r.reason;
+    EXPECT_EQ(choice, c.choice) << c.script;
+    EXPECT_EQ(status, c.status) << c.script;
+  }
+}
+
 }  // namespace
 }  // namespace vx::mesh
