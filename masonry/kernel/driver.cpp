@@ -149,10 +149,10 @@ struct StepFailure {
 
 }  // namespace
 
-KernelSteps production_steps() {
+KernelSteps production_steps(StatusSink status) {
   return {take_over_loads, build_check_sections,
-          [](WallModel& m, ErrorRecord& e, WallLoadWork& w, int i, Arb8File& f) {
-            return dimension_wall(m, e, w, i, f, StatusSink{});
+          [status = std::move(status)](WallModel& m, ErrorRecord& e, WallLoadWork& w, int i, Arb8File& f) {
+            return dimension_wall(m, e, w, i, f, status);
           }};
 }
 
@@ -261,6 +261,7 @@ std::int16_t run_kernel(KernelRun& run, const std::filesystem::path& work_dir) {
 std::int16_t run_kernel(const std::filesystem::path& work_dir, const StatusSink& status) {
   KernelRun run;
   run.status = status;
+  run.steps = production_steps(status);
   return run_kernel(run, work_dir);
 }
 

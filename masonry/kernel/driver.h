@@ -28,9 +28,9 @@ struct KernelSteps {
   KernelStep dimension_wall;
 };
 
-// The steps of the production kernel. A step that is not yet part of the
-// kernel fails with (1001, 9, 5), so that no wall is reported as calculated.
-KernelSteps production_steps();
+// The steps of the production kernel; the design step reports its progress
+// ("Bemessung ...") to status.
+KernelSteps production_steps(StatusSink status = {});
 
 // Check number and sub-codes of the driver's own failures.
 constexpr std::int16_t kDriverCheck = 9;

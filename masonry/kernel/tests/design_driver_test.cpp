@@ -153,6 +153,20 @@ TEST(DesignEndToEnd, SeparateWallsOfFixedAndSearchedMaterial) {
     for (const auto& c : seg.combinations) EXPECT_LE(c.edge_stress[0], c.permissible[0]);
 }
 
+TEST(DesignEndToEnd, ProductionRunShowsTheMaterialsTried) {
+  test::WorkDir dir;
+  test::WriteFile(dir / "arb1", Fixture("separate_walls"));
+  std::vector<std::string> texts;
+  const StatusSink sink = [&](const StatusText&, const StatusText& second) {
+    std::string t(second.view());
+    t.erase(t.find_last_not_of(' ') + 1);
+    if (t.rfind("Bemessung ", 0) == 0) texts.push_back(t.substr(10));
+  };
+  ASSERT_EQ(run_kernel(dir.path, sink), 0);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), " 2/  I  Wand:2");
+}
+
 TEST(DesignEndToEnd, WallSystemWhoseMiddleWallSearchesRunsASecondPass) {
   const Outcome o = RunKernel(Fixture("system_three_storeys"));
   ASSERT_EQ(o.status, 0);
