@@ -185,5 +185,17 @@ TEST_F(RecordFileTest, DirectRecord) {
   EXPECT_EQ(lfbdcl(r), 0);
 }
 
+TEST_F(RecordFileTest, ErrorOutputIsKeptInTheWorkDirectory) {
+  SetErrorSink({});  // the program's own error output
+  auto f = lfbsop(4, 3, "NEW", kModeWrite);
+  ASSERT_EQ(lfbswr(f.get(), "ab", 1, 2), 0);
+  char c;
+  EXPECT_EQ(lfbsrd(f.get(), &c, 1, 1), -1);
+  EXPECT_EQ(lferr(""), kLfInvalid);
+  EXPECT_EQ(lfbscl(f), 0);
+  const std::string log = get("zede.err");
+  EXPECT_EQ(log.rfind("lfby: p->last\n: ERRNO=22 \n\t: ", 0), 0u) << log;
+}
+
 }  // namespace
 }  // namespace vx::mesh
