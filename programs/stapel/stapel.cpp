@@ -16,6 +16,7 @@
 #include "project/printlist.h"
 #include "project/records.h"
 #include "project/units.h"
+#include "runtime/program_end.h"
 
 namespace vx::stapel {
 namespace {
@@ -169,36 +170,55 @@ int Work() {
     if (!SetStatus(n, e, kBatchDone)) return 1;
     Log(Describe(n, e) + " berechnet");
   }
-  const bool listLoaded = LoadPositionList(kListWriter) == 0;
+  // Without the position list nothing can be handed over; the waiting
+  // entries stay waiting for the next run.
+  const std::int32_t l = LoadPositionList(kListWriter);
+  struct Release {
+    ~Release() { ReleasePositionList(kListWriter); }
+  } release;
+  if (l != 0 && l != -1) {  // -1: already held
+    const std::string text = "Die Positionsliste des Projekts " + SlotPath(2) + " kann nicht gelesen werden (" +
+                             std::to_string(l) + ").";
+    Log(text);
+    tessera::Error_Message(text);
+    return 1;
+  }
   for (std::int32_t n = 1; n <= count; ++n) {
     // 3
     BatchEntry& e = entries[static_cast<std::size_t>(n - 1)];
     if (!e.waiting()) continue;
     // 4
     if (!SetStatus(n, e, kBatchStarted)) return 1;
-    std::string why = listLoaded ? FindPosition(e) : "die Positionsliste kann nicht gelesen werden";
-    Text<50> title;
-    Text<12> program;
-    if (why.empty()) {
-      program = CalculationProgram(e.code, title);
-      if (program.blank()) why = "kein Berechnungsprogramm in pronamew";
-    }
-    // 5
-    if (why.empty()) why = HandOver(program, title);
-    if (why.empty()) {
-      tessera::RegisterKnownProgram(ProgramFileName(program.view()));
-      if (tessera::Run_Next_Program(program.view()) == 0) {
-        Log(Describe(n, e) + ": Position " + std::to_string(compos().number) + ", Programm " +
-            std::string(program.trimmed()) + " gestartet");
-        if (listLoaded) ReleasePositionList(kListWriter);
-        return 0;
+    std::string why;
+    try {
+      why = FindPosition(e);
+      Text<50> title;
+      Text<12> program;
+      if (why.empty()) {
+        program = CalculationProgram(e.code, title);
+        if (program.blank()) why = "kein Berechnungsprogramm in pronamew";
       }
-      why = "Programm " + std::string(program.trimmed()) + " nicht gestartet";
+      // 5
+      if (why.empty()) why = HandOver(program, title);
+      if (why.empty()) {
+        tessera::RegisterKnownProgram(ProgramFileName(program.view()));
+        if (tessera::Run_Next_Program(program.view()) == 0) {
+          Log(Describe(n, e) + ": Position " + std::to_string(compos().number) + ", Programm " +
+              std::string(program.trimmed()) + " gestartet");
+          return 0;
+        }
+        why = "Programm " + std::string(program.trimmed()) + " nicht gestartet";
+      }
+    } catch (const ProgramEnd&) {
+      // A file that could not be opened ends the run; the entry must not
+      // count as calculated at the next one.
+      SetStatus(n, e, kBatchSkipped);
+      Log(Describe(n, e) + ": Abbruch, \x81" "bergangen");
+      throw;
     }
     if (!SetStatus(n, e, kBatchSkipped)) return 1;
     Log(Describe(n, e) + ": " + why + ", \x81" "bergangen");
   }
-  if (listLoaded) ReleasePositionList(kListWriter);
   Log("Stapel abgearbeitet");
   return 0;
 }

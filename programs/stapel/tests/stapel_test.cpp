@@ -8,6 +8,8 @@
 #include "project/dispatch.h"
 #include "project/handover.h"
 #include "project/tests/position_fixture.h"
+#include "project/units.h"
+#include "runtime/program_end.h"
 
 namespace vx::stapel {
 namespace {
@@ -141,6 +143,16 @@ TEST_F(Driver, EntriesThatCannotBeCalculatedArePassedOver) {
                      "Eintrag 5 MAUER1 (K.734): Programm mascal nicht gestartet, \x81" "bergangen",
                      "Eintrag 6 MAUER2 (K.734): Position 2, Programm mascal gestartet",
                  }));
+}
+
+TEST_F(Driver, AFatalOpenDoesNotCountAsCalculated) {
+  WriteBatch({Entry("MAUER1", "K.734", 1), Entry("MAUER2", "K.734", 2)});
+  std::filesystem::create_directories(root_ / "p1w/stapcom");  // the chain file cannot be opened
+  EXPECT_THROW(vx::stapel::Run(), ProgramEnd);
+  CloseAllUnits();
+  EXPECT_EQ(Statuses(2), (std::vector<std::string>{"  -1", "    "}));
+  EXPECT_TRUE(Started().empty());
+  EXPECT_EQ(ReadLines("p1w/work/STAPEL.LOG").back(), "Eintrag 1 MAUER1 (K.734): Abbruch, \x81" "bergangen");
 }
 
 TEST_F(Driver, NothingToDo) {
