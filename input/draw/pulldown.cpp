@@ -1,0 +1,227 @@
+#include "input/draw/pulldown.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "input/draw/page_end.h"
+#include "runtime/fformat.h"
+#include "screen/screen_records.h"
+#include "screen/text_grid.h"
+
+namespace vx::input::list {
+namespace {
+
+std::size_t Index(std::int32_t n) { return static_cast<std::size_t>(n - 1); }
+
+char Capital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string Capitals(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = Capital(c);
+  return out;
+}
+
+// The mouse pointer is asked to go to the top-left pixel of a cell.
+void MovePointerTo(std::int32_t column, std::int32_t row) {
+  if (column < 1 || row < 1) return;
+  Maske& m = maske();
+  std::int32_t x1, x2, y1, y2;
+  Lmxypi(column, 1, x1, x2, row, y1, y2);
+  m[kMouseMoveRequest] = 1;
+  m[kMouseMoveX] = x1;
+  m[kMouseMoveY] = y1;
+}
+
+// Takes entry n (or none when it is disabled), or deselects when n is 0.
+void Take(std::int32_t n) {
+  Mpull& p = mpull();
+  if (n > 0) {
+    MovePointerTo(p.cellColumns[Index(n)], p.cellRows[Index(n)]);
+    p.selected = p.disabled[Index(n)] != 0 ? 0 : n;
+    return;
+  }
+  if (p.selected <= 0) return;
+  const std::int32_t c = p.cursor;
+  if (c >= 1 && c <= WindowCount())
+    Lmknoa(p.cellRows[Index(c)], p.cellColumns[Index(c)], p.entryTexts[Index(c)].view(), std::clamp(p.width, 1, 50));
+  p.selected = 0;
+  MovePointerTo(mskcom().firstColumn, mskcom().row);
+}
+
+bool Working() {
+  const std::int32_t k = mpull().workingKind;
+  return k >= 1 && k <= 4;
+}
+
+void SyncRecord() {
+  Text<125>& t = mpull().multiSelection;
+  const std::vector<unsigned char>& bits = MarkBits();
+  for (std::size_t i = 0; i < t.size(); ++i) t.data()[i] = i < bits.size() ? static_cast<char>(bits[i]) : '\0';
+}
+
+void SetBit(std::int32_t n, bool on) {
+  if (n < 1) return;
+  std::vector<unsigned char>& bits = MarkBits();
+  const std::size_t byte = Index(n) / 8;
+  if (byte >= bits.size()) bits.resize(byte + 1, 0);
+  const unsigned char bit = static_cast<unsigned char>(0x80u >> (Index(n) % 8));
+  if (on) bits[byte] |= bit;
+  else bits[byte] &= static_cast<unsigned char>(~bit);
+}
+
+bool GetBit(std::int32_t n) {
+  if (n < 1) return false;
+  const std::vector<unsigned char>& bits = MarkBits();
+  const std::size_t byte = Index(n) / 8;
+  return byte < bits.size() && (bits[byte] & (0x80u >> (Index(n) % 8))) != 0;
+}
+
+}  // namespace
+
+std::int32_t WindowCount() { return std::clamp(mpull().count, 0, 25); }
+
+void Lmchkt(std::int32_t direction, std::int32_t from, std::int32_t& result) {
+  const Mpull& p = mpull();
+  const std::int32_t count = WindowCount();
+  result = 0;
+  if (p.workingKind == 0 || count == 0) return;
+  const std::int32_t step = direction < 0 ? -1 : 1;
+  std::int32_t n = from;
+  // Every entry is visited at most once before the walk comes back.
+  for (std::int32_t i = 0; i <= count + 1; ++i) {
+    n += step;
+    if (n > count || n < 1) {
+      if (p.scroll != 0) {
+        result = n > count ? count : 1;
+        return;
+      }
+      if (p.definedKind > 0) return;
+      n = n > count ? 1 : count;
+    }
+    if (n == from || p.disabled[Index(n)] == 0) {
+      result = n;
+      return;
+    }
+  }
+  result = from;
+}
+
+void Lmpuln(std::span<const char> text, std::int32_t length) {
+  if (!Working()) return;
+  const std::size_t len = std::min<std::size_t>({static_cast<std::size_t>(std::max(length, 0)), 20, text.size()});
+  const std::string_view typed(text.data(), len);
+  if (len == 0) return;
+  float number = -1.0e20f;
+  const std::size_t point = typed.find('.');
+  auto twoDigits = [](std::size_t n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+  std::string format;
+  if (point != std::string_view::npos) {
+    format = "(F" + twoDigits(len) + "." + twoDigits(len - (point + 1)) + ")";
+    float v = 0;
+    if (fmt::Read(format, typed, {&v}).ok()) number = v;
+  } else {
+    format = "(I" + twoDigits(len) + ")";
+    std::int32_t v = 0;
+    if (!fmt::Read(format, typed, {&v}).ok()) return;
+    number = static_cast<float>(v);
+  }
+  const Mpull& p = mpull();
+  for (std::int32_t n = 1; n <= WindowCount(); ++n) {
+    if (std::fabs(p.values[Index(n)] - number) < 0.001f) {
+      Take(n);
+      return;
+    }
+  }
+  Take(0);
+}
+
+void Lmpuls(std::span<const char> text, std::int32_t length, std::int32_t entry, std::int32_t& match) {
+  match = 0;
+  if (!Working()) return;
+  const Mpull& p = mpull();
+  const std::size_t fieldLength = std::min<std::size_t>({static_cast<std::size_t>(std::max(length, 0)), 50, text.size()});
+  const std::string typed = Capitals(std::string_view(text.data(), fieldLength));
+  std::size_t L = typed.find_last_not_of(' ');
+  L = L == std::string::npos ? 1 : L + 1;
+  const std::size_t width = static_cast<std::size_t>(std::clamp(p.width, 0, 50));
+  auto matches = [&](std::int32_t n) {
+    const std::string entryText = Capitals(p.entryTexts[Index(n)].view());
+    const std::int32_t key = static_cast<std::int32_t>(std::lround(p.values[Index(n)])) / 100;
+    if (key > 0 && static_cast<std::size_t>(key - 1) + L <= entryText.size() &&
+        std::string_view(typed).substr(0, L) == std::string_view(entryText).substr(static_cast<std::size_t>(key - 1), L))
+      return true;
+    auto begins = [&](std::string_view s) {
+      std::string shown(s.substr(0, std::min(width, s.size())));
+      shown.resize(std::max(shown.size(), fieldLength), ' ');
+      return Capitals(shown).substr(0, fieldLength) == typed;
+    };
+    return begins(p.entryTexts[Index(n)].view()) || begins(p.valueTexts[Index(n)].view());
+  };
+  if (entry > 0) {
+    match = entry <= WindowCount() && matches(entry) ? 1 : 0;
+    return;
+  }
+  for (std::int32_t n = 1; n <= WindowCount(); ++n) {
+    if (matches(n)) {
+      match = 1;
+      Take(n);
+      return;
+    }
+  }
+  Take(0);
+}
+
+std::vector<unsigned char>& MarkBits() {
+  static std::vector<unsigned char> bits(125, 0);
+  return bits;
+}
+
+void Lmpge1(std::int32_t mode, std::int32_t first, std::span<std::int32_t> flags, std::int32_t count) {
+  count = std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(flags.size()));
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (mode == 1) SetBit(first + i, flags[static_cast<std::size_t>(i)] != 0);
+    else flags[static_cast<std::size_t>(i)] = GetBit(first + i) ? 1 : 0;
+  }
+  if (mode == 1) SyncRecord();
+}
+
+void Lmpged(std::int32_t mode, std::int32_t two, std::span<std::int32_t> flags, std::int32_t count) {
+  const std::int32_t state = mpull().scrollState;
+  if (two != 2 || (state > 0 && state != 1000)) return;
+  if (mode == 1 && count > 0) {
+    std::vector<unsigned char>& bits = MarkBits();
+    const std::size_t bytes = static_cast<std::size_t>((count - 1) / 8 + 1);
+    if (bits.size() < bytes) bits.resize(bytes, 0);
+    std::fill(bits.begin(), bits.begin() + static_cast<std::ptrdiff_t>(bytes), 0);
+  }
+  Lmpge1(mode, 1, flags, count);
+}
+
+void Pulloe(char letter, std::int32_t mask) {
+  Mpull& p = mpull();
+  for (std::int32_t n = 1; n <= WindowCount() && n <= 31; ++n) {
+    if ((static_cast<std::uint32_t>(mask) >> (n - 1) & 1u) == 0) continue;
+    p.disabled[Index(n)] = 1;
+    if (letter == 'S') p.values[Index(n)] = 0;
+    else p.entryWords[Index(n)] = 0;
+  }
+}
+
+PixelRect SaveRect() {
+  const Maske& m = maske();
+  const Mpull& p = mpull();
+  const std::int32_t rows = std::max(1, m[kBottomRow]);
+  const std::int32_t cellW = (m[kGridWidth] + 1) / 80, cellH = (m[kGridHeight] + 1) / rows;
+  const std::int32_t right = m[kGridLeft] + m[kGridWidth], bottom = m[kGridTop] + m[kGridHeight];
+  PixelRect r;
+  const std::int32_t dx = (p.listColumn - 2) * cellW, dy = (p.listRow - 2) * cellH;
+  r.x1 = m[kGridLeft] + (dx > 0 ? dx : 0);
+  r.y1 = m[kGridTop] + (dy > 0 ? dy : 0);
+  r.x2 = std::min(r.x1 + (std::clamp(p.width, 0, 50) + 4) * cellW, right);
+  r.y2 = std::min(r.y1 + (WindowCount() + 4) * cellH, bottom);
+  return r;
+}
+
+}  // namespace vx::input::list

@@ -1,0 +1,214 @@
+// The list routines on the list words: next selectable entry, selection by
+// number and by text, the marks of a multiple-choice list, disabling, and
+// the rectangle saved under a list.
+#include "input/draw/pulldown.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "screen/screen_records.h"
+#include "screen/tests/grid_fixture.h"
+
+namespace vx::input::list {
+namespace {
+
+// A single-choice list of `count` entries at column 30, row 5, valued 1.5,
+// 2.5, ... and keyed by their first two characters.
+void MakeList(std::int32_t count, std::int32_t definedKind, std::int32_t workingKind) {
+  Mpull& p = mpull();
+  p = Mpull{};
+  p.definedKind = definedKind;
+  p.workingKind = workingKind;
+  p.count = count;
+  p.width = 10;
+  p.listColumn = 30;
+  p.listRow = 5;
+  for (std::int32_t n = 1; n <= count; ++n) {
+    const std::size_t i = static_cast<std::size_t>(n - 1);
+    p.values[i] = static_cast<float>(n) + 0.5f;
+    p.cellColumns[i] = 30;
+    p.cellRows[i] = 4 + n;
+  }
+}
+
+TEST(ListNextEntry, EndRulesAndDisabledEntries) {
+  struct Case {
+    const char* name;
+    std::int32_t definedKind, scroll, direction, from;
+    std::vector<std::int32_t> disabled;
+    std::int32_t result;
+  };
+  const Case cases[] = {
+      {"down", 1, 0, 1, 2, {}, 3},
+      {"over a disabled entry", 1, 0, 1, 2, {3}, 4},
+      {"past the end of a positive kind leaves", 1, 0, 1, 5, {}, 0},
+      {"past the start of a positive kind leaves", 1, 0, -1, 1, {}, 0},
+      {"a scrolling list stops at the last", 1, 1, 1, 5, {}, 5},
+      {"a scrolling list stops at the first", -1, 1, -1, 1, {}, 1},
+      {"a negative kind wraps up", -1, 0, -1, 1, {}, 5},
+      {"a negative kind wraps down", -1, 0, 1, 5, {}, 1},
+      {"all others disabled, down", -1, 0, 1, 3, {1, 2, 4, 5}, 3},
+      {"all others disabled, up", -1, 0, -1, 3, {1, 2, 4, 5}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeList(5, c.definedKind, 1);
+    mpull().scroll = c.scroll;
+    for (std::int32_t d : c.disabled) mpull().disabled[static_cast<std::size_t>(d - 1)] = 1;
+    std::int32_t result = -9;
+    Lmchkt(c.direction, c.from, result);
+    EXPECT_EQ(result, c.result);
+  }
+  MakeList(5, 1, 0);
+  std::int32_t result = -9;
+  Lmchkt(1, 1, result);
+  EXPECT_EQ(result, 0) << "no list";
+}
+
+TEST(ListSelection, ByTypedNumber) {
+  vx::testing::UseClass(0);
+  struct Case {
+    const char* typed;
+    std::int32_t selectedBefore, selected;
+  };
+  const Case cases[] = {
+      {"2.5009", 0, 2},  // 0.0009 away
+      {"2.502", 1, 0},   // 0.002 away: deselects
+      {"3.5", 0, 3},
+      {"1.x", 2, 0},     // unreadable with a point: deselects
+      {"1x", 2, 2},      // unreadable without a point: as it was
+      {"9", 2, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    MakeList(5, 1, 1);
+    for (std::int32_t n = 1; n <= 5; ++n) mpull().values[static_cast<std::size_t>(n - 1)] = static_cast<float>(n) + 0.5f;
+    mpull().values[4] = 9;
+    mpull().selected = c.selectedBefore;
+    mpull().cursor = c.selectedBefore;
+    std::string field = c.typed;
+    field.resize(6, ' ');
+    Lmpuln(std::span<const char>(field.data(), field.size()), static_cast<std::int32_t>(std::strlen(c.typed)));
+    EXPECT_EQ(mpull().selected, c.selected);
+  }
+  // A disabled entry is found but not selected.
+  MakeList(5, 1, 1);
+  mpull().disabled[2] = 1;
+  mpull().selected = 1;
+  const std::string typed = "3.5";
+  Lmpuln(std::span<const char>(typed.data(), typed.size()), 3);
+  EXPECT_EQ(mpull().selected, 0);
+}
+
+TEST(ListSelection, ByTypedTextAndKeyLetters) {
+  vx::testing::UseClass(0);
+  MakeList(3, 1, 1);
+  Mpull& p = mpull();
+  p.entryTexts[0].assign("Mauerwerk");
+  p.entryTexts[1].assign("Wand WE");       // key "WE" at position 6
+  p.values[1] = 602;
+  p.entryTexts[2].assign("\x8e" "usserer");  // keyed by its capital umlaut
+  p.values[2] = 101;
+  struct Case {
+    const char* typed;
+    std::int32_t length, selected;
+  };
+  const Case cases[] = {
+      {"we", 2, 2},
+      {"WE", 2, 2},
+      {"\x84", 1, 0},           // a small umlaut is not made a capital
+      {"\x8e", 1, 3},
+      {"mauerwerk ", 10, 1},  // the beginning of the entry text over the field
+      {"mauer", 5, 1},       // the beginning over the field's five characters
+      {"mauex", 5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    p.selected = 0;
+    std::int32_t match = -1;
+    Lmpuls(std::span<const char>(c.typed, std::strlen(c.typed)), c.length, 0, match);
+    EXPECT_EQ(p.selected, c.selected);
+    EXPECT_EQ(match, c.selected > 0 ? 1 : 0);
+  }
+  std::int32_t match = -1;
+  Lmpuls(std::span<const char>("we", 2), 2, 1, match);
+  EXPECT_EQ(match, 0) << "only entry 1 is tested";
+  Lmpuls(std::span<const char>("we", 2), 2, 2, match);
+  EXPECT_EQ(match, 1);
+}
+
+TEST(ListMarks, BitsOverTheWholeListSurviveScrolling) {
+  std::vector<unsigned char>& bits = MarkBits();
+  std::fill(bits.begin(), bits.end(), 0xff);
+  std::array<std::int32_t, 10> flags{};
+  flags.fill(0);
+  mpull().scrollState = 0;
+  Lmpged(1, 2, flags, 10);
+  EXPECT_EQ(bits[0], 0);
+  EXPECT_EQ(bits[1], 0);
+  EXPECT_EQ(bits[2], 0xff) << "10 flags clear exactly two bytes";
+
+  std::fill(bits.begin(), bits.end(), 0);
+  // A window of 15 over 50 entries marked at 3, 20 and 48, stored window by
+  // window as the list scrolls and read back.
+  std::array<std::int32_t, 50> all{};
+  all[2] = all[19] = all[47] = 1;
+  for (std::int32_t first : {1, 16, 31, 36}) Lmpge1(1, first, std::span(all).subspan(static_cast<std::size_t>(first - 1), 15), 15);
+  EXPECT_EQ(bits[0], 0x20) << "entry 3 is the third bit from the top";
+  EXPECT_EQ(static_cast<unsigned char>(mpull().multiSelection.data()[0]), 0x20);
+  std::array<std::int32_t, 15> window{};
+  for (std::int32_t first : {36, 1}) {
+    Lmpge1(0, first, window, 15);
+    for (std::int32_t i = 0; i < 15; ++i)
+      EXPECT_EQ(window[static_cast<std::size_t>(i)], all[static_cast<std::size_t>(first - 1 + i)]) << first + i;
+  }
+  // Marks beyond entry 1000 have room of their own.
+  std::array<std::int32_t, 1> one{1};
+  Lmpge1(1, 4321, one, 1);
+  one[0] = 0;
+  Lmpge1(0, 4321, one, 1);
+  EXPECT_EQ(one[0], 1);
+  // No store while a scroll is under way.
+  mpull().scrollState = 2;
+  std::array<std::int32_t, 10> ones{};
+  ones.fill(1);
+  Lmpged(1, 2, ones, 10);
+  EXPECT_EQ(bits[1], 0);
+  mpull().scrollState = 0;
+}
+
+TEST(ListDisabling, ByBitMask) {
+  MakeList(5, 1, 1);
+  for (auto& w : mpull().entryWords) w = 7;
+  Pulloe('S', 0b10101);
+  Pulloe('N', 0b00010);
+  const Mpull& p = mpull();
+  const std::int32_t disabled[5] = {1, 1, 1, 0, 1};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(p.disabled[i], disabled[i]) << i;
+  EXPECT_EQ(p.values[0], 0);
+  EXPECT_EQ(p.values[1], 2.5f);
+  EXPECT_EQ(p.entryWords[1], 0);
+  EXPECT_EQ(p.entryWords[0], 7);
+}
+
+TEST(ListSaveRect, CutToTheWindow) {
+  vx::testing::UseClass(0);  // 640 x 350, cells of 8 x 14
+  MakeList(5, 1, 1);
+  PixelRect r = SaveRect();
+  EXPECT_EQ(r.x1, 28 * 8);
+  EXPECT_EQ(r.y1, 3 * 14);
+  EXPECT_EQ(r.x2, 28 * 8 + 14 * 8);
+  EXPECT_EQ(r.y2, 3 * 14 + 9 * 14);
+  mpull().listColumn = 75;
+  mpull().listRow = 1;
+  r = SaveRect();
+  EXPECT_EQ(r.x2, 639) << "ends at the window's right edge";
+  EXPECT_EQ(r.y1, 0);
+}
+
+}  // namespace
+}  // namespace vx::input::list
