@@ -1,6 +1,8 @@
 #include "project/batch_list.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "project/position_list.h"
 #include "project/units.h"
@@ -59,6 +61,34 @@ std::int32_t ClearBatchList(std::int32_t channel) {
   for (std::int32_t n = 1; n <= kBatchListEntries; ++n)
     if (const std::int32_t s = WriteBatchEntry(channel, n, BatchEntry{}); s != 0) return s;
   return 0;
+}
+
+BatchProgress ProgressOf(const BatchEntry* first, std::size_t count) {
+  BatchProgress p;
+  for (std::size_t i = 0; i < count; ++i) {
+    const BatchEntry& e = first[i];
+    if (e.empty()) continue;
+    ++p.entries;
+    if (e.status.blank()) continue;
+    ++p.started;
+    p.lastStarted = e.name;
+  }
+  if (p.entries > 0 && p.started > 1)
+    p.percent = static_cast<std::int32_t>(std::lround(100.0 * (p.started - 1) / p.entries));
+  return p;
+}
+
+BatchProgress ReadBatchProgress(std::int32_t channel) {
+  std::int32_t s = kOptional;
+  OpenBatchList(channel, kOpenOld, s);
+  if (s != 0) return {};
+  std::vector<BatchEntry> entries;
+  BatchEntry e;
+  while (entries.size() < static_cast<std::size_t>(kBatchListEntries) &&
+         ReadBatchEntry(channel, static_cast<std::int32_t>(entries.size()) + 1, e))
+    entries.push_back(e);
+  CloseUnit(channel, s);
+  return ProgressOf(entries.data(), entries.size());
 }
 
 }  // namespace vx::project

@@ -57,4 +57,20 @@ std::int32_t WriteBatchEntry(std::int32_t channel, std::int32_t n, const BatchEn
 // Sets all 60 entries empty; the first failure's code, 0 when written.
 std::int32_t ClearBatchList(std::int32_t channel);
 
+// How far a batch run has come, for the progress window of the calculation
+// programs: the entries naming a position, those with a status (done,
+// passed over or the one running), the name of the last of these, and
+// (started - 1) / entries in percent, rounded; 0 for a list without entries
+// or without a started one.
+struct BatchProgress {
+  std::int32_t entries = 0;
+  std::int32_t started = 0;
+  Text<16> lastStarted;
+  std::int32_t percent = 0;
+};
+BatchProgress ProgressOf(const BatchEntry* first, std::size_t count);
+// Reads "STAP" on the channel (at most 60 entries, not past its end) and
+// closes it; a missing list has no entries.
+BatchProgress ReadBatchProgress(std::int32_t channel);
+
 }  // namespace vx::project

@@ -57,7 +57,36 @@ TEST(BatchListRecord, DamagedRecordsReadSafely) {
   EXPECT_FALSE(DecodeBatchEntry("MAUER2          K.734  12   0       ").waiting());
 }
 
+TEST(BatchListProgress, StartedEntriesInPercent) {
+  struct Case {
+    int entries;
+    int started;
+    std::int32_t percent;
+  } cases[] = {{5, 3, 40}, {10, 8, 70}, {4, 3, 50}, {1, 1, 0}, {3, 0, 0}, {0, 0, 0}, {3, 2, 33}, {6, 5, 67}};
+  for (const auto& c : cases) {
+    std::vector<BatchEntry> list;
+    for (int i = 0; i < c.entries; ++i) list.push_back(Entry("P", "K.734", i + 1, i < c.started ? "   1" : ""));
+    list.insert(list.begin() + c.entries / 2, BatchEntry{});  // empty entries do not count
+    const BatchProgress p = ProgressOf(list.data(), list.size());
+    EXPECT_EQ(p.entries, c.entries);
+    EXPECT_EQ(p.started, c.started);
+    EXPECT_EQ(p.percent, c.percent) << c.entries << " " << c.started;
+  }
+}
+
 using BatchListFile = PositionFixture;
+
+TEST_F(BatchListFile, ProgressOfTheFile) {
+  EXPECT_EQ(ReadBatchProgress(kBatchListChannel).entries, 0);  // no list yet
+  WriteBytes("p1w/work/STAP", EncodeBatchEntry(Entry("WAND 1", "K.734", 1, "   1")) +
+                                  EncodeBatchEntry(Entry("WAND 2", "K.734", 2, "   0")) +
+                                  EncodeBatchEntry(Entry("WAND 3", "K.734", 3, "")) + "WAND 4");
+  const BatchProgress p = ReadBatchProgress(kBatchListChannel);
+  EXPECT_EQ(p.entries, 3);  // the partial record at the end is not an entry
+  EXPECT_EQ(p.lastStarted, "WAND 2");
+  EXPECT_EQ(p.percent, 33);
+  EXPECT_FALSE(UnitOpen(kBatchListChannel));
+}
 
 TEST_F(BatchListFile, ClearedListHoldsSixtyEmptyEntriesAndTakesOne) {
   std::int32_t s = 0;
