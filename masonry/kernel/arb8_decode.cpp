@@ -294,4 +294,53 @@ std::string DumpArb8(std::string_view file) {
   return out;
 }
 
+std::string SummarizeArb8(std::string_view file) {
+  std::string out;
+  FileHeader header;
+  if (file.size() < static_cast<std::size_t>(kHeaderSize) || !DecodeAt(file, 0, header) ||
+      header.wall_count < 0 || header.wall_count > kMaxWalls) {
+    InputErrorForm form;
+    if (file.size() == static_cast<std::size_t>(kErrorFormSize) && DecodeAt(file, 0, form)) {
+      out += "Eingabefehler\n";
+      Print(out, "InputError", form);
+    } else {
+      out += "Kopf nicht lesbar\n";
+    }
+    return out;
+  }
+  static const char* const kGroups[4] = {"Randspannung", "Schub", "H-Fall Randspannung", "H-Fall Schub"};
+  for (int i = 0; i < header.wall_count; ++i) {
+    const WallStatusRecord& s = header.status[i];
+    std::string line = "Wand " + std::to_string(i + 1) + ": ";
+    line += s.result_code == 0 ? "berechnet" : "Fehler";
+    line += " (" + std::to_string(s.error_class) + "," + std::to_string(s.error_group) + "," +
+            std::to_string(s.error_detail) + ")";
+    const std::int32_t b0 = header.block_offset[i];
+    std::int16_t n = 0, k = 0;
+    bool ok = false;
+    ByteReader r = ReaderAt(file, b0 + kCountsOffset, ok);
+    if (!ok || !r.i16(n) || !r.i16(k) || n < 0 || k < 0) {
+      out += line + "; Block nicht lesbar\n";
+      continue;
+    }
+    WallSummary summary;
+    if (DecodeAt(file, b0 + kSummaryBase + EntryBytes(n, k), summary)) {
+      line += "; Verfahren " + std::to_string(summary.method) + ", Kombinationen " +
+              std::to_string(summary.combination_count) + ", Stein " + std::to_string(summary.stone_index) +
+              ", Moertel " + std::to_string(summary.mortar_index) + ", sigma0 " + Number(summary.sigma0);
+    }
+    std::int32_t lists = 0;
+    ByteReader e = ReaderAt(file, b0 + EntryOffset(k + 3 + n), ok);
+    GoverningSegments governing;
+    if (n > 0 && ok && e.i32(lists) && lists > 8 && DecodeAt(file, lists - 8, governing)) {
+      line += "; massgebend:";
+      for (int g = 0; g < 4; ++g)
+        line += std::string(g ? "," : "") + " " + kGroups[g] + " " +
+                (governing.segment[g] < 0 ? std::string("-") : "Segment " + std::to_string(governing.segment[g] + 1));
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
 }  // namespace vx::masonry::arb8

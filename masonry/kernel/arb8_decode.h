@@ -49,4 +49,9 @@ bool DecodePlateLoadList(std::string_view file, std::int64_t offset,
 // byte offset and the dump goes on where it can.
 std::string DumpArb8(std::string_view file);
 
+// A short summary per wall, as a test aid: its status, its material and the
+// segment that governs each of the four result groups (edge stress, shear,
+// and both in the horizontal-force case; -1 none).
+std::string SummarizeArb8(std::string_view file);
+
 }  // namespace vx::masonry::arb8

@@ -153,6 +153,17 @@ TEST(DesignEndToEnd, SeparateWallsOfFixedAndSearchedMaterial) {
     for (const auto& c : seg.combinations) EXPECT_LE(c.edge_stress[0], c.permissible[0]);
 }
 
+TEST(DesignEndToEnd, SummaryNamesStatusMaterialAndGoverningSegments) {
+  const Outcome o = RunKernel(Fixture("separate_walls"));
+  ASSERT_EQ(o.status, 0);
+  EXPECT_EQ(arb8::SummarizeArb8(o.arb8),
+            "Wand 1: berechnet (0,0,0); Verfahren 0, Kombinationen 2, Stein 5, Moertel 4, sigma0 1800; "
+            "massgebend: Randspannung Segment 1, Schub -, H-Fall Randspannung -, H-Fall Schub -\n"
+            "Wand 2: berechnet (0,0,0); Verfahren 0, Kombinationen 2, Stein 6, Moertel 2, sigma0 1600; "
+            "massgebend: Randspannung Segment 1, Schub -, H-Fall Randspannung -, H-Fall Schub -\n");
+  EXPECT_EQ(arb8::SummarizeArb8(std::string(10, '\0')), "Kopf nicht lesbar\n");
+}
+
 TEST(DesignEndToEnd, ProductionRunShowsTheMaterialsTried) {
   test::WorkDir dir;
   test::WriteFile(dir / "arb1", Fixture("separate_walls"));
