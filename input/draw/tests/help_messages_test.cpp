@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "input/draw/field_editors.h"
+#include "input/field_services.h"
 #include "platform/console/run.h"
 #include "runtime/text.h"
 #include "screen/help_dialog.h"
@@ -310,6 +312,22 @@ TEST_F(HelpMessagesTest, NumberedWindowsWriteTheirNumbersAndGiveTheScreenBack) {
   EXPECT_EQ(row("help2", 4).substr(4, 13), "Hilfezeile 40");
   EXPECT_EQ(row("help3", 4).substr(5, 3), "  7");
   EXPECT_EQ(row("help3", 6).substr(19, 3), "-12");
+}
+
+TEST_F(HelpMessagesTest, F1OnAFieldShowsItsFieldHelp) {
+  InstallHelpMessages();
+  std::int32_t code = -9;
+  float result = 0;
+  const auto r = Run("key F1\nkey enter\n", [&] {
+    mpull().MessageNumber = -5;
+    Numein(10, 5, 4, "F6.3", 2, 0, code, 0, result, -1e30f, 1e30f);
+  });
+  SetHelpHook({});
+  ASSERT_EQ(r.status, 0) << r.reason;
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_EQ(calls_[0].kind, 1);
+  EXPECT_EQ(calls_[0].text, (HelpBox{5, 4, 30, 3}));
+  EXPECT_EQ(shownLines_[0][1], Padded("Hilfezeile 41", 30));
 }
 
 }  // namespace
