@@ -5,9 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "input/draw/field_editors.h"
 #include "input/draw/page_end.h"
 #include "runtime/fformat.h"
+#include "screen/screen_image.h"
 #include "screen/screen_records.h"
+#include "screen/screen_state.h"
 #include "screen/text_grid.h"
 
 namespace vx::input::list {
@@ -222,6 +225,136 @@ PixelRect SaveRect() {
   r.x2 = std::min(r.x1 + (std::clamp(p.width, 0, 50) + 4) * cellW, right);
   r.y2 = std::min(r.y1 + (WindowCount() + 4) * cellH, bottom);
   return r;
+}
+
+ListScreen& listScreen() {
+  static ListScreen s;
+  return s;
+}
+
+void lmpacopd(std::int32_t mode) {
+  if (listScreen().freeLayout != 0) {
+    pacopy(mode);
+  } else {
+    const PixelRect r = SaveRect();
+    pdcopy(mode, static_cast<std::int16_t>(r.x1), static_cast<std::int16_t>(r.y1), static_cast<std::int16_t>(r.x2),
+           static_cast<std::int16_t>(r.y2));
+  }
+  if (mode == 0) {
+    maske()[kClockShown] = -1;
+    Lmtime();
+  }
+}
+
+void Lmpula(std::int32_t mode) {
+  Mpull& p = mpull();
+  Maske& m = maske();
+  ListScreen& ls = listScreen();
+  const std::int32_t count = WindowCount();
+  const std::int32_t width = std::clamp(p.width, 1, 50);
+  if (mode <= 0) {
+    if (ls.saved == 1) {
+      if (p.definedKind > 0) {
+        lmpacopd(1);
+      } else if (p.definedKind == -4 && p.cursor >= 1 && p.cursor <= count) {
+        Lmeumr(p.cellRows[Index(p.cursor)], p.cellColumns[Index(p.cursor)], width, 11, 1);
+      }
+    }
+    ls.saved = 0;
+    p.open = 0;
+    return;
+  }
+  const std::int32_t kind = p.workingKind;
+  if (kind < 1 || kind > 5) return;
+  if (mode == 1) p.first = 1;
+  if (ls.freeLayout == 0) {
+    for (std::int32_t n = 1; n <= count; ++n) {
+      p.cellColumns[Index(n)] = p.listColumn;
+      p.cellRows[Index(n)] = p.listRow + n - 1;
+    }
+  }
+  if (kind == 5) return;
+  lmpacopd(0);
+  ls.saved = 1;
+  if (count < p.total) {
+    p.scroll = 1;
+  } else if (p.definedKind == -4 && mode == 1) {
+    Lmpged(1, 2, std::span<std::int32_t>(p.entryWords.data(), static_cast<std::size_t>(count)), count);
+  }
+  const bool mouse = m[kMouseFlag] == 1;
+  auto raised = [&](std::int32_t n) {
+    Lmknoa(p.cellRows[Index(n)], p.cellColumns[Index(n)], p.entryTexts[Index(n)].view(), width);
+  };
+  auto pressed = [&](std::int32_t n) {
+    Lmknoe(p.cellRows[Index(n)], p.cellColumns[Index(n)], p.entryTexts[Index(n)].view(), width);
+  };
+  if (kind == 4) {
+    for (std::int32_t n = 1; n <= count; ++n) {
+      if (p.entryWords[Index(n)] != 0) pressed(n);
+      else raised(n);
+    }
+    if (!mouse && count > 0) {
+      p.cursor = 1;
+      if (p.disabled[0] != 0) {
+        std::int32_t next = 0;
+        Lmchkt(1, 1, next);
+        p.cursor = next > 0 ? next : 1;
+      }
+      m[kMouseCellRow] = p.cellRows[Index(p.cursor)];
+      m[kMouseCellColumn] = p.cellColumns[Index(p.cursor)];
+      if (p.disabled[Index(p.cursor)] == 0)
+        Lmeumr(p.cellRows[Index(p.cursor)], p.cellColumns[Index(p.cursor)], width, 13, 1);
+    }
+  } else {
+    p.selected = 0;
+    const bool textField = mskcom().textField != 0;
+    for (std::int32_t n = 1; n <= count; ++n) {
+      const bool current = textField ? n == static_cast<std::int32_t>(std::lround(p.currentValue))
+                                     : std::fabs(p.values[Index(n)] - p.currentValue) < 0.0001f;
+      if (!current) {
+        raised(n);
+        continue;
+      }
+      if (mouse) {
+        std::int32_t x1, x2, y1, y2;
+        Lmxypi(p.cellColumns[Index(n)], 1, x1, x2, p.cellRows[Index(n)], y1, y2);
+        m[kMouseMoveX] = x1;
+        m[kMouseMoveY] = y1;
+      }
+      if ((!textField && p.disabled[Index(n)] != 0) || p.takeOver != 0) {
+        raised(n);
+      } else {
+        p.selected = p.cursor = n;
+        pressed(n);
+      }
+    }
+    if (mouse && p.takeOver == 0) {
+      // Opening never preselects the entry that happens to lie under the
+      // pointer: the pointer goes to the cell left of the field.
+      const std::int32_t row = m[kMouseCellRow], column = m[kMouseCellColumn];
+      for (std::int32_t n = 1; n <= count; ++n) {
+        if (p.cellRows[Index(n)] == row && column >= p.cellColumns[Index(n)] &&
+            column < p.cellColumns[Index(n)] + width) {
+          MovePointerTo(std::max(1, mskcom().firstColumn - 1), mskcom().row);
+          break;
+        }
+      }
+    }
+  }
+  if (ls.freeLayout == 0 && count > 0) {
+    std::int32_t x1, x2, y1, y2, lx1, lx2, ly1, ly2;
+    const std::int32_t columns = width + (p.scroll != 0 ? 2 : 0);
+    Lmxypi(p.cellColumns[0], columns, x1, x2, p.cellRows[0], y1, y2);
+    Lmxypi(p.cellColumns[0], columns, lx1, lx2, p.cellRows[Index(count)], ly1, ly2);
+    y2 = ly2;
+    Lmline(x1 - 2, y1 - 2, x2 + 1, y2 + 1, 2, 0);
+    Lmline(x1 - 1, y1 - 2, x1 - 1, y2 + 1, 2, 1);
+    Lmline(x1, y1 - 1, x2, y1 - 1, 2, 1);
+    Lmline(x1 - 3, y1 - 3, x2 + 2, y2 + 2, 1, 0);
+    Lmline(x1 - 4, y1 - 4, x2 + 3, y2 + 3, 1, 0);
+  }
+  p.open = 1;
+  if (mode == 1 && p.definedKind == -4) lmpacopd(0);
 }
 
 }  // namespace vx::input::list

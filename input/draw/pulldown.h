@@ -49,3 +49,22 @@ struct PixelRect {
 PixelRect SaveRect();
 
 }  // namespace vx::input::list
+
+namespace vx::input::list {
+
+// What the list keeps besides `mpull`: whether the screen under it is held,
+// and whether the caller placed the entries itself (then the whole window is
+// saved and no frame is drawn).
+struct ListScreen {
+  std::int32_t saved = 0;
+  std::int32_t freeLayout = 0;
+};
+ListScreen& listScreen();
+
+// 0 saves the screen under the list, 1 restores it.
+void lmpacopd(std::int32_t mode);
+// 1 opens the list with first = 1, 2 opens it again keeping first, 0 or
+// less closes it.
+void Lmpula(std::int32_t mode);
+
+}  // namespace vx::input::list

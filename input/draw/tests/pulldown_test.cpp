@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <array>
 #include <cstring>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "screen/screen_records.h"
 #include "screen/tests/grid_fixture.h"
+#include "screen/text_grid.h"
 
 namespace vx::input::list {
 namespace {
@@ -208,6 +211,58 @@ TEST(ListSaveRect, CutToTheWindow) {
   r = SaveRect();
   EXPECT_EQ(r.x2, 639) << "ends at the window's right edge";
   EXPECT_EQ(r.y1, 0);
+}
+
+// Opens a list over a written screen and closes it again.
+TEST(ListOpening, SelectsTheCurrentValueAndRestoresTheScreenOnClose) {
+  struct Case {
+    const char* name;
+    std::int32_t definedKind;
+    float currentValue;
+    std::int32_t takeOver, selected;
+    bool restored;
+  };
+  const Case cases[] = {
+      {"within 0.0001", 1, 2.50005f, 0, 2, true},
+      {"0.0003 away", 1, 2.5003f, 0, 0, true},
+      {"load take-over field", 1, 2.5f, 1, 0, true},
+      {"negative kind stays", -1, 3.5f, 0, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vx::testing::UseClass(0);
+    maske()[kBottomRow] = 25;
+    for (int row = 1; row <= 24; ++row) Fnw(1, row, 80, std::string(80, static_cast<char>('A' + row % 26)));
+    MakeList(5, c.definedKind, 1);
+    for (std::int32_t n = 1; n <= 5; ++n) mpull().entryTexts[static_cast<std::size_t>(n - 1)].assign("Entry");
+    mpull().currentValue = c.currentValue;
+    mpull().takeOver = c.takeOver;
+    const PixelRect r = SaveRect();
+    const auto region = [&] {
+      return console::Current().surface().toImage().copy(r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1);
+    };
+    const QImage before = region();
+    Lmpula(1);
+    EXPECT_EQ(mpull().open, 1);
+    EXPECT_EQ(listScreen().saved, 1);
+    EXPECT_EQ(mpull().selected, c.selected);
+    const QImage open = region();
+    EXPECT_NE(open, before);
+    Lmpula(0);
+    EXPECT_EQ(listScreen().saved, 0);
+    EXPECT_EQ(region(), c.restored ? before : open);
+  }
+}
+
+TEST(ListOpening, KindFiveGetsCellsOnly) {
+  vx::testing::UseClass(0);
+  MakeList(3, 5, 5);
+  for (auto& c : mpull().cellRows) c = 0;
+  const vx::testing::Snapshot before = vx::testing::Take();
+  Lmpula(1);
+  EXPECT_EQ(mpull().cellRows[2], 7);
+  EXPECT_EQ(mpull().open, 0);
+  EXPECT_TRUE(vx::testing::Take() == before);
 }
 
 }  // namespace
