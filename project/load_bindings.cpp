@@ -438,7 +438,12 @@ void DescribeBoundLoad(const LoadReferenceValues& v, Text<64>& text) {
   if (v.source > 0) {
     std::int32_t handle = 0;
     bool have = false;
-    const std::string path = SourcePath(v.sourcePath.substr(std::min(v.sourcePath.size(), SlotPath(2).size())));
+    // The values hold the whole path: the project directory and the text.
+    const std::string dir = SlotPath(2);
+    std::string_view rest = v.sourcePath;
+    if (rest.substr(0, dir.size()) == dir) rest.remove_prefix(dir.size());
+    else if (const std::size_t b = rest.find_last_of('\\'); b != std::string_view::npos) rest.remove_prefix(b + 1);
+    const std::string path = SourcePath(rest);
     if (OpenStore(path, handle) == 0 && handle != 0 &&
         vs::LoadGetReactionValue(v.support, v.load, v.reaction, value, handle) == 0)
       have = true;

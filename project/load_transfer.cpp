@@ -216,12 +216,20 @@ void ShowLoadReferenceDialog(std::int32_t& source) {
     DescribeBoundLoad(w.v, text);
     const std::string_view t = text.view();
     r.caption = LoadReferenceCaption(number);
-    r.texts = {std::string(kLoadReferenceLabel), std::string(t.substr(0, t.find('\0')))};
+    r.texts = {std::string(kLoadReferenceLabel), std::string(t.substr(0, t.find('\0'))),
+               std::string(kLoadReferenceActions)};
+    r.fields = {""};
   };
   describe();
   for (;;) {
     const tessera::DialogResult answer = tessera::CurrentDialogHost().ModalDialog(r);
-    const int button = static_cast<int>(answer.button);
+    int button = static_cast<int>(answer.button);
+    // A host with only OK and Cancel passes the choice in the action field.
+    if (button == static_cast<int>(tessera::Button::kOk) && !answer.fields.empty()) {
+      const std::string_view action = Trimmed(answer.fields[0]);
+      if (action == "\x8e" || action == "\x84" || action == "A" || action == "a") button = kButtonChange;
+      if (action == "L" || action == "l") button = kButtonDelete;
+    }
     if (button == kButtonDelete) {
       source = 0;
       LoadTransferValues w = WindowLoadValues();
@@ -235,6 +243,7 @@ void ShowLoadReferenceDialog(std::int32_t& source) {
     }
     const std::int32_t before = number;
     std::int32_t changed = number;
+    const LoadTransferValues kept = WindowLoadValues();
     if (RunLoadTransferDialog(changed) != 0) {
       if ((before < 0) != (changed < 0)) {
         std::int32_t own = 0, taken = 0;
@@ -242,6 +251,16 @@ void ShowLoadReferenceDialog(std::int32_t& source) {
         changed = changed < 0 ? -own : taken;
       } else {
         changed = before;
+      }
+      if (changed == 0) {
+        // Every number of that kind is in use: the reference stays as it was.
+        SetWindowLoadValues(kept);
+        tessera::CurrentDialogHost().MessageBox(
+            {nullptr, "Error by Operation with Bind Data",
+             "Alle Nummern sind vergeben; der Lastbezug bleibt, wie er war.", tessera::Buttons::kOk,
+             tessera::Icon::kWarning});
+        describe();
+        continue;
       }
       number = changed;
       LoadTransferValues w = WindowLoadValues();

@@ -68,5 +68,8 @@ inline constexpr int kButtonChange = 1020;
 inline constexpr int kButtonDelete = 1021;
 std::string LoadReferenceCaption(std::int32_t number);  // controls 1027 / 1028
 inline constexpr std::string_view kLoadReferenceLabel = "Lastbezug:";  // control 1025's label
+// The action field for hosts without the buttons 1020 and 1021.
+inline constexpr std::string_view kLoadReferenceActions =
+    "Aktion: \x8e \x84ndern (1020), L l\x94schen (1021), leer behalten";
 
 }  // namespace vx::project

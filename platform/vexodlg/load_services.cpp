@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "input/draw/field_editors.h"
+#include "platform/console/console.h"
 #include "input/field_services.h"
 #include "project/load_bindings.h"
 #include "project/load_takeover.h"
@@ -84,6 +85,9 @@ void InstallLoadServices() {
     EnableMenuCommand(enable ? 1 : 0, kCmdLoadHandOver);
   });
   project::SetTakeOverHooks({[] { input::Lmpula(0); }, [] { input::Belmsk(1); }});
+  project::SetLoadWaitCursorHook([](bool wait) {
+    if (console::FrontEnd* f = console::Current().frontEnd()) f->setWaitCursor(wait);
+  });
 }
 
 void RemoveLoadServices() {
@@ -91,6 +95,7 @@ void RemoveLoadServices() {
   SetLoadTransferService(nullptr);
   project::SetLoadCommandHook(nullptr);
   project::SetTakeOverHooks({});
+  project::SetLoadWaitCursorHook(nullptr);
 }
 
 }  // namespace vx::vexodlg

@@ -318,6 +318,30 @@ TEST_F(LoadBindings, PlusCopiesOnlyBetweenCellsOfEqualKind) {
   EXPECT_EQ(t.records[t.Cell(1, 3, 1)].j, 3);
 }
 
+TEST_F(LoadBindings, ReferenceDialogKeepsOrDeletesByButtonOrActionField) {
+  struct Case {
+    int button;
+    std::string action;
+    std::int32_t after;
+  };
+  const Case cases[] = {{kButtonDelete, "", 0}, {1, "L", 0}, {1, "", -1}, {2, "", -1}, {1, "x", -1}};
+  for (const Case& c : cases) {
+    EmptyTable();
+    Bind(1, 1, 1, -1, 4, 1);
+    fieldLoadKind() = 1;
+    Loadmenu(1, 1, 1, 1, 0, 0, 0);
+    dialogs_.ScriptDialogAnswer(DialogResult{static_cast<Button>(c.button), {c.action}});
+    std::int32_t source = -1;
+    ShowLoadReferenceDialog(source);
+    EXPECT_EQ(source, c.after) << c.button << " " << c.action;
+    LoadTransferValues w = WindowLoadValues();
+    w.v.source = source;
+    SetWindowLoadValues(w);
+    Loadmenu(0, 1, 1, 1, 0, 0, 0);
+    EXPECT_EQ(GetBoundLoad(1, 1, 1), c.after);  // a deleted reference clears the cell
+  }
+}
+
 // The whole course: a bind file read, cells bound through the load-transfer
 // dialog, one copied with "+", one renumbered, one deleted through dialog
 // 122, the table written and read again, and the report printed.
