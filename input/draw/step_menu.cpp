@@ -17,6 +17,17 @@
 
 namespace vx::input {
 
+void DisableStepsAfterHookSave(Mpull& list, std::int32_t step) {
+  const project::Compos& pos = project::compos();
+  if (pos.values[14] != 1) return;
+  const std::int32_t b = std::max<std::int32_t>(pos.values[13], step);
+  const std::int32_t count = std::clamp(list.count, 0, static_cast<std::int32_t>(list.disabled.size()));
+  for (std::int32_t k = std::max(b, 0); k < count; ++k) {
+    list.disabled[static_cast<std::size_t>(k)] = 1;
+    list.entryWords[static_cast<std::size_t>(k)] = 0;
+  }
+}
+
 void Ms0(std::int32_t& code, std::int32_t& step, std::string_view maskFile, std::int32_t number) {
   constexpr std::int32_t kFieldMode = 2;
   Eas();
@@ -24,19 +35,11 @@ void Ms0(std::int32_t& code, std::int32_t& step, std::string_view maskFile, std:
   for (;;) {
     rdpull(1);
     Mpull& pull = mpull();
-    const project::Compos& pos = project::compos();
-    if (pos.values[14] == 1) {
-      const std::int32_t b = std::max<std::int32_t>(pos.values[13], step);
-      const std::int32_t count = std::clamp(pull.count, 0, static_cast<std::int32_t>(pull.disabled.size()));
-      for (std::int32_t k = std::max(b, 0); k < count; ++k) {
-        pull.disabled[static_cast<std::size_t>(k)] = 1;
-        pull.entryWords[static_cast<std::size_t>(k)] = 0;
-      }
-    }
+    DisableStepsAfterHookSave(pull, step);
     float value = static_cast<float>(step);
     EnableSaveCommand(0);
     std::array<char, 1> unusedText{' '};
-    Fne(pull.listColumn, pull.listRow, 1, "f1.0", value, 'N', value, " ", code, kFieldMode, value, unusedText);
+    Fne(pull.listColumn, pull.listRow, 4, "f1.0", value, 'N', value, " ", code, kFieldMode, value, unusedText);
     EnableSaveCommand(1);
     if (code == kFieldPageDown || code == kFieldBack || code == kFieldPageUp) continue;
     if (code != kFieldEscape && code != kFieldNext) step = RoundHalfAway(value);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "screen/screen_records.h"
+
 namespace vx::input {
 
 // The step menu: mask `number` of maskFile with pull-down list 1 and a
@@ -13,6 +15,11 @@ namespace vx::input {
 // the save hook, the steps after the larger of that save's step and `step`
 // cannot be chosen. code is the field's return code; step becomes the chosen
 // step (it stays on codes 3 and 4).
+// The list entries after the larger of `step` and the step of the current
+// position's last save get the disabled flag and entry word 0, when that
+// save was made inside the save hook (value 15 of the position is 1).
+void DisableStepsAfterHookSave(Mpull& list, std::int32_t step);
+
 void Ms0(std::int32_t& code, std::int32_t& step, std::string_view maskFile, std::int32_t number);
 
 // Status window of a listing run: line 0 (the first call) draws the window
