@@ -357,4 +357,148 @@ void Lmpula(std::int32_t mode) {
   if (mode == 1 && p.definedKind == -4) lmpacopd(0);
 }
 
+void Lmpulc(std::int32_t& found, std::int32_t& entry) {
+  found = entry = 0;
+  const Mpull& p = mpull();
+  const Maske& m = maske();
+  if (p.workingKind == 0) return;
+  const std::int32_t width = std::clamp(p.width, 1, 50);
+  for (std::int32_t n = 1; n <= WindowCount(); ++n) {
+    if (p.cellRows[Index(n)] == m[kTargetRow] && m[kTargetColumn] >= p.cellColumns[Index(n)] &&
+        m[kTargetColumn] < p.cellColumns[Index(n)] + width) {
+      found = 1;
+      entry = n;
+      return;
+    }
+  }
+}
+
+void Lmscrb(std::int32_t) {
+  const Mpull& p = mpull();
+  Maske& m = maske();
+  const std::int32_t count = WindowCount();
+  if (count < 3 || p.total <= 0) return;
+  const std::int32_t column = p.listColumn + std::clamp(p.width, 1, 50);
+  std::int32_t x1, x2, top, unused, bottom;
+  Lmxypi(column, 2, x1, x2, p.listRow + 1, top, unused);
+  Lmxypi(column, 2, x1, x2, p.listRow + count - 2, unused, bottom);
+  const std::int32_t h = bottom - top + 1;
+  std::int32_t offset = static_cast<std::int32_t>(static_cast<float>(p.first - 1) / static_cast<float>(p.total) * static_cast<float>(h));
+  std::int32_t length = static_cast<std::int32_t>(static_cast<float>(h) * (static_cast<float>(count) / static_cast<float>(p.total)));
+  const std::int32_t rowHeight = (m[kGridHeight] + 1) / std::max(1, m[kBottomRow]);
+  if (length < rowHeight) {
+    const std::int32_t missing = rowHeight - length;
+    length = rowHeight;
+    const std::int32_t quotient = (p.total - count + 1) / missing;
+    if (quotient != 0) offset -= p.first / quotient;
+  }
+  // The thumb stays inside its track.
+  length = std::min(length, h);
+  offset = std::clamp(offset, 0, h - length);
+  const std::int32_t y1 = top + offset, y2 = y1 + length - 1;
+  eboxf(static_cast<std::int16_t>(x1 + 2), static_cast<std::int16_t>(top), static_cast<std::int16_t>(x2 - 2),
+        static_cast<std::int16_t>(bottom), SlotColour(9));
+  eboxf(static_cast<std::int16_t>(x1 + 2), static_cast<std::int16_t>(y1), static_cast<std::int16_t>(x2 - 2),
+        static_cast<std::int16_t>(y2), SlotColour(8));
+  Lmline(x1 + 2, y1, x1 + 2, y2, 11, 1);
+  Lmline(x1 + 2, y1, x2 - 2, y1, 11, 1);
+  Lmline(x2 - 2, y1, x2 - 2, y2, 9, 1);
+  Lmline(x1 + 2, y2, x2 - 2, y2, 9, 1);
+  Lmline(x2 - 3, y1 + 1, x2 - 3, y2 - 1, 10, 1);
+  Lmline(x1 + 3, y2 - 1, x2 - 3, y2 - 1, 10, 1);
+  m[kThumbTop] = y1;
+  m[kThumbBottom] = y2;
+}
+
+void Lmpscr(std::int32_t rows, std::span<char> text, std::int32_t length) {
+  Mpull& p = mpull();
+  Maske& m = maske();
+  ListScreen& ls = listScreen();
+  const std::int32_t count = WindowCount();
+  const std::int32_t width = std::clamp(p.width, 1, 50);
+  std::span<std::int32_t> words(p.entryWords.data(), static_cast<std::size_t>(count));
+  if (p.scrollState == 999) {
+    p.scrollState = 0;
+    return;
+  }
+  if (p.scrollState == 1 || p.scrollState == 2) {
+    if (p.workingKind == 4) Lmpge1(0, p.first, words, count);
+    const std::int32_t step = std::clamp(ls.step, 0, count);
+    const std::int32_t from = p.scrollState == 1 ? 1 : count - step + 1;
+    const bool inside = m[kTargetColumn] >= p.listColumn && m[kTargetColumn] < p.listColumn + width;
+    for (std::int32_t n = from; n < from + step; ++n) {
+      const std::int32_t row = p.cellRows[Index(n)], column = p.cellColumns[Index(n)];
+      const std::string_view entryText = p.entryTexts[Index(n)].view();
+      bool press = false;
+      if (p.workingKind == 4) {
+        press = p.entryWords[Index(n)] != 0 && p.disabled[Index(n)] == 0;
+      } else {
+        std::int32_t match = 0;
+        if (mskcom().textField != 0) Lmpuls(text, length, n, match);
+        else match = std::fabs(p.values[Index(n)] - p.currentValue) < 0.001f ? 1 : 0;
+        press = match != 0 || (inside && p.thumbDrag == 0 && p.disabled[Index(n)] == 0 && n == p.cursor);
+        if (press) p.cursor = p.selected = n;
+      }
+      if (press) Lmknoe(row, column, entryText, width);
+      else Lmknoa(row, column, entryText, width);
+    }
+    if (p.workingKind == 4 && inside && p.cursor >= 1 && p.cursor <= count)
+      Lmeumr(p.cellRows[Index(p.cursor)], p.cellColumns[Index(p.cursor)], width, 13, 1);
+    p.scrollState = 0;
+    return;
+  }
+  const std::int32_t savedColumn = m[kTargetColumn];
+  const std::int32_t barColumn = p.listColumn + width;
+  if (rows > 0) {
+    m[kTargetColumn] = barColumn;
+    if (p.workingKind == 4 && p.cursor >= 1 && p.cursor <= count)
+      Lmeumr(p.cellRows[Index(p.cursor)], p.cellColumns[Index(p.cursor)], width, 11, 1);
+  }
+  const std::int32_t column = m[kTargetColumn];
+  m[kTargetColumn] = savedColumn;
+  if (column < barColumn || column > barColumn + 2 || count == 0) return;
+  const std::int32_t row = m[kTargetRow];
+  const std::int32_t lastRow = p.listRow + count - 1;
+  const std::int32_t pixelRow = (m[kGridHeight] + 1) * row / std::max(1, m[kBottomRow]);
+  if (rows == 0 && pixelRow >= m[kThumbTop] && pixelRow <= m[kThumbBottom] && m[kThumbBottom] > 0) {
+    p.thumbDrag = 1;
+    Lmscpf(7);
+    return;
+  }
+  const bool down = row == lastRow || (row > p.listRow && pixelRow > m[kThumbBottom]);
+  if (down && row <= lastRow) {
+    const std::int32_t left = p.total + 1 - p.first - count;
+    const std::int32_t step = row == lastRow ? (rows > 1 ? std::min(rows, left) : 1) : std::min(left, count / 2);
+    if (p.first > p.total - count || step <= 0) {
+      p.scrollState = 999;
+      return;
+    }
+    if (p.workingKind == 4) Lmpge1(1, p.first, words, count);
+    p.scrollState = 2;
+    ls.step = step;
+    p.first += step;
+    if (step < count) Lmscro(2, p.listRow + step, p.listColumn, count - step, width, -step, 0);
+    p.cursor = std::max(0, p.cursor - step);
+    p.selected = std::max(0, p.selected - step);
+    Lmscrb(0);
+    return;
+  }
+  if (row < p.listRow) return;
+  const std::int32_t step = row == p.listRow ? (rows > 0 ? std::min(rows, p.first - 1) : 1)
+                                             : std::min(count / 2, p.first - 1);
+  if (p.first < 2 || step <= 0) {
+    p.scrollState = 999;
+    return;
+  }
+  if (p.workingKind == 4) Lmpge1(1, p.first, words, count);
+  p.scrollState = 1;
+  ls.step = step;
+  p.first -= step;
+  if (step < count) Lmscro(2, p.listRow, p.listColumn, count - step, width, step, 0);
+  if (p.cursor > 0) p.cursor += step;
+  if (p.selected > 0) p.selected += step;
+  if (p.cursor > count) p.cursor = p.selected = 0;
+  Lmscrb(0);
+}
+
 }  // namespace vx::input::list

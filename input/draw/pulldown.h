@@ -58,6 +58,7 @@ namespace vx::input::list {
 struct ListScreen {
   std::int32_t saved = 0;
   std::int32_t freeLayout = 0;
+  std::int32_t step = 0;  // entries of the last scroll
 };
 ListScreen& listScreen();
 
@@ -66,5 +67,14 @@ void lmpacopd(std::int32_t mode);
 // 1 opens the list with first = 1, 2 opens it again keeping first, 0 or
 // less closes it.
 void Lmpula(std::int32_t mode);
+
+// The entry of the window under the mouse cell: found 1 and its number,
+// else 0 and 0.
+void Lmpulc(std::int32_t& found, std::int32_t& entry);
+// The thumb of the list's scroll bar, its pixel rows kept in `maske`.
+void Lmscrb(std::int32_t mode);
+// Scrolls the window (rows > 0 by keys, 0 by the mouse); called again after
+// the owner has refilled the entries, draws the new rows.
+void Lmpscr(std::int32_t rows, std::span<char> text, std::int32_t length);
 
 }  // namespace vx::input::list

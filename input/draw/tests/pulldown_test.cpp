@@ -265,5 +265,86 @@ TEST(ListOpening, KindFiveGetsCellsOnly) {
   EXPECT_TRUE(vx::testing::Take() == before);
 }
 
+// A 50-entry multiple-choice list in a window of 15 at column 30, row 5; the
+// owner refills the entry texts for each new first entry.
+class ScrollingList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vx::testing::UseClass(0);
+    maske()[kBottomRow] = 25;
+    MakeList(15, 4, 4);
+    mpull().total = 50;
+    mpull().scroll = 1;
+    mpull().first = 1;
+    std::fill(MarkBits().begin(), MarkBits().end(), 0);
+    Refill();
+    Lmscrb(0);
+  }
+  void Refill() {
+    Mpull& p = mpull();
+    for (std::int32_t n = 1; n <= 15; ++n)
+      p.entryTexts[static_cast<std::size_t>(n - 1)].assign("Pos " + std::to_string(p.first + n - 1));
+  }
+  // A click at a row of the scroll bar, the owner's refill and the second
+  // call; returns the step.
+  std::int32_t ClickBar(std::int32_t row) {
+    Mpull& p = mpull();
+    const std::int32_t before = p.first;
+    maske()[kTargetRow] = row;
+    maske()[kTargetColumn] = 40;
+    std::array<char, 10> field{};
+    Lmpscr(0, field, 10);
+    if (p.scrollState == 1 || p.scrollState == 2) {
+      Refill();
+      Lmpscr(0, field, 10);
+    }
+    return p.first - before;
+  }
+  void Mark(std::int32_t entry) { mpull().entryWords[static_cast<std::size_t>(entry - mpull().first)] = 1; }
+};
+
+TEST_F(ScrollingList, TrackArrowsAndTheEndOfTheList) {
+  EXPECT_EQ(ClickBar(17), 7) << "a track click scrolls by half the window";
+  EXPECT_EQ(mpull().scrollState, 0);
+  EXPECT_EQ(ClickBar(19), 1) << "the down arrow scrolls by one";
+  EXPECT_EQ(ClickBar(5), -1) << "the up arrow scrolls back by one";
+  while (mpull().first < 36) ASSERT_GT(ClickBar(19), 0);
+  EXPECT_EQ(mpull().first, 36);
+  std::int32_t x1, x2, y1, trackBottom;
+  Lmxypi(40, 2, x1, x2, 18, y1, trackBottom);
+  // At the last window the thumb ends at the track's end, less the pixel
+  // that the truncated offset and length may lose.
+  EXPECT_GE(maske()[kThumbBottom], trackBottom - 1);
+  EXPECT_LE(maske()[kThumbBottom], trackBottom);
+  std::array<char, 10> field{};
+  maske()[kTargetRow] = 19;
+  Lmpscr(0, field, 10);
+  EXPECT_EQ(mpull().scrollState, 999);
+  EXPECT_EQ(mpull().first, 36);
+  Lmpscr(0, field, 10);
+  EXPECT_EQ(mpull().scrollState, 0);
+  EXPECT_EQ(mpull().entryTexts[0].view().substr(0, 6), "Pos 36");
+}
+
+TEST_F(ScrollingList, MarksOutOfViewSurvive) {
+  Mark(3);
+  while (mpull().first + 14 < 20) ClickBar(17);
+  Mark(20);
+  while (mpull().first < 36) ClickBar(17);
+  Mark(48);
+  while (mpull().first > 1) ClickBar(6);
+  const Mpull& p = mpull();
+  for (std::int32_t n = 1; n <= 15; ++n) EXPECT_EQ(p.entryWords[static_cast<std::size_t>(n - 1)], n == 3 ? 1 : 0) << n;
+  while (mpull().first < 36) ClickBar(17);
+  for (std::int32_t n = 1; n <= 15; ++n)
+    EXPECT_EQ(p.entryWords[static_cast<std::size_t>(n - 1)], p.first + n - 1 == 48 ? 1 : 0) << p.first + n - 1;
+  ClickBar(6);
+  ClickBar(6);
+  std::array<std::int32_t, 50> all{};
+  Lmpge1(1, p.first, std::span<std::int32_t>(mpull().entryWords.data(), 15), 15);
+  Lmpge1(0, 1, all, 50);
+  for (std::int32_t n = 1; n <= 50; ++n) EXPECT_EQ(all[static_cast<std::size_t>(n - 1)], (n == 3 || n == 20 || n == 48) ? 1 : 0) << n;
+}
+
 }  // namespace
 }  // namespace vx::input::list
