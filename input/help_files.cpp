@@ -128,8 +128,6 @@ HelpText ReadHelpText(const HelpFileSet& files, std::int32_t messageNumber) {
 
 HelpPicture ReadHelpPicture(const HelpFileSet& files, std::int32_t pictureNumber) {
   if (!files.index) return PictureError(HelpFileMissingText(files.names.index));
-  // The record error names the message number in the original; a picture
-  // shown alone has none, so the picture's own number stands in its place.
   const std::string recordError = HelpRecordErrorText(pictureNumber);
   const auto raw = HelpIndexRecordAt(*files.index, pictureNumber);
   HelpIndexRecord rec;

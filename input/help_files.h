@@ -96,7 +96,9 @@ std::optional<std::string> HelpIndexRecordAt(std::string_view index, std::int64_
 // numbers gives the record error, as does a line beyond the text file.
 HelpText ReadHelpText(const HelpFileSet& files, std::int32_t messageNumber);
 
-// The picture of pictureNumber (above 0): its record's box and name.
+// The picture of pictureNumber (above 0): its record's box and name. The
+// record error names pictureNumber; the help routine shows it with its
+// message number instead.
 HelpPicture ReadHelpPicture(const HelpFileSet& files, std::int32_t pictureNumber);
 
 // 1 when an end point of one range lies strictly inside the other (by more

@@ -139,7 +139,8 @@ void ShowNumberedHelp(std::int32_t mode) {
   if (picture > 0) {
     const HelpPicture p = ReadHelpPicture(files, picture);
     if (!p.ok) {
-      ShowError(p.error, kind);
+      // The record error names the message number, also for a picture.
+      ShowError(files.index ? HelpRecordErrorText(message) : p.error, kind);
       return;
     }
     call.picture = p.box;

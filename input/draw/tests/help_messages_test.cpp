@@ -186,7 +186,8 @@ TEST_F(HelpMessagesTest, MissingFilesAndBadRecordsShowTheErrorText) {
       {"last line before first", "fix", -2, 0, "HILFENR.  -2 FALSCH BZW. NICHT BESCHRIEBEN"},
       {"25 lines", "fix", -3, 0, "HILFENR.  -3 FALSCH BZW. NICHT BESCHRIEBEN"},
       {"unused record", "fix", 4, 0, "HILFENR.   4 FALSCH BZW. NICHT BESCHRIEBEN"},
-      {"picture beyond the index", "fix", 0, 9, "HILFENR.   9 FALSCH BZW. NICHT BESCHRIEBEN"},
+      {"picture beyond the index", "fix", 0, 9, "HILFENR.   0 FALSCH BZW. NICHT BESCHRIEBEN"},
+      {"picture beyond the index, with a text", "fix", -5, 9, "HILFENR.  -5 FALSCH BZW. NICHT BESCHRIEBEN"},
       {"no index file", "none", -5, 0, "HILFEFILE \"none.num      \" NICHT VORHANDEN"},
   };
   for (const Case& c : cases) {
