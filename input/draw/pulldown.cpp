@@ -16,6 +16,8 @@
 namespace vx::input::list {
 namespace {
 
+constexpr std::int32_t kPullEntryChars = 50;
+
 std::size_t Index(std::int32_t n) { return static_cast<std::size_t>(n - 1); }
 
 char Capital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -499,6 +501,70 @@ void Lmpscr(std::int32_t rows, std::span<char> text, std::int32_t length) {
   if (p.selected > 0) p.selected += step;
   if (p.cursor > count) p.cursor = p.selected = 0;
   Lmscrb(0);
+}
+
+void Lmknos(std::int32_t entry, std::int32_t raised) {
+  const Mpull& p = mpull();
+  if (entry < 1 || entry > WindowCount()) return;
+  const std::int32_t code = mskcom().textField != 0 ? static_cast<std::int32_t>(std::lround(p.values[Index(entry)]))
+                                                    : p.entryWords[Index(entry)];
+  if (code < 100) return;
+  const std::int32_t position = code / 100;
+  const std::int32_t length = std::min(code % 100, kPullEntryChars - position + 1);
+  if (length <= 0 || position > kPullEntryChars) return;
+  const std::int32_t column = p.cellColumns[Index(entry)] + position - 1, row = p.cellRows[Index(entry)];
+  std::int32_t x1, x2, y1, y2;
+  Lmxypi(column, length, x1, x2, row, y1, y2);
+  const std::string_view keys = p.entryTexts[Index(entry)].view().substr(static_cast<std::size_t>(position - 1),
+                                                                           static_cast<std::size_t>(length));
+  tcolor(SlotColour(19));
+  if (raised != 0) {
+    outte68x(static_cast<std::int16_t>(y1 + 3), static_cast<std::int16_t>(x1), keys, length);
+    Lmline(x1, y1 + 1, x2, y1 + 1, 10, 1);
+    Lmline(x1, y2 - 2, x2, y2 - 2, 9, 1);
+  } else {
+    outte68x(static_cast<std::int16_t>(y1 + 4), static_cast<std::int16_t>(x1 + 3), keys, length);
+    Lmline(x1, y1 + 1, x2, y1 + 1, 9, 1);
+  }
+}
+
+void Lmpulb() {
+  Mpull& p = mpull();
+  Maske& m = maske();
+  if (p.open <= 0 || p.workingKind <= 0) return;
+  const std::int32_t count = WindowCount();
+  const std::int32_t width = std::clamp(p.width, 1, 50);
+  auto valid = [&](std::int32_t n) { return n >= 1 && n <= count; };
+  auto draw = [&](std::int32_t n, bool pressed) {
+    const std::string_view t = p.entryTexts[Index(n)].view();
+    if (pressed) Lmknoe(p.cellRows[Index(n)], p.cellColumns[Index(n)], t, width);
+    else Lmknoa(p.cellRows[Index(n)], p.cellColumns[Index(n)], t, width);
+    Lmknos(n, pressed ? 0 : 1);
+  };
+  std::int32_t found = 0, entry = 0;
+  Lmpulc(found, entry);
+  if (p.open == 2 && entry != p.cursor) {
+    p.open = 1;
+    if (valid(p.cursor)) {
+      if (p.workingKind == 4 || p.disabled[Index(p.cursor)] != 0)
+        Lmeumr(p.cellRows[Index(p.cursor)], p.cellColumns[Index(p.cursor)], width, 11, 1);
+      else draw(p.cursor, false);
+    }
+    if (found == 0 && p.workingKind != 4 && valid(p.selected)) draw(p.selected, true);
+    p.cursor = p.selected;
+  }
+  if (found != 0 && p.open == 1) {
+    if (p.workingKind != 4 && valid(p.cursor) && (p.cursor == p.selected || m[kScanCodeWord] != 0)) {
+      draw(p.cursor, false);
+      m[kScanCodeWord] = 0;
+    }
+    if (p.disabled[Index(entry)] == 0) {
+      if (p.workingKind == 4) Lmeumr(p.cellRows[Index(entry)], p.cellColumns[Index(entry)], width, 13, 1);
+      else draw(entry, true);
+    }
+    p.open = 2;
+  }
+  if (found != 0) p.cursor = entry;
 }
 
 }  // namespace vx::input::list

@@ -71,6 +71,10 @@ void Lmpula(std::int32_t mode);
 // The entry of the window under the mouse cell: found 1 and its number,
 // else 0 and 0.
 void Lmpulc(std::int32_t& found, std::int32_t& entry);
+// Follows the mouse over an open list.
+void Lmpulb();
+// The key characters of an entry, raised (1) or pressed (0).
+void Lmknos(std::int32_t entry, std::int32_t raised);
 // The thumb of the list's scroll bar, its pixel rows kept in `maske`.
 void Lmscrb(std::int32_t mode);
 // Scrolls the window (rows > 0 by keys, 0 by the mouse); called again after

@@ -346,5 +346,34 @@ TEST_F(ScrollingList, MarksOutOfViewSurvive) {
   for (std::int32_t n = 1; n <= 50; ++n) EXPECT_EQ(all[static_cast<std::size_t>(n - 1)], (n == 3 || n == 20 || n == 48) ? 1 : 0) << n;
 }
 
+TEST(ListMouse, TrackingPressesTheEntryUnderThePointer) {
+  vx::testing::UseClass(0);
+  maske()[kBottomRow] = 25;
+  MakeList(5, 1, 1);
+  mpull().currentValue = 2.5f;
+  mpull().disabled[3] = 1;
+  Lmpula(1);
+  ASSERT_EQ(mpull().selected, 2);
+  struct Step {
+    std::int32_t row, column, open, cursor;
+  };
+  const Step steps[] = {
+      {7, 33, 2, 3},   // over entry 3
+      {7, 39, 2, 3},   // still entry 3, last column of the width
+      {7, 40, 1, 2},   // off the list: back to the selected entry
+      {8, 31, 2, 4},   // a disabled entry is reached but not pressed
+      {4, 31, 1, 2},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.row * 100 + s.column);
+    maske()[kTargetRow] = s.row;
+    maske()[kTargetColumn] = s.column;
+    Lmpulb();
+    EXPECT_EQ(mpull().open, s.open);
+    EXPECT_EQ(mpull().cursor, s.cursor);
+  }
+  EXPECT_EQ(mpull().selected, 2) << "tracking selects nothing";
+}
+
 }  // namespace
 }  // namespace vx::input::list
