@@ -66,6 +66,12 @@ constexpr std::string_view kMasks =
     "#\r\n";
 
 
+std::string CellText(int row, int column, int length) {
+  std::string s;
+  for (int c = column; c < column + length; ++c) s += static_cast<char>(CellAt(row, c).ch);
+  return s;
+}
+
 class StepMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -190,6 +196,20 @@ TEST_F(StepMenuTest, TheListingWindowShowsThePositionAndItsTexts) {
   EXPECT_NE(rows[10].find("Wand 1 wird gelistet"), std::string::npos) << rows[10];
   EXPECT_NE(rows[11].find("Wand 2 wird gelistet"), std::string::npos) << rows[11];
   EXPECT_NE(rows[6].find("Liste der Position"), std::string::npos) << rows[6];
+}
+
+TEST_F(StepMenuTest, FrameWithATopLineAndATextBar) {
+  std::int32_t row1 = -4;
+  std::string bar, beside;
+  const auto r = Run("", [&] {
+    Lmtum2(row1, 12, 10, 60, 5, "Summe der Lasten");
+    bar = CellText(12, 15, 16);  // from column 1 + offset
+    beside = CellText(12, 10, 5);
+  });
+  ASSERT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(row1, 4);  // the top flag given back as a positive row
+  EXPECT_EQ(bar, "Summe der Lasten");
+  EXPECT_EQ(beside, "     ");
 }
 
 }  // namespace
