@@ -18,6 +18,7 @@
 #include "runtime/text.h"
 #include "screen/help_dialog.h"
 #include "screen/screen_records.h"
+#include "input/draw/tests/suite_folder_test.h"
 #include "screen/tests/grid_fixture.h"
 #include "screen/tests/test_support.h"
 #include "screen/text_grid.h"
@@ -27,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace vx::testing;
+using testing::CellText;
 
 std::string Rec(int first, int last, std::string_view pic, int c, int r, int w, int h) {
   HelpIndexRecord rec;
@@ -50,40 +52,16 @@ std::string FixtureText() {
   return s;
 }
 
-std::string BconfText(bool withPictureLine) {
-  std::ostringstream s;
-  for (int n = 1; n <= 35; ++n) {
-    if (n == 5) s << (withPictureLine ? "1 2 3 4 25 80\r\n" : "0\r\n");
-    else if (n == 19) s << "0 7 2 5 6 12 13 10 8 15 4 9 11 1 5 6 14 3 15\r\n";
-    else s << n << "\r\n";
-  }
-  return s.str();
-}
-
-std::string CellText(int row, int column, int length) {
-  std::string s;
-  for (int c = column; c < column + length; ++c) s += static_cast<char>(CellAt(row, c).ch);
-  return s;
-}
-
 std::string HelpLine(int k) { return std::string(helpLines()[static_cast<std::size_t>(k)].data()); }
 
-class HelpMessagesTest : public ::testing::Test {
+class HelpMessagesTest : public testing::SuiteFolderTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("help_messages_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    SuiteFolderTest::SetUp();
     Write("fix.num", FixtureIndex());
     Write("fix.hlp", FixtureText());
-    Write("bconf", BconfText(true));
-    old_ = fs::current_path();
-    fs::current_path(dir_);
     mpull() = Mpull{};
     mpull().HelpKey = "fix";
-    calls_.clear();
-    metafiles_.clear();
     SetHelpDialogShower([this](const HelpDialogCall& c) {
       calls_.push_back(c);
       std::vector<std::string> lines;
@@ -95,45 +73,10 @@ class HelpMessagesTest : public ::testing::Test {
   void TearDown() override {
     SetHelpDialogShower({});
     SetMetafileDrawer({});
-    fs::current_path(old_);
-    fs::remove_all(dir_);
+    SuiteFolderTest::TearDown();
   }
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  // Runs the logic on a 640 x 350 window with the fixture's colour slots.
-  console::ScriptedResult Run(const std::string& script, const std::function<void()>& logic) {
-    console::ScriptedOptions o;
-    o.dumpDir = dir_;
-    return console::RunScripted(
-        script,
-        [&] {
-          console::Console& con = console::Current();
-          EXPECT_TRUE(con.setChildSize(640, 350));
-          Qwmeta& q = qwmeta();
-          q.resolutionClass = 0;
-          q.childWidth = 640;
-          q.childHeight = 350;
-          q.font.assign(kClasses[0].font);
-          q.font2.assign(kClasses[0].font);
-          q.font3.assign(kClasses[0].font);
-          con.surface().setFont(kClasses[0].font);
-          maske() = Maske{};
-          static constexpr int kSlots[19] = {0, 7, 2, 5, 6, 12, 13, 10, 8, 15, 4, 9, 11, 1, 5, 6, 14, 3, 12};
-          for (int s = 1; s <= 19; ++s) maske()[s] = kSlots[s - 1];
-          SetTextGrid(0, 0, 639, 349, 25, 640, 350);
-          InstallProcedures();
-          logic();
-          return 0;
-        },
-        o);
-  }
+  void Prepare() override { mpull().HelpKey = "fix"; }
 
-  fs::path dir_, old_;
   std::vector<HelpDialogCall> calls_;
   std::vector<std::vector<std::string>> shownLines_;
   std::vector<std::string> metafiles_;
@@ -301,13 +244,7 @@ TEST_F(HelpMessagesTest, NumberedWindowsWriteTheirNumbersAndGiveTheScreenBack) {
   EXPECT_TRUE(same2);
   EXPECT_TRUE(same3);
   // The cells while each window waited: row n of the dump is grid row n.
-  const auto row = [&](const std::string& dump, int n) {
-    std::istringstream in(Read(dump + ".txt"));
-    std::string line;
-    for (int k = 1; k <= n && std::getline(in, line); ++k) {
-    }
-    return line;
-  };
+  const auto row = [&](const std::string& dump, int n) { return DumpRow(dump, n); };
   EXPECT_EQ(row("help2", 5).substr(9, 3), "***");
   EXPECT_EQ(row("help2", 6).substr(11, 1), "x");
   EXPECT_EQ(row("help2", 4).substr(4, 13), "Hilfezeile 40");

@@ -17,6 +17,7 @@
 #include "project/records.h"
 #include "runtime/text.h"
 #include "runtime/textfile.h"
+#include "input/draw/tests/suite_folder_test.h"
 #include "screen/tests/grid_fixture.h"
 #include "screen/tests/test_support.h"
 #include "screen/screen_state.h"
@@ -27,18 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace vx::testing;
-
-std::string BconfText() {
-  std::ostringstream s;
-  for (int n = 1; n <= 35; ++n) {
-    if (n == 5) s << "0 0 0 0 25 80\r\n";
-    else if (n == 19) s << "0 7 2 5 6 12 13 10 8 15 4 9 11 1 5 6 14 3 15\r\n";
-    else if (n == 20) s << "   0\r\n";
-    else if (n == 32) s << "320 175\r\n";
-    else s << "0\r\n";
-  }
-  return s.str();
-}
+using testing::CellText;
 
 // Mask 4: the step list of six steps at column 40 of row 6; mask 5: the
 // listing window's label.
@@ -66,69 +56,13 @@ constexpr std::string_view kMasks =
     "#\r\n";
 
 
-std::string CellText(int row, int column, int length) {
-  std::string s;
-  for (int c = column; c < column + length; ++c) s += static_cast<char>(CellAt(row, c).ch);
-  return s;
-}
-
-class StepMenuTest : public ::testing::Test {
+class StepMenuTest : public testing::SuiteFolderTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("step_menu_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    Write("bconf", BconfText());
-    Write("vendrix.ini", "[Graphic]\r\nRes=0\r\nxpixels=640\r\nypixels=350\r\nx=640\r\ny=350\r\n");
+    SuiteFolderTest::SetUp();
     Write("steps.msk", std::string(kMasks));
-    old_ = fs::current_path();
-    fs::current_path(dir_);
     project::compos() = project::Compos{};
-    maske()[kMouseButtonState] = 0;
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  console::ScriptedResult Run(const std::string& script, const std::function<void()>& logic) {
-    console::ScriptedOptions o;
-    o.dumpDir = dir_;
-    return console::RunScripted(
-        script,
-        [&] {
-          console::Console& con = console::Current();
-          EXPECT_TRUE(con.setChildSize(640, 350));
-          Qwmeta& q = qwmeta();
-          q.resolutionClass = 0;
-          q.childWidth = 640;
-          q.childHeight = 350;
-          q.font.assign(kClasses[0].font);
-          q.font2.assign(kClasses[0].font);
-          q.font3.assign(kClasses[0].font);
-          con.surface().setFont(kClasses[0].font);
-          maske() = Maske{};
-          mpull() = Mpull{};
-          mskcom() = Mskcom{};
-          InstallProcedures();
-          project::bconf() = project::Bconf{};
-          std::vector<std::string> lines;
-          (void)ReadTextFile("bconf", lines);
-          project::ParseBconf(lines, project::bconf());
-          Inimsk(0);
-          logic();
-          return 0;
-        },
-        o);
-  }
-  fs::path dir_, old_;
 };
 
 TEST_F(StepMenuTest, TheChosenStepComesBack) {
@@ -187,11 +121,8 @@ TEST_F(StepMenuTest, TheListingWindowShowsThePositionAndItsTexts) {
     Lmtama();  // the dump is taken while the window waits
   });
   ASSERT_EQ(r.status, 0) << r.reason;
-  const std::string dump = Read("first.txt");
-  std::istringstream in(dump);
   std::vector<std::string> rows(1);
-  for (std::string l; std::getline(in, l);) rows.push_back(l);
-  ASSERT_GE(rows.size(), 12u);
+  for (int n = 1; n <= 11; ++n) rows.push_back(DumpRow("first", n));
   EXPECT_NE(rows[8].find("Pos. 17"), std::string::npos) << rows[8];
   EXPECT_NE(rows[10].find("Wand 1 wird gelistet"), std::string::npos) << rows[10];
   EXPECT_NE(rows[11].find("Wand 2 wird gelistet"), std::string::npos) << rows[11];
