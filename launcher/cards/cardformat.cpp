@@ -95,16 +95,20 @@ std::string TextAsUtf8(std::string_view bytes) {
   return out;
 }
 
-RunFlags RunFlagsFromOsField(std::optional<std::uint32_t> osField) {
-  if (!osField) return {};
+std::optional<RunFlags> RunFlagsOfKind(std::optional<std::uint32_t> osField) {
+  if (!osField) return RunFlags{};
   switch (*osField) {
     case 0x1: case 0x2: case 0x10000: case 0x10001: case 0x20000: case 0x20002:
-      return {1, 0};
+      return RunFlags{1, 0};
     case 0x0: case 0x3: case 0x4: case 0x10004: case 0x30000: case 0x30003: case 0x40000: case 0x40004:
-      return {0, 1};
+      return RunFlags{0, 1};
     default:
-      return {};
+      return std::nullopt;
   }
+}
+
+RunFlags RunFlagsFromOsField(std::optional<std::uint32_t> osField) {
+  return RunFlagsOfKind(osField).value_or(RunFlags{});
 }
 
 std::string ItemSectionName(int k) {

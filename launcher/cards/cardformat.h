@@ -47,6 +47,9 @@ struct RunFlags {
 // The run flags of a program from the operating-system field of its version
 // information; nullopt (no version information) gives 0 and 1.
 RunFlags RunFlagsFromOsField(std::optional<std::uint32_t> osField);
+// The same, but nullopt for a kind that is neither a 16-bit nor a 32-bit one
+// (a browsed program of such a kind keeps the item's flags).
+std::optional<RunFlags> RunFlagsOfKind(std::optional<std::uint32_t> osField);
 
 struct ItemData {
   std::string commandLine, description, workingDirectory, parameter, iconFile;

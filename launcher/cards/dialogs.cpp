@@ -52,6 +52,7 @@ ButtonRow AddButtons(QDialog* d, QBoxLayout* layout, int helpId, Help* help, con
               Named(new QPushButton(QStringLiteral("Abbrechen"), d), 2),
               Named(new QPushButton(QStringLiteral("&Hilfe"), d), helpId)};
   b.ok->setDefault(true);
+  b.help->setProperty(kHelpButtonProperty, true);
   row->addStretch();
   row->addWidget(b.ok);
   row->addWidget(b.cancel);
@@ -357,9 +358,10 @@ void CProgramPropDlg::Browse() {
   m_props.iconNumber = 0;
   ExtractIcon();
   const std::optional<std::uint32_t> os = m_services.versions ? m_services.versions->OsField(path) : std::nullopt;
-  const RunFlags run = RunFlagsFromOsField(os);
-  m_props.b16Bit = run.b16Bit;
-  m_props.separateMemory = run.separateMemory;
+  if (const std::optional<RunFlags> run = RunFlagsOfKind(os)) {
+    m_props.b16Bit = run->b16Bit;
+    m_props.separateMemory = run->separateMemory;
+  }
   ShowProps();
   m_separateMemory->setEnabled(m_props.b16Bit != 0);
   update();

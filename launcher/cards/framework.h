@@ -60,6 +60,9 @@ enum Command : unsigned {
   ID_WINDOW_FIRST = 0xFF00,  // the "&Fenster" list: + card index
 };
 
+// The property that marks a dialog's "&Hilfe" button, which F1 presses.
+inline constexpr char kHelpButtonProperty[] = "helpButton";
+
 // Help contexts.
 inline constexpr int kHelpLogin = 131205;
 inline constexpr int kHelpUserProps = 131207;
@@ -195,6 +198,7 @@ struct UiServices {
   Help* help = nullptr;
   FileChooser* files = nullptr;
   ColorChooser* colors = nullptr;
+  KeyboardIndicators* keyboard = nullptr;  // none: the lock panes stay blank
 };
 
 // The text of string `id` as a QString.

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWhatsThis>
@@ -41,6 +43,9 @@ const Accel kAccelerators[] = {
     {Qt::Key_F1, Qt::ShiftModifier, ID_CONTEXT_HELP}, {Qt::Key_Return, Qt::AltModifier, ID_PROPERTIES},
     {Qt::Key_Enter, Qt::AltModifier, ID_PROPERTIES},  {Qt::Key_X, Qt::ControlModifier, ID_EDIT_CUT},
 };
+
+// The lock panes of the status bar, left to right.
+constexpr unsigned kIndicatorTexts[3] = {IDS_INDICATOR_CAPS, IDS_INDICATOR_NUM, IDS_INDICATOR_SCROLL};
 
 // Help contexts that stand for pages of the help file.
 constexpr int kHelpUsingPage = -1;
@@ -100,7 +105,12 @@ CMainFrame::CMainFrame(CLauncherApp& app, const UiServices& ui, CUserLogin* logi
   LoadToolBar();
   statusBar()->setObjectName(QStringLiteral("statusbar"));
   for (int i = 0; i < 3; ++i) {
-    m_indicators[i] = new QLabel(QStringLiteral("    "), this);  // lit from the keyboard where it can be read
+    // Caps, Num and Scroll Lock: each pane keeps its text's width and shows
+    // the text only while its lock is on.
+    m_indicators[i] = new QLabel(this);
+    m_indicators[i]->setObjectName(QStringLiteral("indicator%1").arg(kIndicatorTexts[i]));
+    m_indicators[i]->setAlignment(Qt::AlignCenter);
+    m_indicators[i]->setMinimumWidth(m_indicators[i]->fontMetrics().horizontalAdvance(Str(kIndicatorTexts[i])) + 8);
     statusBar()->addPermanentWidget(m_indicators[i]);
   }
   m_pProductBar = new CMyToolBar(QStringLiteral("Produktleiste"), this);
@@ -443,6 +453,16 @@ void CMainFrame::UpdateCommandUI() {
   const CommandRoute route = Route();
   m_pToolBar->OnUpdateCmdUI(route);
   m_pProductBar->OnUpdateCmdUI(route);
+  UpdateIndicators();
+}
+
+void CMainFrame::UpdateIndicators() {
+  const std::optional<KeyLocks> locks = m_ui.keyboard ? m_ui.keyboard->Read() : std::nullopt;
+  const bool lit[3] = {locks && locks->caps, locks && locks->num, locks && locks->scroll};
+  for (int i = 0; i < 3; ++i) {
+    const QString text = lit[i] ? Str(kIndicatorTexts[i]) : QString();
+    if (m_indicators[i]->text() != text) m_indicators[i]->setText(text);
+  }
 }
 
 bool CMainFrame::OnCmdMsg(unsigned id, CommandState* state) {
@@ -473,9 +493,12 @@ bool CMainFrame::OnCmdMsg(unsigned id, CommandState* state) {
       return true;
     case ID_APP_ABOUT: return run([this] { OnAbout(); });
     case ID_APP_EXIT: return run([this] { close(); });
+    case ID_HELP:
+      return run([this] {
+        if (!ShowActiveDialogHelp() && m_ui.help) m_ui.help->Show(m_app.m_strHelpDefault, 0);
+      });
     case ID_HELP_INDEX:
     case ID_DEFAULT_HELP:
-    case ID_HELP:
       return run([this] {
         if (m_ui.help) m_ui.help->Show(m_app.m_strHelpDefault, 0);
       });
@@ -573,6 +596,19 @@ void CMainFrame::OnCardOrder() {
 void CMainFrame::OnAbout() {
   CAboutDlg dlg(m_app.m_nVersionMajor, m_app.m_nVersionMinor, m_app.m_strVersionYears, this);
   if (m_ui.dialogs) m_ui.dialogs->Run(dlg);
+}
+
+bool CMainFrame::ShowActiveDialogHelp() {
+  QWidget* active = QApplication::activeModalWidget();
+  if (!active) active = QApplication::activeWindow();
+  auto* dialog = qobject_cast<QDialog*>(active);
+  if (!dialog) return false;
+  for (QPushButton* b : dialog->findChildren<QPushButton*>())
+    if (b->property(kHelpButtonProperty).toBool()) {
+      b->click();
+      return true;
+    }
+  return false;
 }
 
 void CMainFrame::HelpFinder(const QString& file) {

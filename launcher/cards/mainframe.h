@@ -57,6 +57,8 @@ class CMainFrame : public QMainWindow, public LauncherFrame, public CommandTarge
   bool Execute(unsigned id);
   // The idle pass: the bars' buttons follow their commands' states.
   void UpdateCommandUI();
+  // The status bar's UF, NUM and RF panes follow the keyboard's lock lamps.
+  void UpdateIndicators();
 
   void SelectCard(int index);
   void RemoveCardWindow(int index);
@@ -86,6 +88,9 @@ class CMainFrame : public QMainWindow, public LauncherFrame, public CommandTarge
   void OnCardOrder();
   void OnAbout();
   void HelpFinder(const QString& file);
+  // F1: the help of the active dialog at its context; false when no dialog
+  // with a help button is active.
+  bool ShowActiveDialogHelp();
   // The card-properties dialog of the active card (views and tabs).
   void CardProperties(CChildWnd* child);
 

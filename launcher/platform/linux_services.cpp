@@ -166,7 +166,7 @@ QPixmap FileIconProvider::Icon(const QString& file, unsigned number) {
 }
 
 LinuxLauncherServices::LinuxLauncherServices(const QString& systemDirectory)
-    : directory(systemDirectory), windows(MakeWindowSystem()) {
+    : directory(systemDirectory), windows(MakeWindowSystem()), keyboard(MakeKeyboardIndicators()) {
   services.systemDirectory = &directory;
   services.prompter = &prompter;
   services.processes = &processes;

@@ -75,6 +75,16 @@ class NullWindowSystem : public WindowSystem {
 // The X11 implementation when an X display is there, else the null one.
 std::unique_ptr<WindowSystem> MakeWindowSystem();
 
+// Without an X display (Wayland, offscreen): no indicators can be read.
+class NoKeyboardIndicators : public KeyboardIndicators {
+ public:
+  std::optional<KeyLocks> Read() override { return std::nullopt; }
+};
+
+// The X11 keyboard's lamps (its own connection) when an X display is there,
+// else none.
+std::unique_ptr<KeyboardIndicators> MakeKeyboardIndicators();
+
 // Linux files carry no version information.
 class NoVersionInfo : public VersionInfo {
  public:
@@ -104,6 +114,7 @@ struct LinuxLauncherServices {
   DetachedProcessLauncher launcher;
   XdgDocumentOpener opener{launcher};
   std::unique_ptr<WindowSystem> windows;
+  std::unique_ptr<KeyboardIndicators> keyboard;
   NoVersionInfo versions;
   FileIconProvider icons;
   LauncherServices services;

@@ -101,6 +101,21 @@ class IconProvider {
   virtual QPixmap AppIcon() = 0;
 };
 
+// The lock keys' states as the keyboard's indicator lamps show them.
+struct KeyLocks {
+  bool caps = false;
+  bool num = false;
+  bool scroll = false;
+  bool operator==(const KeyLocks&) const = default;
+};
+
+class KeyboardIndicators {
+ public:
+  virtual ~KeyboardIndicators() = default;
+  // The current states, or nullopt when the display offers none.
+  virtual std::optional<KeyLocks> Read() = 0;
+};
+
 // The wait cursor, from construction to destruction.
 class WaitCursor {
  public:

@@ -187,17 +187,51 @@ class X11WindowSystem : public WindowSystem {
       {"WM_DELETE_WINDOW", 0}, {"WM_CHANGE_STATE", 0}};
 };
 
+// The lamps of the core keyboard: the server's LED mask has LED n in bit
+// n - 1, and the X keyboard maps Caps Lock to LED 1, Num Lock to LED 2 and
+// Scroll Lock to LED 3.
+class X11KeyboardIndicators : public KeyboardIndicators {
+ public:
+  explicit X11KeyboardIndicators(xcb_connection_t* c) : c_(c) {}
+  ~X11KeyboardIndicators() override { xcb_disconnect(c_); }
+  X11KeyboardIndicators(const X11KeyboardIndicators&) = delete;
+  X11KeyboardIndicators& operator=(const X11KeyboardIndicators&) = delete;
+
+  std::optional<KeyLocks> Read() override {
+    if (xcb_connection_has_error(c_)) return std::nullopt;
+    auto* r = xcb_get_keyboard_control_reply(c_, xcb_get_keyboard_control(c_), nullptr);
+    if (!r) return std::nullopt;
+    const uint32_t mask = r->led_mask;
+    std::free(r);
+    return KeyLocks{(mask & 1u) != 0, (mask & 2u) != 0, (mask & 4u) != 0};
+  }
+
+ private:
+  xcb_connection_t* c_;
+};
+
+xcb_connection_t* ConnectDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return nullptr;
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (c && !xcb_connection_has_error(c)) return c;
+  if (c) xcb_disconnect(c);
+  return nullptr;
+}
+
 }  // namespace
 #endif
 
+std::unique_ptr<KeyboardIndicators> MakeKeyboardIndicators() {
+#ifdef VX_HAVE_XCB
+  if (xcb_connection_t* c = ConnectDisplay()) return std::make_unique<X11KeyboardIndicators>(c);
+#endif
+  return std::make_unique<NoKeyboardIndicators>();
+}
+
 std::unique_ptr<WindowSystem> MakeWindowSystem() {
 #ifdef VX_HAVE_XCB
-  const char* display = std::getenv("DISPLAY");
-  if (display && *display) {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (c && !xcb_connection_has_error(c)) return std::make_unique<X11WindowSystem>(c);
-    if (c) xcb_disconnect(c);
-  }
+  if (xcb_connection_t* c = ConnectDisplay()) return std::make_unique<X11WindowSystem>(c);
 #endif
   return std::make_unique<NullWindowSystem>();
 }

@@ -63,6 +63,25 @@ TEST_F(DialogFixture, ProgramBrowseFillsNamesAndRunFlags) {
   EXPECT_EQ(dlg.Props().workingDirectory, "/work");
 }
 
+// A browsed program's version kind: 16-bit and 32-bit kinds set the flags,
+// any other kind keeps those the item had.
+TEST_F(DialogFixture, ProgramBrowseRunFlagsByVersionKind) {
+  WriteText(fx.Sys("prog.exe"), "x");
+  const struct {
+    std::uint32_t os;
+    int b16Bit, separateMemory;
+  } cases[] = {{0x10001, 1, 0}, {0x40004, 0, 1}, {0x50005, 1, 1}, {0x12345678, 1, 1}};
+  for (const auto& c : cases) {
+    fx.versions.fields = {{Sys("prog.exe"), c.os}};
+    CProgramPropDlg dlg({"", "", "", "", "", 0, 1, 1}, fx.services, ui, {}, {});
+    files.answers = {Sys("prog.exe")};
+    dlg.Browse();
+    EXPECT_EQ(dlg.Props().b16Bit, c.b16Bit) << std::hex << c.os;
+    EXPECT_EQ(dlg.Props().separateMemory, c.separateMemory) << std::hex << c.os;
+    EXPECT_EQ(dlg.findChild<QCheckBox*>("ctl1061")->isEnabled(), c.b16Bit != 0) << std::hex << c.os;
+  }
+}
+
 TEST_F(DialogFixture, ProgramOkWithAMissingFileAsks) {
   for (int answer : {IDOK, IDCANCEL}) {
     fx.prompter.shown.clear();

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include "launcher/platform/linux_services.h"
 
@@ -57,6 +58,45 @@ TEST(X11Windows, FindsReadsAndClosesTheProbeWindow) {
   EXPECT_TRUE(WaitFor([&] { return !ws->Exists(w.id); }));
   EXPECT_TRUE(probe.waitForFinished(5000));
   EXPECT_EQ(probe.exitCode(), 0);
+}
+
+// Sets lamp `led` (1-based) of the server's keyboard on or off.
+void SetLed(xcb_connection_t* c, uint32_t led, bool on) {
+  const uint32_t values[] = {led, on ? uint32_t{XCB_LED_MODE_ON} : uint32_t{XCB_LED_MODE_OFF}};
+  xcb_request_check(c, xcb_change_keyboard_control_checked(c, XCB_KB_LED | XCB_KB_LED_MODE, values));
+}
+
+// The server follows Caps Lock and Num Lock from the lock modifiers and
+// refuses to switch their lamps by request; the Scroll Lock lamp (LED 3)
+// belongs to no modifier and can be switched.
+TEST(X11Keyboard, ReadsTheScrollLockLamp) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display";
+  // The server may be resetting after the previous test's last client left.
+  xcb_connection_t* c = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    if (c) xcb_disconnect(c);
+    c = xcb_connect(nullptr, nullptr);
+    return !xcb_connection_has_error(c);
+  }));
+  auto keyboard = MakeKeyboardIndicators();
+  ASSERT_EQ(dynamic_cast<NoKeyboardIndicators*>(keyboard.get()), nullptr);
+  for (const bool on : {true, false}) {
+    SetLed(c, 3, on);
+    const std::optional<KeyLocks> read = keyboard->Read();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->scroll, on);
+    EXPECT_FALSE(read->caps);
+    EXPECT_FALSE(read->num);
+  }
+  xcb_disconnect(c);
+}
+
+TEST(X11Keyboard, NoDisplayGivesNoIndicators) {
+  const QByteArray display = qgetenv("DISPLAY");
+  qunsetenv("DISPLAY");
+  auto keyboard = MakeKeyboardIndicators();
+  qputenv("DISPLAY", display);
+  EXPECT_EQ(keyboard->Read(), std::nullopt);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   BrowserHelp help(&sv.prompter);
   DialogFileChooser files;
   DialogColorChooser colors;
-  LauncherWindows windows(sv.services, UiServices{&dialogs, &help, &files, &colors});
+  LauncherWindows windows(sv.services, UiServices{&dialogs, &help, &files, &colors, sv.keyboard.get()});
   InstanceGuard guard(InstanceGuard::DefaultDirectory(), QStringLiteral("progdesk"));
   CLauncherApp app(sv.services, windows.Ui(), &guard);
   app.m_strProgramDir = QString::fromStdString(vx::ProgramDirectory().string());
