@@ -71,6 +71,12 @@ class FakeWindowSystem : public WindowSystem {
   QStringList log;
 };
 
+class FakeKeyboardIndicators : public KeyboardIndicators {
+ public:
+  std::optional<KeyLocks> Read() override { return locks; }
+  std::optional<KeyLocks> locks;  // nullopt: none can be read
+};
+
 class FakeVersionInfo : public VersionInfo {
  public:
   std::optional<std::uint32_t> OsField(const QString& file) override;

@@ -50,7 +50,7 @@ class FrameTest : public ::testing::Test {
                   "[Durwin-Group]\r\nPageNum=3\r\nPage3-1=A.MDL\r\nPage3-2=B.MDL\r\nPage3-3=C.MDL\r\n");
   }
   CMainFrame& Start() {
-    windows = std::make_unique<LauncherWindows>(fx.services, UiServices{&dialogs, &help, &files, &colors});
+    windows = std::make_unique<LauncherWindows>(fx.services, UiServices{&dialogs, &help, &files, &colors, &keyboard});
     app = std::make_unique<CLauncherApp>(fx.services, windows->Ui());
     EXPECT_TRUE(app->InitInstance(1));
     CMainFrame* f = windows->Frame();
@@ -70,6 +70,7 @@ class FrameTest : public ::testing::Test {
   FakeHelp help;
   FakeFileChooser files;
   FakeColorChooser colors;
+  FakeKeyboardIndicators keyboard;
   std::unique_ptr<LauncherWindows> windows;
   std::unique_ptr<CLauncherApp> app;
 };
@@ -261,6 +262,67 @@ TEST_F(FrameTest, DurwinButtonWithoutLoginAndCancel) {
   EXPECT_FALSE(f.UpdateCommand(ID_EDIT_PASTE).enabled);
 }
 
+TEST_F(FrameTest, LockPanesFollowTheKeyboard) {
+  Profile("CurGroup=1\r\nMirabo-Group=1\r\n");
+  CMainFrame& f = Start();
+  auto panes = [&] {
+    QStringList texts;
+    for (const char* name : {"indicator59137", "indicator59138", "indicator59139"}) {
+      auto* pane = f.findChild<QLabel*>(name);
+      texts << (pane ? pane->text() : QStringLiteral("<missing>"));
+    }
+    return texts;
+  };
+  const struct {
+    std::optional<KeyLocks> locks;
+    QStringList shown;
+  } cases[] = {
+      {std::nullopt, {"", "", ""}},
+      {KeyLocks{true, false, false}, {"UF", "", ""}},
+      {KeyLocks{false, true, true}, {"", "NUM", "RF"}},
+      {KeyLocks{}, {"", "", ""}},
+  };
+  for (const auto& c : cases) {
+    keyboard.locks = c.locks;
+    f.UpdateCommandUI();
+    EXPECT_EQ(panes(), c.shown);
+  }
+  // A blank pane keeps the width of its text.
+  auto* caps = f.findChild<QLabel*>("indicator59137");
+  ASSERT_NE(caps, nullptr);
+  EXPECT_GE(caps->minimumWidth(), caps->fontMetrics().horizontalAdvance("UF"));
+}
+
+// F1 on the frame shows the help of the dialog in front at its context, and
+// the index when no dialog is open.
+TEST_F(FrameTest, F1ShowsTheActiveDialogsHelp) {
+  Profile("CurGroup=1\r\nMirabo-Group=1\r\n");
+  CMainFrame& f = Start();
+  QTest::keyClick(&f, Qt::Key_F1);
+  ASSERT_EQ(help.shown.size(), 1u);
+  EXPECT_EQ(help.shown.back(), std::make_pair(app->m_strHelpDefault, 0));
+
+  const QString file = QStringLiteral("/sys/Kelvhelp.HLP");
+  std::unique_ptr<QDialog> opened[] = {
+      std::make_unique<CCardOrderDlg>(QStringList{"Alpha", "Beta"}, &help, file, &f),
+      std::make_unique<CLoginDlg>(QStringList{"MAX"}, &help, file, &f),
+  };
+  const int contexts[] = {kHelpCardOrder, kHelpLogin};
+  for (int i = 0; i < 2; ++i) {
+    QDialog& d = *opened[i];
+    d.setWindowModality(Qt::ApplicationModal);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    help.shown.clear();
+    QTest::keyClick(&f, Qt::Key_F1);
+    EXPECT_EQ(help.shown, (std::vector<std::pair<QString, int>>{{file, contexts[i]}})) << d.objectName().toStdString();
+    d.hide();
+  }
+  QApplication::setActiveWindow(&f);
+  help.shown.clear();
+  f.Execute(ID_HELP);
+  EXPECT_EQ(help.shown, (std::vector<std::pair<QString, int>>{{app->m_strHelpDefault, 0}}));
+}
 
 TEST_F(FrameTest, ViewClicksAndStripKeys) {
   WriteText(fx.Sys("mirabo/M.MDL"),
