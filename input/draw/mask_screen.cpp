@@ -16,6 +16,7 @@
 #include "runtime/ini.h"
 #include "runtime/io_error.h"
 #include "runtime/program_end.h"
+#include "screen/metafile_view.h"
 #include "screen/screen_image.h"
 #include "screen/screen_records.h"
 #include "screen/screen_state.h"
@@ -29,7 +30,14 @@ constexpr std::int32_t kBconfUnit = 1;
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
 
-MetafileHook gMetafile;
+// The picture element's player: the drawing layer's metafile display. It
+// takes its rectangle from configuration values 6-9, which the element has
+// just written back to "bconf".
+void ShowPicture(std::string_view name, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
+  ShowMetafile(name);
+}
+
+MetafileHook gMetafile = ShowPicture;
 TableFrameHook gTableFrame;
 
 // A colour slot of a mask element; outside 1-19 the given default.
@@ -266,7 +274,7 @@ void Lmslun(std::string_view digits, std::int32_t count) {
   for (int k = 0; k < 4; ++k) maske()[kTakeOverMask1 + k] = masks[static_cast<std::size_t>(k)];
 }
 
-void SetShowMetafileHook(MetafileHook hook) { gMetafile = std::move(hook); }
+void SetShowMetafileHook(MetafileHook hook) { gMetafile = hook ? std::move(hook) : MetafileHook(ShowPicture); }
 void SetTableFrameHook(TableFrameHook hook) { gTableFrame = std::move(hook); }
 
 }  // namespace vx::input

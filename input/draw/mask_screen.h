@@ -65,11 +65,11 @@ void rdpull(std::int32_t n);
 void Lmslun(std::string_view digits, std::int32_t count);
 
 // The picture of a mask: the metafile `name` drawn into the cells of columns
-// left..right and rows top..bottom. Until the drawing layer installs its
-// metafile player nothing is drawn.
+// left..right and rows top..bottom (configuration values 6-9). The player is
+// the drawing layer's metafile display unless another one is set.
 using MetafileHook = std::function<void(std::string_view name, std::int32_t left, std::int32_t bottom,
                                         std::int32_t right, std::int32_t top)>;
-void SetShowMetafileHook(MetafileHook hook);  // empty: draws nothing
+void SetShowMetafileHook(MetafileHook hook);  // empty: the metafile display again
 
 // The frame of a table element; until the table editor installs its frame
 // routine nothing is drawn.

@@ -32,10 +32,14 @@ using namespace vx::testing;
 // slot 19 is written as 21 and is taken as 15.
 constexpr std::int32_t kSlots[19] = {0, 7, 2, 5, 6, 12, 13, 10, 8, 15, 4, 9, 11, 1, 5, 6, 14, 3, 15};
 
-std::string BconfText() {
+// With `screen`, lines 2 and 3 describe the 640 x 350 window (64 x 35 cm)
+// and line 5 the 25 x 80 text grid, as the metafile display needs them.
+std::string BconfText(bool screen = false) {
   std::ostringstream s;
   for (int n = 1; n <= 35; ++n) {
-    if (n == 5) s << "0 0 0 0 0 0\r\n";
+    if (screen && n == 2) s << "64.0 35.0\r\n";
+    else if (screen && n == 3) s << "0 349 639 0\r\n";
+    else if (n == 5) s << (screen ? "0 0 0 0 25 80\r\n" : "0 0 0 0 0 0\r\n");
     else if (n == 19) s << "0 7 2 5 6 12 13 10 8 15 4 9 11 1 5 6 14 3 21\r\n";
     else if (n == 20) s << "   0\r\n";
     else if (n == 32) s << "320 175\r\n";
@@ -110,6 +114,11 @@ constexpr std::string_view kMasks =
     "Zeile\r\n"
     "-\r\n"
     "  one\r\n"
+    "#\r\n"
+    "   10\r\n"
+    "    3\r\n"
+    "0 0 1 8 0 12 40 20 70\r\n"
+    "plan.met\r\n"
     "#\r\n";
 
 std::string Row(const std::string& dump, int row) {
@@ -331,6 +340,36 @@ TEST_F(MaskScreenTest, MaskOfEveryKindIsDrawn) {
   EXPECT_FLOAT_EQ(mpull().values[2], 99);
 }
 
+// Mask 10 holds one picture over columns 41-70 and rows 13-21; the player
+// is the metafile display, which draws the file's two diagonals there.
+TEST_F(MaskScreenTest, PictureDrawsItsMetafileIntoTheRectangleOfValues6To9) {
+  const fs::path font = VX_BINARY_DIR "/suite/p1w/ZGRA.DAT";
+  ASSERT_TRUE(fs::exists(font)) << "the generated vector font is missing: " << font;
+  fs::copy_file(font, dir_ / "zgra.dat");
+  Write("bconf", BconfText(true));
+  Write("plan.met", "ANFANG METAFILE\r\n0 0\r\n 1\r\n10. 10.\r\n 2\r\n0 100. 0 100.\r\n"
+                    " 4\r\n0 0\r\n 6\r\n100. 100.\r\n 4\r\n0 100.\r\n 6\r\n100. 0\r\n");
+  Snapshot before, after;
+  const auto r = Run("", [&] {
+    before = Take();
+    rdmsk("masks.msk", 10);
+    after = Take();
+  });
+  ASSERT_EQ(r.status, 0) << r.reason;
+  EXPECT_TRUE(r.dialogs.empty());
+  EXPECT_EQ(Row(Read("bconf"), 5).substr(0, 17), "41 21 70 13 25 80");
+  // Cells of 8 x 14 pixels: columns 41-70 are x 320-559, rows 13-21 y 168-293.
+  ASSERT_EQ(before.image.size(), after.image.size());
+  int inside = 0, outside = 0;
+  for (int y = 0; y < after.image.height(); ++y)
+    for (int x = 0; x < after.image.width(); ++x) {
+      if (before.image.pixel(x, y) == after.image.pixel(x, y)) continue;
+      (x >= 320 && x <= 559 && y >= 168 && y <= 293 ? inside : outside) += 1;
+    }
+  EXPECT_GT(inside, 2 * 120);  // two diagonals over the rectangle's height
+  EXPECT_EQ(outside, 0);
+}
+
 TEST_F(MaskScreenTest, NegativeNumberShowsTheBoxTextsAndDrawsTheRest) {
   Snapshot before, after;
   const auto r = Run("", [&] {
@@ -389,6 +428,8 @@ TEST_F(MaskScreenTest, FailedReadsShowTheirMessageOverRow15AndReturn) {
 }
 
 TEST_F(MaskScreenTest, PullDownNumberAboveTenIsAnErrorAndKeepsTheList) {
+  // Mask 7's picture has no file here; its player is left out.
+  SetShowMetafileHook([](std::string_view, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {});
   const auto r = Run("", [&] {
     rdmsk("masks.msk", 7);
     rdpull(1);
