@@ -195,12 +195,6 @@ bool Mw_apunk(const Mwein& rec, float a, int i, int w) {
   return false;
 }
 
-bool Interval(float a1, float a2, float b1, float b2) {
-  auto lt = [](float x, float y) { return Ird(y - x) == 1; };
-  return (lt(a1, b1) && lt(b1, a2)) || (lt(a1, b2) && lt(b2, a2)) || (lt(b1, a1) && lt(a1, b2)) ||
-         (lt(b1, a2) && lt(a2, b2));
-}
-
 float LargestLoadValue(const Mwein& rec) {
   const int w = rec.CurrentWall();
   if (w < 1 || w > kWalls) return 0;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "input/help_files.h"
 #include "masonry/input/mwein.h"
 #include "runtime/text.h"
 
@@ -59,7 +60,7 @@ bool Mw_apunk(const Mwein& rec, float bearing, int i, int w);
 
 // True when the ranges a1..a2 and b1..b2 overlap: an end of one lies
 // strictly inside the other (by more than the 1e-5 tolerance).
-bool Interval(float a1, float a2, float b1, float b2);
+using vx::input::Interval;
 
 // The largest magnitude of load values 4 to 7 over the loads of the current
 // wall that are not point loads; 0 without loads.
