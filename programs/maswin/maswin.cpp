@@ -10,6 +10,7 @@
 #include "project/startup.h"
 #include "runtime/program_end.h"
 #include "runtime/suite_folder.h"
+#include "screen/project_dialogs.h"
 #include "screen/screen_state.h"
 #include "screen/window_layer.h"
 
@@ -77,6 +78,7 @@ void InstallScreenHooks(int argc, char** argv) {
   project::SetStartupHooks(std::move(h));
   static PathFileProjects projects;
   SetProjectService(&projects);
+  InstallProjectDialogs();
   project::SetLoadingClockHook([] {
     std::int32_t mode = 1, code = kStateClockMode, value = 2;
     Lmgpma(mode, code, value);
