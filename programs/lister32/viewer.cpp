@@ -1,5 +1,7 @@
 #include "programs/lister32/viewer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -32,6 +34,7 @@
 #include "runtime/ini.h"
 #include "runtime/suite_folder.h"
 #include "runtime/textfile.h"
+#include "screen/metafile_records.h"
 
 namespace vx::lister {
 namespace fs = std::filesystem;
@@ -45,6 +48,7 @@ struct ListDocument {
   fs::path path;
   std::vector<Page> pages;
   Layout layout;
+  Drawings drawings;
 };
 
 bool LoadDocument(const fs::path& path, const std::string& name, ListDocument& doc, std::string& error) {
@@ -60,6 +64,7 @@ bool LoadDocument(const fs::path& path, const std::string& name, ListDocument& d
   tessera::RW_Page_dbs(1, onOff, first);
   doc.layout.firstPageNumber = onOff == 1 && first > 0 ? first : 1;
   doc.pages = LayOut(lines, doc.layout);
+  doc.drawings = ReadDrawings(doc.pages, path.parent_path());
   return true;
 }
 
@@ -107,7 +112,7 @@ class PagesView : public QWidget {
     for (std::size_t i = 0; i < doc_.pages.size(); ++i) {
       const QRectF page(kGap, kGap + static_cast<double>(i) * (PageHeight() + kGap), kPageWidth, PageHeight());
       p.fillRect(page, Qt::white);
-      PaintPage(p, page.adjusted(30, 30, -30, -30), doc_.pages[i], doc_.layout);
+      PaintPage(p, page.adjusted(30, 30, -30, -30), doc_.pages[i], doc_.layout, doc_.drawings);
     }
   }
 
@@ -161,7 +166,7 @@ class ViewerWindow : public QMainWindow {
     printer.setDocName(Q(doc_.name));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    if (!PaintPages(printer, doc_.pages, doc_.layout))
+    if (!PaintPages(printer, doc_.pages, doc_.layout, doc_.drawings))
       QMessageBox::warning(this, "Drucken", "Die Liste konnte nicht gedruckt werden.");
   }
 
@@ -187,7 +192,7 @@ bool Print(const ListDocument& doc, bool interactive) {
       writer.setPageSize(QPageSize(QPageSize::A4));
       writer.setResolution(300);
       writer.setTitle(Q(doc.name));
-      ok = PaintPages(writer, doc.pages, doc.layout);
+      ok = PaintPages(writer, doc.pages, doc.layout, doc.drawings);
     }
     std::error_code ec;
     if (ok) fs::rename(tmp, pdf, ec);
@@ -201,7 +206,7 @@ bool Print(const ListDocument& doc, bool interactive) {
   }
   QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
   printer.setDocName(Q(doc.name));
-  if (!PaintPages(printer, doc.pages, doc.layout)) {
+  if (!PaintPages(printer, doc.pages, doc.layout, doc.drawings)) {
     Report("Die Liste konnte nicht gedruckt werden.", interactive);
     return false;
   }
@@ -210,7 +215,167 @@ bool Print(const ListDocument& doc, bool interactive) {
 
 }  // namespace
 
-void PaintPage(QPainter& painter, const QRectF& rect, const Page& page, const Layout& layout) {
+Drawings ReadDrawings(const std::vector<Page>& pages, const fs::path& listDirectory) {
+  Drawings drawings;
+  std::error_code ec;
+  for (const Page& page : pages)
+    for (const Row& r : page.rows) {
+      if (r.kind != Row::Kind::kDrawing || drawings.count(r.drawingFile)) continue;
+      // A plain name in the list's directory; anything with a path in it is
+      // not the list's own drawing.
+      const std::string name = Cp850ToUtf8(Trimmed(r.drawingFile));
+      if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name == "." || name == "..") continue;
+      for (fs::directory_iterator it(listDirectory, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!SameNameNoCase(it->path().filename().string(), name)) continue;
+        std::vector<std::string> lines;
+        if (it->is_regular_file(ec) && ReadTextFile(it->path(), lines).ok())
+          drawings.emplace(r.drawingFile, std::move(lines));
+        break;
+      }
+    }
+  return drawings;
+}
+
+bool PaintMetafile(QPainter& painter, const QRectF& box, const std::vector<std::string>& lines) {
+  MetafileReader reader(lines, MetaDialect::kWindow);
+  if (!reader.header() || !(box.width() > 0) || !(box.height() > 0)) return false;
+  // Page (cm), window (plot units) and its mapping into the box.
+  float pageWidth = 0, x0 = 0, y0 = 0;
+  double scale = 0, gx = 0, gy = 0;
+  bool window = false;
+  float ox3 = 0, oy3 = 0;  // offset of the arcs
+  float cx = 0, cy = 0;    // current point, plot units
+  float charHeight = 0, charAngle = 0;
+  QPen pen(Qt::black);
+  pen.setCapStyle(Qt::RoundCap);
+  const auto at = [&](double x, double y) {
+    return QPointF(box.left() + gx + (x - x0) * scale, box.bottom() - gy - (y - y0) * scale);
+  };
+  const auto line = [&](float x1, float y1, float x2, float y2) { painter.drawLine(at(x1, y1), at(x2, y2)); };
+  // A length on paper, mm, in pixels: the page's width is the window's.
+  double windowWidth = 0;
+  const auto mmToPixels = [&](float mm) {
+    return pageWidth > 0 && window ? static_cast<double>(mm) / 10.0 * windowWidth / pageWidth * scale : 0.0;
+  };
+  painter.save();
+  painter.setClipRect(box, Qt::IntersectClip);
+  painter.setPen(pen);
+  MetaRecord r;
+  while (reader.next(r)) {
+    if (r.faulty) continue;
+    const float* a = r.v.data();
+    if (r.code == 1) {
+      pageWidth = 2.54f * a[0];
+      continue;
+    }
+    if (r.code == 2) {
+      x0 = a[0];
+      y0 = a[2];
+      const double w = a[1] - a[0], h = a[3] - a[2];
+      scale = std::min(box.width() / w, box.height() / h);
+      if (!std::isfinite(scale) || !(scale > 0)) {
+        window = false;
+        continue;
+      }
+      windowWidth = w;
+      gx = (box.width() - w * scale) / 2;
+      gy = (box.height() - h * scale) / 2;
+      window = true;
+      continue;
+    }
+    if (!window) continue;
+    switch (r.code) {
+      case 3:
+        ox3 = a[0];
+        oy3 = a[1];
+        break;
+      case 4:
+        cx = a[0];
+        cy = a[1];
+        break;
+      case 5:
+        line(cx, cy, cx + a[0], cy + a[1]);
+        cx += a[0];
+        cy += a[1];
+        break;
+      case 6:
+        line(cx, cy, a[0], a[1]);
+        cx = a[0];
+        cy = a[1];
+        break;
+      case 7:
+        cx += a[0];
+        cy += a[1];
+        break;
+      case 11:
+      case 12:
+        if (r.code == 11) {
+          cx = a[0];
+          cy = a[1];
+        } else {
+          cx += a[0];
+          cy += a[1];
+        }
+        painter.drawPoint(at(cx, cy));
+        break;
+      case 8: {
+        // The text at the current point, its height from the last size record.
+        const double height = mmToPixels(charHeight * 10.0f);
+        if (!(height >= 1.0)) break;
+        QFont f = painter.font();
+        f.setPixelSize(static_cast<int>(height));
+        painter.save();
+        painter.setFont(f);
+        painter.translate(at(cx, cy));
+        painter.rotate(-charAngle * 180.0 / 3.141593);
+        painter.drawText(QPointF(0, 0), QString::fromStdString(Cp850ToUtf8(r.text.substr(0, r.text.find('\0')))));
+        painter.restore();
+        break;
+      }
+      case 9:
+        charHeight = 2.54f * a[1];
+        charAngle = a[2];
+        break;
+      case 13: {
+        static constexpr float kWidths[6] = {0.18f, 0.25f, 0.35f, 0.5f, 0.7f, 1.0f};
+        pen.setWidthF(mmToPixels(r.n >= 1 && r.n <= 6 ? kWidths[r.n - 1] : 0.18f));
+        painter.setPen(pen);
+        break;
+      }
+      case 14: {
+        static constexpr Qt::PenStyle kStyles[5] = {Qt::SolidLine, Qt::DotLine, Qt::DashLine, Qt::DashLine,
+                                                    Qt::DashDotLine};
+        pen.setStyle(r.n >= 1 && r.n <= 5 ? kStyles[r.n - 1] : Qt::SolidLine);
+        painter.setPen(pen);
+        break;
+      }
+      case 15: {
+        // Step (degrees), centre, radii, start and sweep (radians), rotation (degrees).
+        const float step = a[0] > 0.0f ? a[0] : 10.0f;
+        const double rot = a[7] * 3.141593 / 180.0;
+        const int count = std::clamp(static_cast<int>(std::abs(a[6]) * 180.0 / 3.141593 / step + 0.5), 1, 3600);
+        QPolygonF arc;
+        double ex = 0, ey = 0;
+        for (int i = 0; i <= count; ++i) {
+          const double t = a[5] + static_cast<double>(i) * a[6] / count;
+          ex = ox3 + a[1] + a[3] * std::cos(t) * std::cos(rot) - a[4] * std::sin(t) * std::sin(rot);
+          ey = oy3 + a[2] + a[3] * std::cos(t) * std::sin(rot) + a[4] * std::sin(t) * std::cos(rot);
+          arc << at(ex, ey);
+        }
+        painter.drawPolyline(arc);
+        cx = static_cast<float>(ex);
+        cy = static_cast<float>(ey);
+        break;
+      }
+      default: break;
+    }
+  }
+  painter.restore();
+  return window;
+}
+
+void PaintPage(QPainter& painter, const QRectF& rect, const Page& page, const Layout& layout,
+               const Drawings& drawings) {
   const int rows = kHeaderRows + std::max(layout.bodyLines, 1) + kFooterRows;
   const double rowH = rect.height() / rows;
   const double colW = rect.width() / kColumns;
@@ -236,13 +401,16 @@ void PaintPage(QPainter& painter, const QRectF& rect, const Page& page, const La
   row = kHeaderRows;
   for (const Row& r : page.rows) {
     if (r.kind == Row::Kind::kDrawing) {
-      // The drawing's place: a framed box with its file name (metafiles join
-      // with the drawing layer's renderer).
+      // The drawing's place: its metafile drawn there, or, for a missing
+      // file or any other drawing form, a framed box with its file name.
       const QRectF box(rect.left() + colW, rect.top() + row * rowH + rowH * 0.2, rect.width() - 2 * colW,
                        r.lines * rowH - rowH * 0.4);
       painter.setFont(font);
-      painter.drawRect(box);
-      painter.drawText(box, Qt::AlignCenter, Q(r.drawingFile));
+      const auto found = drawings.find(r.drawingFile);
+      if (found == drawings.end() || !PaintMetafile(painter, box, found->second)) {
+        painter.drawRect(box);
+        painter.drawText(box, Qt::AlignCenter, Q(r.drawingFile));
+      }
     } else {
       text(row, r.text, r.kind == Row::Kind::kHeading);
     }
@@ -254,13 +422,14 @@ void PaintPage(QPainter& painter, const QRectF& rect, const Page& page, const La
   painter.restore();
 }
 
-bool PaintPages(QPagedPaintDevice& device, const std::vector<Page>& pages, const Layout& layout) {
+bool PaintPages(QPagedPaintDevice& device, const std::vector<Page>& pages, const Layout& layout,
+                const Drawings& drawings) {
   QPainter painter;
   if (!painter.begin(&device)) return false;
   const QRectF area(0, 0, device.width(), device.height());
   for (std::size_t i = 0; i < pages.size(); ++i) {
     if (i > 0 && !device.newPage()) return false;
-    PaintPage(painter, area, pages[i], layout);
+    PaintPage(painter, area, pages[i], layout, drawings);
   }
   return painter.end();
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,11 +24,24 @@ namespace vx::lister {
 inline constexpr int kHeaderRows = 6;
 inline constexpr int kFooterRows = 5;
 
+// The text metafiles of a list's placed drawings, by the name the list
+// gives; a drawing without one here is a framed box with its file name.
+using Drawings = std::map<std::string, std::vector<std::string>>;
+// Reads the drawings of the pages from the list's directory (names matched
+// without regard to case); a missing or unreadable file is left out.
+Drawings ReadDrawings(const std::vector<Page>& pages, const std::filesystem::path& listDirectory);
+
 // Paints one page into rect (the printable area).
-void PaintPage(QPainter& painter, const QRectF& rect, const Page& page, const Layout& layout);
+void PaintPage(QPainter& painter, const QRectF& rect, const Page& page, const Layout& layout,
+               const Drawings& drawings = {});
 // Paints every page onto the device, one device page each; false when the
 // device could not be painted on.
-bool PaintPages(QPagedPaintDevice& device, const std::vector<Page>& pages, const Layout& layout);
+bool PaintPages(QPagedPaintDevice& device, const std::vector<Page>& pages, const Layout& layout,
+                const Drawings& drawings = {});
+// Draws a text metafile into box: its window fitted and centred, y upwards,
+// clipped to the box. False when the lines hold no drawable window (then
+// nothing is drawn).
+bool PaintMetafile(QPainter& painter, const QRectF& box, const std::vector<std::string>& lines);
 
 // Answers the programs' requests on the viewer's local socket: show is asked
 // for the list file of each request and says whether it now shows it.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,6 +141,66 @@ TEST(ListServerTest, AnswersShowRequestsOnTheSocket) {
   EXPECT_FALSE(ask("/tmp/other.lst"));
   EXPECT_EQ(asked, (std::vector<fs::path>{"/tmp/shown.lst", "/tmp/other.lst"}));
   fs::remove(socket);
+}
+
+// A page with one placed drawing of 12 lines: its metafile ("PLAN.MET" in
+// the list's directory, named "plan.met" by the list) draws two diagonals of
+// a square window centred in the box; a drawing without its file is the
+// framed box with the name.
+TEST(PaintPageTest, PlacedDrawingPaintsItsMetafileInsideTheBox) {
+  App();
+  const fs::path dir = fs::temp_directory_path() / ("vx-lister-drawing-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::vector<std::string> meta = {"ANFANG METAFILE", "0 0", " 1",   "10. 10.", " 2",    "0 100. 0 100.", " 4",
+                                         "0 0",             " 6",  "100. 100.", " 4",  "0 100.", " 6",           "100. 0"};
+  ASSERT_TRUE(WriteTextFile(dir / "PLAN.MET", meta).ok());
+  Page page;
+  Row drawing;
+  drawing.kind = Row::Kind::kDrawing;
+  drawing.lines = 12;
+  const Layout layout;
+  const QRectF rect(0, 0, 800, 1420);  // 71 rows of 20 pixels, columns of 10
+  const QRectF box(10, kHeaderRows * 20 + 4, 780, 12 * 20 - 8);
+  const auto dark = [](const QImage& image, QPointF p, int r) {
+    int n = 0;
+    for (int y = int(p.y()) - r; y <= int(p.y()) + r; ++y)
+      for (int x = int(p.x()) - r; x <= int(p.x()) + r; ++x) n += qGray(image.pixel(x, y)) < 128;
+    return n;
+  };
+  struct Case {
+    const char* name;
+    bool drawn;
+  } cases[] = {{"plan.met", true}, {"fehlt.met", false}};
+  for (const Case& c : cases) {
+    drawing.drawingFile = c.name;
+    page.rows = {drawing};
+    const Drawings drawings = ReadDrawings({page}, dir);
+    EXPECT_EQ(drawings.count(c.name), c.drawn ? 1u : 0u) << c.name;
+    QImage image(800, 1420, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      PaintPage(painter, rect, page, layout, drawings);
+    }
+    const QPointF centre = box.center();
+    const double q = box.height() / 4;
+    // On the diagonals, a quarter of the window from the centre.
+    EXPECT_EQ(dark(image, centre + QPointF(q, -q), 2) > 0, c.drawn) << c.name;
+    EXPECT_EQ(dark(image, centre + QPointF(-q, -q), 2) > 0, c.drawn) << c.name;
+    // The frame's left edge.
+    EXPECT_EQ(dark(image, QPointF(box.left(), centre.y()), 2) > 0, !c.drawn) << c.name;
+    if (c.drawn) {
+      // Nothing outside the square window in the middle of the box.
+      int outside = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (qGray(image.pixel(x, y)) < 128 && y > kHeaderRows * 20 && y < (kHeaderRows + 12) * 20)
+            outside += x < centre.x() - box.height() / 2 - 2 || x > centre.x() + box.height() / 2 + 2;
+      EXPECT_EQ(outside, 0);
+    }
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
