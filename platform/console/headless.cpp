@@ -34,6 +34,8 @@ bool SingleButton(int resource) { return resource == tessera::kAboutDialog; }
 
 }  // namespace
 
+QImage RenderDialog(const tessera::DialogRequest& request) { return Render(request); }
+
 void SetDialogRenderer(int resource, DialogRenderer renderer) {
   std::lock_guard lock(gRenderMu);
   if (renderer) gRenderers[resource] = std::move(renderer);

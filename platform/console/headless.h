@@ -35,6 +35,9 @@ struct DialogLogEntry {
 // that paints pictures sets one); empty: none.
 using DialogRenderer = std::function<QImage(const tessera::DialogRequest&)>;
 void SetDialogRenderer(int resource, DialogRenderer renderer);
+// The client area that the dialog's renderer paints; a null image when the
+// dialog has none. The window front end shows it in place of the texts.
+QImage RenderDialog(const tessera::DialogRequest& request);
 
 // Exit status of a run whose script was used up while the program waited,
 // and of one stopped at a dialog that the script did not answer.

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@
 #include <exception>
 #include <thread>
 
+#include "platform/console/headless.h"
 #include "platform/console/run.h"
 #include "runtime/text.h"
 
@@ -354,7 +356,17 @@ tessera::DialogResult FrameWindow::ModalDialog(const tessera::DialogRequest& r) 
     QDialog d(this);
     d.setWindowTitle(QString::fromStdString(Cp850ToUtf8(r.caption)));
     auto* layout = new QVBoxLayout(&d);
-    for (const std::string& t : r.texts) layout->addWidget(new QLabel(QString::fromStdString(Cp850ToUtf8(t)), &d));
+    // A dialog with a renderer (the help windows) shows the client area it
+    // paints; any other shows its texts.
+    const QImage client = RenderDialog(r);
+    if (!client.isNull()) {
+      auto* picture = new QLabel(&d);
+      picture->setPixmap(QPixmap::fromImage(client));
+      picture->setFixedSize(client.size());
+      layout->addWidget(picture);
+    } else {
+      for (const std::string& t : r.texts) layout->addWidget(new QLabel(QString::fromStdString(Cp850ToUtf8(t)), &d));
+    }
     std::vector<QLineEdit*> edits;
     for (const std::string& f : r.fields) {
       edits.push_back(new QLineEdit(QString::fromStdString(Cp850ToUtf8(f)), &d));
