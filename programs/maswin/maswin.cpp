@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "platform/tessera/tessera.h"
+#include "input/draw/help_messages.h"
 #include "input/draw/mask_screen.h"
 #include "input/draw/page_end.h"
+#include "input/draw/table_editor.h"
+#include "platform/vexodlg/load_services.h"
 #include "project/dispatch.h"
 #include "project/paths.h"
 #include "project/startup.h"
@@ -79,6 +82,11 @@ void InstallScreenHooks(int argc, char** argv) {
   static PathFileProjects projects;
   SetProjectService(&projects);
   InstallProjectDialogs();
+  // The help texts of F1 and the messages, the table editor under the mask
+  // system, and the load bindings of the load fields and of command 120.
+  input::InstallHelpMessages();
+  input::InstallTableEditor();
+  vexodlg::InstallLoadServices();
   project::SetLoadingClockHook([] {
     std::int32_t mode = 1, code = kStateClockMode, value = 2;
     Lmgpma(mode, code, value);
