@@ -39,13 +39,13 @@ enum : int {
   kHeadGround = 3,   // slot 18
 };
 
-// Sets up the console and the grid of a class: the window's pixel size,
-// the grid over all of it with 25 rows, the fonts, the colour slots, no
-// list and no yes/no field.
-inline void UseClass(int resolutionClass) {
+// Sets up the grid of a class on the console as it stands: the window's
+// pixel size, the grid over all of it with 25 rows, the fonts, the colour
+// slots, no list and no yes/no field. A scripted run calls this one: it
+// keeps the console's event queue.
+inline void UseClassOnRunningConsole(int resolutionClass) {
   const ClassSize& c = kClasses[resolutionClass];
   console::Console& con = console::Current();
-  con.reset();
   ASSERT_TRUE(con.setChildSize(c.width, c.height));
   Qwmeta& q = qwmeta();
   q.resolutionClass = static_cast<std::int16_t>(c.resolutionClass);
@@ -63,6 +63,12 @@ inline void UseClass(int resolutionClass) {
   SetTextGrid(0, 0, c.width - 1, c.height - 1, 25, c.width, c.height);
   mpull() = Mpull{};
   mskcom() = Mskcom{};
+}
+
+// The same on a console started afresh.
+inline void UseClass(int resolutionClass) {
+  console::Current().reset();
+  UseClassOnRunningConsole(resolutionClass);
 }
 
 inline std::uint8_t Px(int x, int y) { return console::Current().surface().pixelIndex(x, y); }

@@ -49,26 +49,7 @@ struct FakeLoads final : LoadBindingService {
 
 // The grid of resolution class 0 on the run's console (as UseClass sets it
 // up, without starting the console afresh: the script drives this one).
-void UseGrid() {
-  const vx::testing::ClassSize& c = vx::testing::kClasses[0];
-  console::Console& con = console::Current();
-  ASSERT_TRUE(con.setChildSize(c.width, c.height));
-  Qwmeta& q = qwmeta();
-  q.resolutionClass = 0;
-  q.childWidth = static_cast<std::int16_t>(c.width);
-  q.childHeight = static_cast<std::int16_t>(c.height);
-  q.font.assign(c.font);
-  q.font2.assign(c.font);
-  q.font3.assign(c.font);
-  con.surface().setFont(c.font);
-  Maske& m = maske();
-  m = Maske{};
-  static constexpr int kSlots[19] = {0, 7, 2, 5, 6, 12, 13, 10, 8, 15, 4, 9, 11, 1, 5, 6, 14, 3, 12};
-  for (int s = 1; s <= 19; ++s) m[s] = kSlots[s - 1];
-  SetTextGrid(0, 0, c.width - 1, c.height - 1, 25, c.width, c.height);
-  mpull() = Mpull{};
-  mskcom() = Mskcom{};
-}
+void UseGrid() { vx::testing::UseClassOnRunningConsole(0); }
 
 class FieldEditorTest : public ::testing::Test {
  protected:

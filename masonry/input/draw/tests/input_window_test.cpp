@@ -43,27 +43,7 @@ void FillCells() {
 
 // The grid of class 0 (640 x 350) as UseClass sets it, on the console of a
 // scripted run, which must keep its event queue: no reset.
-void Window640() {
-  const ClassSize& c = kClasses[0];
-  console::Console& con = console::Current();
-  ASSERT_TRUE(con.setChildSize(c.width, c.height));
-  Qwmeta& q = qwmeta();
-  q.resolutionClass = 0;
-  q.childWidth = static_cast<std::int16_t>(c.width);
-  q.childHeight = static_cast<std::int16_t>(c.height);
-  q.font.assign(c.font);
-  q.font2.assign(c.font);
-  q.font3.assign(c.font);
-  con.surface().setFont(c.font);
-  Maske& m = maske();
-  m = Maske{};
-  static constexpr int kSlots[19] = {kInk, kGround, 2, 5, 6, 12, 13, 10, kDark, kLight,
-                                     kTriple, 9, 11, 1, 5, 6, kHeadInk, kHeadGround, 12};
-  for (int s = 1; s <= 19; ++s) m[s] = kSlots[s - 1];
-  SetTextGrid(0, 0, c.width - 1, c.height - 1, 25, c.width, c.height);
-  mpull() = Mpull{};
-  mskcom() = Mskcom{};
-}
+void Window640() { vx::testing::UseClassOnRunningConsole(0); }
 
 std::string RowOf(const std::string& dump, int row) {
   std::istringstream in(dump);
