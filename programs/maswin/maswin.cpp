@@ -7,6 +7,8 @@
 #include "input/draw/mask_screen.h"
 #include "input/draw/page_end.h"
 #include "input/draw/table_editor.h"
+#include "masonry/input/mask_pages.h"
+#include "masonry/input/mwein.h"
 #include "platform/vexodlg/load_services.h"
 #include "project/dispatch.h"
 #include "project/paths.h"
@@ -62,6 +64,11 @@ std::vector<std::string>& Arguments() {
 }
 }  // namespace
 
+masonry::Mwein& InputRecord() {
+  static masonry::Mwein record;
+  return record;
+}
+
 void InstallScreenHooks(int argc, char** argv) {
   Arguments().clear();
   for (int i = 1; i < argc; ++i) Arguments().push_back(Utf8ToCp850(argv[i]));
@@ -112,6 +119,8 @@ int Run(int argc, char** argv) {
   }
   InstallScreenHooks(argc, argv);
 
+  static masonry::MaskFilePages masks(masonry::kInputMaskFile);
+
   // 2. The program table and the start-up.
   project::ProgramIdentity id = ProgramTable();
   project::Inialr(id);
@@ -119,8 +128,10 @@ int Run(int argc, char** argv) {
   // 3. The extra position files (load bindings, support reactions).
   project::comzus() = {16, 17};
   project::commal().inputReturnCode = 0;
-  // The defaults of a new position (Mw_dat) are set here once the masks of
-  // the wall input can be read through the mask system.
+  // The defaults of a new position, with the texts of the wall input's mask
+  // pages; a page that cannot be read is reported and its texts stay blank.
+  std::string reason;
+  if (!masonry::Mw_dat(InputRecord(), masks, &reason)) tessera::Error_Message(reason);
 
   // The position menu and the direct start join the loop when they are built;
   // until then one pass that returns to the manager.

@@ -1,12 +1,16 @@
 // The masonry wall input program: its program table and its logic.
 #pragma once
 
+#include "masonry/input/mwein.h"
 #include "project/records.h"
 
 namespace vx::maswin {
 
 // The fixed program table of the masonry pair.
 project::ProgramIdentity ProgramTable();
+
+// The masonry input record, owned by the main program for its whole run.
+masonry::Mwein& InputRecord();
 
 // The window calls of the start-up and the loading clock of the dispatcher,
 // through the screen layer.

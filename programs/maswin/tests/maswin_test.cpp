@@ -56,6 +56,9 @@ TEST_F(MaswinStart, StartsReadsItsFilesAndEndsWithStart) {
   EXPECT_EQ(tessera_.calls("SetForeground_VendrixQXManager").size(), 1u);
   EXPECT_TRUE(tessera_.calls("Error_Message_Openan").empty());
   EXPECT_TRUE(tessera_.calls("Error_Message").empty());
+  // The defaults of a new position were set from the wall input's mask pages.
+  EXPECT_EQ(maswin::InputRecord().CurrentWall(), 1);
+  EXPECT_EQ(maswin::InputRecord().WallCount(), 0);
 
   // The version record of program 734, without its letter.
   EXPECT_EQ(Bytes("p1w/versv").substr(669 * 15, 15), "4.50 17.09.1993");
