@@ -9,6 +9,7 @@
 #include "project/load_bindings.h"
 #include "project/load_takeover.h"
 #include "project/load_transfer.h"
+#include "runtime/text.h"
 #include "screen/screen_records.h"
 #include "screen/window_layer.h"
 
@@ -30,6 +31,24 @@ class LoadServices final : public input::LoadBindingService, public LoadTransfer
   std::int32_t Lmlast(std::span<char> buffer) override {
     Mpull& p = mpull();
     project::TakeOverState& s = project::takeOverState();
+    // A load was picked from the offered loads: its key characters (the
+    // value text) go into the field, which then reads them as its number.
+    if (s.word.view() == "LL " && p.scrollState <= 0 && p.open == -1 && p.cursor >= 1 &&
+        p.cursor <= static_cast<std::int32_t>(project::kTakeOverRows)) {
+      const auto e = static_cast<std::size_t>(p.cursor - 1);
+      const std::int32_t word = p.entryWords[e];
+      if (word == project::kLoadEntryWord) {
+        const auto at = static_cast<std::size_t>(word / 100 - 1), length = static_cast<std::size_t>(word % 100);
+        std::string_view keys = p.entryTexts[e].view().substr(at, length);
+        keys.remove_prefix(std::min(keys.find_first_not_of(' '), keys.size()));
+        keys = Trimmed(keys);
+        // Right-aligned in the field, as the number shows; a value too wide
+        // for the field is never cut (the blank field is refused instead).
+        std::fill(buffer.begin(), buffer.end(), ' ');
+        if (keys.size() <= buffer.size())
+          std::copy(keys.begin(), keys.end(), buffer.end() - static_cast<std::ptrdiff_t>(keys.size()));
+      }
+    }
     s.word = p.takeOverMarker;
     project::TakeOverList list;
     list.total = p.total;
