@@ -58,5 +58,32 @@ TEST_F(DescriptionEditorTest, TypedLinesTabTakesTheLineAboveEscEnds) {
   EXPECT_EQ(project::commal().inputReturnCode, 3);
 }
 
+// PgDn on line 1 pages the 19 rows of the table on: line 7 comes into the
+// first row and is the one edited next.
+TEST_F(DescriptionEditorTest, PgDnPagesToTheLineInTheSameRow) {
+  const auto r = Edit("key pgdn\ntype Seite zwei\nkey enter\nkey esc\n");
+  ASSERT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(Line(1), "");
+  EXPECT_EQ(Line(7), "Seite zwei");
+  for (int n = 8; n <= 25; ++n) EXPECT_EQ(Line(n), "alt " + std::to_string(n)) << n;
+  EXPECT_EQ(project::commal().inputReturnCode, 3);
+  // The first table row (row 5) shows line 7 from column 7; line 25 is in
+  // the last row.
+  EXPECT_EQ(CellText(5, 7, 10), "Seite zwei");
+  EXPECT_EQ(CellText(23, 7, 6), "alt 25");
+}
+
+// The labels of mask 301 and the position name in the status line.
+TEST_F(DescriptionEditorTest, LabelsAndPositionNameAreShown) {
+  const auto r = Edit("key esc\n");
+  ASSERT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(CellText(1, 3, 22), " Positionsbeschreibung");
+  EXPECT_EQ(CellText(1, 46, 20), " Tab: Zeile darueber");
+  EXPECT_EQ(CellText(25, 27, 13), " Pos. 12 Wand");
+  EXPECT_EQ(CellText(7, 7, 5), "alt 3");
+  for (int n = 3; n <= 25; ++n) EXPECT_EQ(Line(n), "alt " + std::to_string(n)) << n;
+  EXPECT_EQ(project::commal().inputReturnCode, 3);
+}
+
 }  // namespace
 }  // namespace vx::input
