@@ -66,6 +66,10 @@ class LoadServices final : public input::LoadBindingService, public LoadTransfer
     p.cursor = list.cursor;
     p.selected = list.selected;
     if (result != 1) return 0;
+    // A list prepared afresh (not refilled while scrolling) opens without a
+    // cursor entry: the position chosen in the list before must not become
+    // the cursor of the loads offered now.
+    if (!list.scrolling) p.cursor = p.selected = 0;
     for (std::size_t i = 0; i < project::kTakeOverRows; ++i) {
       p.entryTexts[i] = list.entries[i];
       p.values[i] = list.values[i];

@@ -101,6 +101,8 @@ TEST_F(LoadTakeOverEndToEnd, PositionThenLoadPutsTheLoadValueIntoTheField) {
       {"first load", "type L\nclick 12 8\nclick 12 7", 12.5f, "  12.500"},
       {"negative load", "type L\nclick 12 8\nclick 12 8", -3.25f, "  -3.250"},
       {"lower-case l", "type l\nclick 12 8\nclick 12 9", 41.125f, "  41.125"},
+      // By keys: the loads open without a cursor, so one Down is the first load.
+      {"by keys", "type L\nkey down\nkey down\nkey enter\nkey down\nkey enter", 12.5f, "  12.500"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
