@@ -73,15 +73,47 @@ bool PasteNumber(std::span<char> buffer, std::size_t n, std::string_view text) {
 
 // The list step for entry e under the mouse (0: none) with a button held
 // since the last step (0: none). True when Reakbd returns with the key code.
-bool ListStep(std::int32_t e, std::int32_t heldButton, std::int32_t& keyCode) {
+bool ListStep(std::int32_t e, std::int32_t heldButton, std::int32_t& keyCode, std::span<char> buffer,
+              std::int32_t length) {
   Mpull& p = mpull();
-  if (e <= 0 || e > 25 || p.workingKind == 5 || p.workingKind == 4) {
-    // Multiple choice marks its entries in the list part; here Enter stays
-    // Enter.
+  if (e <= 0 || e > 25 || p.workingKind == 5) {
     keyCode = 13;
     return true;
   }
   const auto i = static_cast<std::size_t>(e - 1);
+  if (p.workingKind == 4) {
+    // Multiple choice: the entry's mark toggles and is drawn pressed or
+    // raised. At the window's edge a scrolling list moves by one entry;
+    // Enter from the keyboard sends the pointer to the next selectable
+    // entry. A list defined as multiple choice stays open.
+    Maske& m = maske();
+    if (p.disabled[i] != 0) return false;
+    p.entryWords[i] = p.entryWords[i] == 1 ? 0 : 1;
+    Lmknos(e, p.entryWords[i] == 1 ? 0 : 1);
+    Lmeumr(p.cellRows[i], p.cellColumns[i], p.width, 13, 1);
+    mskcom().cursor = 1;
+    if (p.scroll != 0 && ((e == 1 && p.first > 1) || (e == p.count && p.first + p.count - 1 < p.total))) {
+      m[kTargetRow] = p.cellRows[i];
+      Lmpscr(1, buffer, length);
+      keyCode = 0;
+      return true;
+    }
+    if (m[kMouseButtonState] == 0) {
+      std::int32_t next = 0;
+      Lmchkt(1, e, next);
+      const auto t = static_cast<std::size_t>(std::clamp(next > 0 ? next : e, 1, 25) - 1);
+      m[kTargetRow] = p.cellRows[t];
+      m[kTargetColumn] = p.cellColumns[t];
+      std::int32_t x1, x2, y1, y2;
+      Lmxypi(m[kTargetColumn], 1, x1, x2, m[kTargetRow], y1, y2);
+      m[kMouseMoveRequest] = 1;
+      m[kMouseMoveX] = x1;
+      m[kMouseMoveY] = y1;
+    }
+    if (p.definedKind == 4 || p.definedKind == -4) return false;
+    keyCode = 13;
+    return true;
+  }
   if (heldButton != 0 || p.disabled[i] != 0) return false;
   p.open = -1;
   p.currentValue = mskcom().textField != 0 ? static_cast<float>(e) : p.values[i];
@@ -172,7 +204,7 @@ void Reakbd(std::int32_t& keyCode, std::span<char> buffer, std::int32_t length) 
         // keeps on the list's cursor entry.
         std::int32_t found = 0, e = 0;
         Lmpulc(found, e);
-        if (ListStep(found != 0 ? e : 0, 0, keyCode)) return;
+        if (ListStep(found != 0 ? e : 0, 0, keyCode, buffer, length)) return;
         continue;
       }
       if (kind <= 0) continue;
@@ -252,7 +284,7 @@ void Reakbd(std::int32_t& keyCode, std::span<char> buffer, std::int32_t length) 
       return;
     }
     if (found != 0 && p.workingKind > 0 && (p.workingKind != 4 || button == 1)) {
-      if (ListStep(entry, sameButton ? button : 0, keyCode)) return;
+      if (ListStep(entry, sameButton ? button : 0, keyCode, buffer, length)) return;
       continue;
     }
     if (tracking && sameButton) continue;

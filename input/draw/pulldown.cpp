@@ -262,8 +262,8 @@ void Lmpula(std::int32_t mode) {
         Lmeumr(p.cellRows[Index(p.cursor)], p.cellColumns[Index(p.cursor)], width, 11, 1);
       }
     }
+    // The open state stays: -1 tells the field that a click took an entry.
     ls.saved = 0;
-    p.open = 0;
     return;
   }
   const std::int32_t kind = p.workingKind;
@@ -363,7 +363,8 @@ void Lmpulc(std::int32_t& found, std::int32_t& entry) {
   found = entry = 0;
   const Mpull& p = mpull();
   const Maske& m = maske();
-  if (p.workingKind == 0) return;
+  // Row or column 0: the mouse has not been on the grid yet.
+  if (p.workingKind == 0 || m[kTargetRow] < 1 || m[kTargetColumn] < 1) return;
   const std::int32_t width = std::clamp(p.width, 1, 50);
   for (std::int32_t n = 1; n <= WindowCount(); ++n) {
     if (p.cellRows[Index(n)] == m[kTargetRow] && m[kTargetColumn] >= p.cellColumns[Index(n)] &&
