@@ -138,13 +138,15 @@ void Lmpull() {
     p.total = 0;
     p.scroll = 0;
     const bool numberField = mskcom().textField == 0;
+    // The marks of a multiple-choice list are kept before a number field's
+    // entry words are cleared; stored afterwards they would all be lost.
+    if (p.workingKind == 4) Lmpge1(1, p.first, p.entryWords, std::clamp(p.count, 0, 25));
     for (std::size_t e = 0; e < 25; ++e) {
       p.disabled[e] = 0;
       p.values[e] = 0;
       p.valueTexts[e] = Text<50>();
       if (numberField) p.entryWords[e] = 0;
     }
-    if (p.workingKind == 4) Lmpge1(1, p.first, p.entryWords, std::clamp(p.count, 0, 25));
     p.first = 1;
   }
   p.yesNo = 0;

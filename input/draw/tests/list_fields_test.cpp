@@ -149,6 +149,19 @@ TEST_F(ListFieldTest, MultipleChoiceTogglesMarks) {
   }
 }
 
+// The marks of a multiple-choice list on a number field survive the reset
+// after the field (its entry words are cleared there).
+TEST_F(ListFieldTest, MultipleChoiceMarksOfANumberFieldAreKept) {
+  std::int32_t code = -7;
+  float value = -7;
+  const auto r = Run("click 31 7\nkey esc", [&] {
+    ThreeEntries(4);
+    Numein(10, 5, 4, "F6.3", 1.5f, 0, code, 0, value, -1e30f, 1e30f);
+  });
+  ASSERT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(list::MarkBits().front(), 0x20u);
+}
+
 // Defined as 4 the list keeps the field after a toggle: the script used up
 // while it waits ends the run, nothing is returned.
 TEST_F(ListFieldTest, MultipleChoiceWaitsAfterAToggle) {
