@@ -1,0 +1,45 @@
+// The pages of the position menu that the direct start on a named position
+// shares with the menu, and the menu's working fields kept between pages.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "project/printlist.h"
+#include "runtime/text.h"
+
+namespace vx::menu {
+
+// The menu's working fields, kept between its pages (and between calls).
+struct MenuWork {
+  Text<16> name;
+  std::int32_t number = 0;
+  Text<5> code;
+  std::int32_t codeIndex = 1;  // which of the program's five codes matched, 1 to 5
+  Text<50> text1, text2;
+  std::int32_t copy = 0;  // 1 while the choose page copies the position
+  Text<16> copyName;
+  std::int32_t copyNumber = 0;
+  Text<50> copyText1, copyText2;
+  project::Description description;
+};
+MenuWork& menuWork();
+
+// The new-position page up to its page end: the name field, the name test
+// and the search for a free entry, the program choice when the menu flag is
+// 2, the page end. The list is loaded as user 2 on entry. Returns 1 when the
+// engineer takes the page (name and number are in menuWork()), 3 for the
+// way back to the menu (escape in the name field or at the page end) and 5
+// for the way back from the name field.
+std::int32_t NewPositionPage();
+
+// Takes the new position of menuWork(): the record set up, the list released
+// as user 2, compos and the data-file names, the hand-over file, the
+// description editor (not for the mat codes). Returns 0 when the position
+// is taken (the description is in "arb0", "arb16" and "arb17" deleted), 1
+// when the page is to be shown again (blank name, failed search, number 0),
+// 3 when the description editor was left to the menu and 5 when it went
+// back to the name field.
+std::int32_t TakeNewPosition();
+
+}  // namespace vx::menu

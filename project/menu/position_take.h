@@ -1,0 +1,34 @@
+// What the menu, the direct start and the batch request page do alike when a
+// position is left or taken: the end of an input that was left without
+// saving, the user test of a position opened for editing, and the work
+// copies of its files.
+#pragma once
+
+#include <cstdint>
+
+namespace vx::menu {
+
+// The end of an input left without saving (input return code 3): a position
+// locked by someone else only frees its load bindings; otherwise, when the
+// input had got to step 1, the temporary-save question; yes runs the
+// program's save hook and, only when that save succeeded, writes and frees
+// the bindings (and sets the position's user text free again); a refused
+// save, no, or an input before step 1 frees them; then the position is
+// unlocked.
+void EndUnsavedInput();
+
+// The user test of a position taken for editing (its record cached by the
+// position list): the logged-in user's name goes into the record's user
+// text when that text names the same user or is free; otherwise the lock
+// message is shown (the position is still taken; its save will be refused).
+// Returns true when the user's name was written.
+bool TakeUserLock();
+
+// The work copies of the current position (compos): the input file unless
+// the program keeps none, then every extra file of the program's list
+// flagged "1" in compos and copied ("arb16" and "arb17" deleted first).
+// Returns 0, or the status of the copy that failed after a message that
+// names the file; the caller then does not take the position.
+std::int32_t CopyPositionWorkFiles();
+
+}  // namespace vx::menu
