@@ -17,6 +17,10 @@ namespace vx::menu {
 // unlocked.
 void EndUnsavedInput();
 
+// The temporary-save question (dialog 112 of the resource library, owned by
+// the frame window): 1 keep the input, 0 discard it.
+std::int32_t AskTemporarySave();
+
 // The user test of a position taken for editing (its record cached by the
 // position list): the logged-in user's name goes into the record's user
 // text when that text names the same user or is free; otherwise the lock
