@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "input/field_services.h"
 #include "platform/tessera/tessera.h"
+#include "project/arbi.h"
 #include "project/load_bindings.h"
 #include "project/paths.h"
 #include "project/position_files.h"
@@ -27,6 +29,8 @@ using project::vdx_pos;
 
 // The programs list at most this many extra files.
 constexpr std::size_t kMaxExtraFiles = 20;
+
+constexpr std::int32_t kHandoverChannel = 2;
 
 // Load-binding modes.
 constexpr std::int32_t kWriteAndFree = 0;
@@ -61,6 +65,17 @@ void ReleaseUserOfSavedPosition() {
   project::LoadPositionList(project::kListWriter);
   SetUserText(FreeUserText());
   project::ReleasePositionList(project::kListWriter);
+}
+
+// The user text that TakeUserLock replaced, kept until the work copies of
+// the position are made.
+struct TakenUser {
+  std::int32_t number = 0;  // 0: nothing to put back
+  Text<50> previous;
+};
+TakenUser& takenUser() {
+  static TakenUser t;
+  return t;
 }
 
 std::string DataFilePath(std::int32_t kind) {
@@ -121,6 +136,7 @@ bool TakeUserLock() {
   const char* cached = CachedUserText();
   const Text<50> held = cached ? Text<50>(std::string_view(cached, 50)) : vdx_mqw().userText;
   if (held[0] == ' ' || held[0] == '\0' || held == user) {
+    takenUser() = {compos().number, held};
     SetUserText(user);
     return true;
   }
@@ -128,15 +144,23 @@ bool TakeUserLock() {
   return false;
 }
 
+void GiveBackUserLock() {
+  const TakenUser taken = std::exchange(takenUser(), TakenUser{});
+  if (taken.number != 0 && taken.number == compos().number) SetUserText(taken.previous);
+}
+
 std::int32_t CopyPositionWorkFiles() {
   project::Compos& pos = compos();
+  // A position that is not taken must not stay with the user.
+  auto failed = [&](std::int32_t kind, std::int32_t status) {
+    GiveBackUserLock();
+    ReportFailedCopy(kind, status);
+    return status;
+  };
   std::int32_t s = 0;
   if (!project::ProgramKeepsNoInputFile()) {
     project::Ldatena(s);
-    if (s != 0) {
-      ReportFailedCopy(project::kInputFile, s);
-      return s;
-    }
+    if (s != 0) return failed(project::kInputFile, s);
   }
   // Datu removes the old work copy of each kind ("arb16", "arb17") before
   // it copies, so that nothing of the position chosen before is taken over.
@@ -146,12 +170,37 @@ std::int32_t CopyPositionWorkFiles() {
     const std::int32_t kind = extra[i];
     if (kind >= 1 && kind <= 20) pos.fileKindFlags[static_cast<std::size_t>(kind - 1)] = '1';
     project::Datu(pos.number, kind, 1, s);
-    if (s != 0) {
-      ReportFailedCopy(kind, s);
-      return s;
-    }
+    if (s != 0) return failed(kind, s);
   }
   return 0;
+}
+
+std::int32_t WritePositionHandover() {
+  const project::Compos& p = compos();
+  const project::Commal& c = project::commal();
+  project::Handover h;
+  h.flags = p.fileKindFlags;
+  h.values = p.values;
+  h.reals = p.reals;
+  h.number = p.number;
+  h.text1 = p.text1;
+  h.text2 = p.text2;
+  h.state = p.state;
+  h.name = p.name;
+  h.code = p.programCode;
+  h.programIndex = c.programIndex;
+  h.version = c.version;
+  h.title = c.title;
+  std::int32_t s = 0;
+  for (std::int32_t kind = 1; kind <= 3; ++kind) {
+    project::Posnsr(p.number, kind, h.names[static_cast<std::size_t>(kind - 1)], s);
+    if (s != 0) return s;
+  }
+  h.inputFile = h.names[0];
+  h.programName = Text<12>(c.fileNames[0].view());
+  h.programNameLength = static_cast<std::int32_t>(Trimmed(c.fileNames[0].view()).size());
+  project::Plsir(kHandoverChannel, h, 2, s);
+  return s;
 }
 
 }  // namespace vx::menu

@@ -27,12 +27,22 @@ std::int32_t AskTemporarySave();
 // message is shown (the position is still taken; its save will be refused).
 // Returns true when the user's name was written.
 bool TakeUserLock();
+// Puts back the user text that the last TakeUserLock replaced, for a
+// position that is not taken after all (nothing when it wrote none).
+void GiveBackUserLock();
 
 // The work copies of the current position (compos): the input file unless
 // the program keeps none, then every extra file of the program's list
 // flagged "1" in compos and copied ("arb16" and "arb17" deleted first).
 // Returns 0, or the status of the copy that failed after a message that
-// names the file; the caller then does not take the position.
+// names the file; the caller then does not take the position, and the user
+// text that TakeUserLock wrote for it is put back (GiveBackUserLock).
 std::int32_t CopyPositionWorkFiles();
+
+// The hand-over file "arbi" of the current position (compos): its record,
+// the data-file names of kinds 1, 2 and 3, the program's code index
+// (commal().programIndex), version, title and own file name, the project
+// directory of path slot 2. Returns 0 or the failure's status (shown).
+std::int32_t WritePositionHandover();
 
 }  // namespace vx::menu
