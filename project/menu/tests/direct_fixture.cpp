@@ -88,7 +88,10 @@ void DirectFixture::Choose(std::int32_t number) {
   project::Ldatena(s);
   ASSERT_EQ(s, 0);
   ASSERT_EQ(WritePositionHandover(), 0);
-  // The input's load bindings, held in memory (one cell, nothing bound).
+  HoldBindings();
+}
+
+void DirectFixture::HoldBindings() {
   project::BoundLoadTable& t = project::boundLoads();
   t.ni = t.nj = t.nk = 1;
   t.records.assign(1, {});

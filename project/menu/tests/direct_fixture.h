@@ -41,6 +41,8 @@ class DirectFixture : public project::testing::PositionFixture {
   // The position as the menu leaves it before the input: compos, the list
   // read, its input copied and the hand-over file written.
   void Choose(std::int32_t number);
+  // The input's load bindings held in memory (one cell, nothing bound).
+  static void HoldBindings();
   // The save hook: the save of the program (saving flag 1, Pabspr), its
   // status left for the caller.
   void InstallSaveHook();
