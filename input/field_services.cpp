@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "project/records.h"
+
 namespace vx::input {
 
 namespace {
@@ -29,10 +31,7 @@ LoadBindingService& loadBindings() { return gLoadBindings ? *gLoadBindings : gNo
 
 void SetSaveHook(SaveHook hook) { gSaveHook = std::move(hook); }
 
-std::int32_t& saveStatus() {
-  static std::int32_t status = 1;
-  return status;
-}
+std::int32_t& saveStatus() { return project::vdx_mqw().saveStatus; }
 
 void Ippa() {
   // A hook that never reaches the save leaves the status nonzero, so that

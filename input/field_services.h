@@ -41,7 +41,8 @@ using SaveHook = std::function<void()>;
 void SetSaveHook(SaveHook hook);  // empty: no save, the status stays nonzero
 // Runs the save hook; the status is nonzero until the hook says otherwise.
 void Ippa();
-// 0 only when the last save request saved the position.
+// 0 only when the last save request saved the position: the save-status
+// word of `vdx_mqw` (project/records.h).
 std::int32_t& saveStatus();
 
 // The field help (n -1: the help numbers of the field being edited).

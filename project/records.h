@@ -138,6 +138,9 @@ struct VdxMqw {
   Text<25> modificationDate;
   Text<50> loggedInUser;
   std::int16_t saving = 0;
+  // The status of the last save request's position save: 0 only when the
+  // position was saved. Every save hook sets it nonzero when it starts.
+  std::int32_t saveStatus = 1;
 };
 
 // The print header (filled by the start-up and SetPrintHeader).

@@ -86,6 +86,14 @@ struct Mpull {
   std::int32_t thumbDrag = 0;
   std::int32_t MessageNumber = 0, HelpPictureNumber = 0;
   std::int32_t takeOver = 0;
+  // 1 while the screen under the open list is held.
+  std::int32_t saved = 0;
+  // 1 when the caller placed the entries itself: the whole window is saved
+  // under the list and no frame is drawn. Reset after every field.
+  std::int32_t freeLayout = 0;
+  // The list-built state of the load take-over (0 not built, 1 built, 2
+  // built and counted); after every field it is at most 1.
+  std::int32_t takeOverState = 0;
 };
 
 Maske& maske();

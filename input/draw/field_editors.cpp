@@ -153,8 +153,10 @@ void Lmpull() {
   p.workingKind = 0;
   p.MessageNumber = 0;
   p.HelpPictureNumber = 0;
+  p.freeLayout = 0;
   p.takeOver = 0;
   p.takeOverMarker = Text<3>();
+  p.takeOverState = std::min(p.takeOverState, 1);
   for (int k = 0; k < 4; ++k) m[kTakeOverMask1 + k] = 255;
 }
 

@@ -235,7 +235,7 @@ ListScreen& listScreen() {
 }
 
 void lmpacopd(std::int32_t mode) {
-  if (listScreen().freeLayout != 0) {
+  if (mpull().freeLayout != 0) {
     pacopy(mode);
   } else {
     const PixelRect r = SaveRect();
@@ -251,11 +251,10 @@ void lmpacopd(std::int32_t mode) {
 void Lmpula(std::int32_t mode) {
   Mpull& p = mpull();
   Maske& m = maske();
-  ListScreen& ls = listScreen();
   const std::int32_t count = WindowCount();
   const std::int32_t width = std::clamp(p.width, 1, 50);
   if (mode <= 0) {
-    if (ls.saved == 1) {
+    if (p.saved == 1) {
       if (p.definedKind > 0) {
         lmpacopd(1);
       } else if (p.definedKind == -4 && p.cursor >= 1 && p.cursor <= count) {
@@ -263,13 +262,13 @@ void Lmpula(std::int32_t mode) {
       }
     }
     // The open state stays: -1 tells the field that a click took an entry.
-    ls.saved = 0;
+    p.saved = 0;
     return;
   }
   const std::int32_t kind = p.workingKind;
   if (kind < 1 || kind > 5) return;
   if (mode == 1) p.first = 1;
-  if (ls.freeLayout == 0) {
+  if (p.freeLayout == 0) {
     for (std::int32_t n = 1; n <= count; ++n) {
       p.cellColumns[Index(n)] = p.listColumn;
       p.cellRows[Index(n)] = p.listRow + n - 1;
@@ -277,7 +276,7 @@ void Lmpula(std::int32_t mode) {
   }
   if (kind == 5) return;
   lmpacopd(0);
-  ls.saved = 1;
+  p.saved = 1;
   if (count < p.total) {
     p.scroll = 1;
   } else if (p.definedKind == -4 && mode == 1) {
@@ -343,7 +342,7 @@ void Lmpula(std::int32_t mode) {
       }
     }
   }
-  if (ls.freeLayout == 0 && count > 0) {
+  if (p.freeLayout == 0 && count > 0) {
     std::int32_t x1, x2, y1, y2, lx1, lx2, ly1, ly2;
     const std::int32_t columns = width + (p.scroll != 0 ? 2 : 0);
     Lmxypi(p.cellColumns[0], columns, x1, x2, p.cellRows[0], y1, y2);

@@ -52,13 +52,10 @@ PixelRect SaveRect();
 
 namespace vx::input::list {
 
-// What the list keeps besides `mpull`: whether the screen under it is held,
-// and whether the caller placed the entries itself (then the whole window is
-// saved and no frame is drawn).
+// What the list keeps besides `mpull` between the two calls of a scroll:
+// the entries the window moved by.
 struct ListScreen {
-  std::int32_t saved = 0;
-  std::int32_t freeLayout = 0;
-  std::int32_t step = 0;  // entries of the last scroll
+  std::int32_t step = 0;
 };
 ListScreen& listScreen();
 

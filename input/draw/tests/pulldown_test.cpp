@@ -244,12 +244,12 @@ TEST(ListOpening, SelectsTheCurrentValueAndRestoresTheScreenOnClose) {
     const QImage before = region();
     Lmpula(1);
     EXPECT_EQ(mpull().open, 1);
-    EXPECT_EQ(listScreen().saved, 1);
+    EXPECT_EQ(mpull().saved, 1);
     EXPECT_EQ(mpull().selected, c.selected);
     const QImage open = region();
     EXPECT_NE(open, before);
     Lmpula(0);
-    EXPECT_EQ(listScreen().saved, 0);
+    EXPECT_EQ(mpull().saved, 0);
     EXPECT_EQ(region(), c.restored ? before : open);
   }
 }
