@@ -59,6 +59,17 @@ void Lmmocu(std::int32_t direction, std::int32_t length);
 void Lmscpf(std::int32_t slot);
 void Lmdrag(std::int32_t& dx, std::int32_t& dy, std::int32_t& button);
 void Lmtast(std::int32_t& button);
+// Reads the mouse button (0 none, 1 left, 2 right; 0 when the mouse is not
+// used), the pointer's movement since the stored position in dx and dy.
+std::int32_t ReadButton(std::int16_t& dx, std::int16_t& dy);
+// Waits on the window's events (mouse moves, ticks, the release) until no
+// mouse button is held, serving the status clock; returns at once when none
+// is held. Any other event (a key) ends the wait and is not kept.
+void WaitForButtonRelease();
+// The next event while a mouse button is held (for drag loops that read the
+// mouse after each event): true for a mouse event or a tick, false for any
+// other event, which is not kept.
+bool WaitWhileButtonHeld();
 void wdelay(std::int16_t seconds);
 
 // The editing keys: 1 Insert, 2 Delete, 3 Backspace.

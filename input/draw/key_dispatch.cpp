@@ -433,6 +433,32 @@ void wdelay(std::int16_t seconds) {
   }
 }
 
+std::int32_t ReadButton(std::int16_t& dx, std::int16_t& dy) {
+  dx = dy = 0;
+  if (maske()[kMouseFlag] != 1) return 0;
+  std::int16_t b = 0;
+  reamau(dx, dy, b);
+  return b;
+}
+
+bool WaitWhileButtonHeld() {
+  std::int32_t scan = 0, character = 0, kind = 0;
+  for (;;) {
+    Lmtime();
+    if (WaitForEvent(scan, character, kind, std::span<char>()) == 0) continue;
+    return kind == kEventMouse || kind == kEventTimer;
+  }
+}
+
+void WaitForButtonRelease() {
+  // The events are waited for: the window thread reports the release.
+  for (;;) {
+    std::int16_t dx, dy;
+    if (ReadButton(dx, dy) == 0) return;
+    if (!WaitWhileButtonHeld()) return;
+  }
+}
+
 void Lmtast(std::int32_t& button) {
   Maske& m = maske();
   Lmtime();

@@ -7,6 +7,7 @@
 
 #include "input/draw/field_editors.h"
 #include "input/draw/page_end.h"
+#include "input/draw/table_editor.h"
 #include "runtime/fformat.h"
 #include "screen/screen_image.h"
 #include "screen/screen_records.h"
@@ -354,6 +355,19 @@ void Lmpula(std::int32_t mode) {
     Lmline(x1 - 3, y1 - 3, x2 + 2, y2 + 2, 1, 0);
     Lmline(x1 - 4, y1 - 4, x2 + 3, y2 + 3, 1, 0);
   }
+  if (p.scroll != 0 && count > 0) {
+    std::int32_t thumb = 0;
+    Lmbalk(-1, thumb, p.listColumn + width, p.listRow, p.listRow + count - 1);
+    Lmscrb(mode - 1);
+    // A negative first entry: the window shows that entry, and the thumb
+    // moves there from where it was.
+    if (p.first < 0) {
+      p.first = -p.first;
+      p.scrollState = 2;
+      Lmscrb(0);
+      p.scrollState = 0;
+    }
+  }
   p.open = 1;
   if (mode == 1 && p.definedKind == -4) lmpacopd(0);
 }
@@ -375,7 +389,7 @@ void Lmpulc(std::int32_t& found, std::int32_t& entry) {
   }
 }
 
-void Lmscrb(std::int32_t) {
+void Lmscrb(std::int32_t mode) {
   const Mpull& p = mpull();
   Maske& m = maske();
   const std::int32_t count = WindowCount();
@@ -385,29 +399,61 @@ void Lmscrb(std::int32_t) {
   Lmxypi(column, 2, x1, x2, p.listRow + 1, top, unused);
   Lmxypi(column, 2, x1, x2, p.listRow + count - 2, unused, bottom);
   const std::int32_t h = bottom - top + 1;
-  std::int32_t offset = static_cast<std::int32_t>(static_cast<float>(p.first - 1) / static_cast<float>(p.total) * static_cast<float>(h));
-  std::int32_t length = static_cast<std::int32_t>(static_cast<float>(h) * (static_cast<float>(count) / static_cast<float>(p.total)));
-  const std::int32_t rowHeight = (m[kGridHeight] + 1) / std::max(1, m[kBottomRow]);
-  if (length < rowHeight) {
-    const std::int32_t missing = rowHeight - length;
-    length = rowHeight;
-    const std::int32_t quotient = (p.total - count + 1) / missing;
-    if (quotient != 0) offset -= p.first / quotient;
+  const std::int32_t oldTop = m[kThumbTop], oldBottom = m[kThumbBottom];
+  // The thumb drawn last lies inside this track.
+  const bool old = oldTop >= top && oldBottom <= bottom && oldBottom >= oldTop;
+  std::int32_t y1 = 0, y2 = 0;
+  if (mode != 0 && old) {
+    y1 = oldTop;
+    y2 = oldBottom;
+  } else {
+    std::int32_t offset = static_cast<std::int32_t>(static_cast<float>(p.first - 1) / static_cast<float>(p.total) *
+                                                    static_cast<float>(h));
+    std::int32_t length =
+        static_cast<std::int32_t>(static_cast<float>(h) * (static_cast<float>(count) / static_cast<float>(p.total)));
+    const std::int32_t rowHeight = (m[kGridHeight] + 1) / std::max(1, m[kBottomRow]);
+    if (length < rowHeight) {
+      const std::int32_t missing = rowHeight - length;
+      length = rowHeight;
+      const std::int32_t quotient = (p.total - count + 1) / missing;
+      if (quotient != 0) offset -= p.first / quotient;
+    }
+    // The thumb stays inside its track.
+    length = std::clamp(length, 1, h);
+    offset = std::clamp(offset, 0, h - length);
+    y1 = top + offset;
+    y2 = y1 + length - 1;
   }
-  // The thumb stays inside its track.
-  length = std::min(length, h);
-  offset = std::clamp(offset, 0, h - length);
-  const std::int32_t y1 = top + offset, y2 = y1 + length - 1;
-  eboxf(static_cast<std::int16_t>(x1 + 2), static_cast<std::int16_t>(top), static_cast<std::int16_t>(x2 - 2),
-        static_cast<std::int16_t>(bottom), SlotColour(9));
-  eboxf(static_cast<std::int16_t>(x1 + 2), static_cast<std::int16_t>(y1), static_cast<std::int16_t>(x2 - 2),
-        static_cast<std::int16_t>(y2), SlotColour(8));
-  Lmline(x1 + 2, y1, x1 + 2, y2, 11, 1);
-  Lmline(x1 + 2, y1, x2 - 2, y1, 11, 1);
-  Lmline(x2 - 2, y1, x2 - 2, y2, 9, 1);
-  Lmline(x1 + 2, y2, x2 - 2, y2, 9, 1);
-  Lmline(x2 - 3, y1 + 1, x2 - 3, y2 - 1, 10, 1);
-  Lmline(x1 + 3, y2 - 1, x2 - 3, y2 - 1, 10, 1);
+  const std::int32_t left = x1 + 2, right = x2 - 2;
+  auto box = [](std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t index) {
+    eboxf(static_cast<std::int16_t>(a), static_cast<std::int16_t>(b), static_cast<std::int16_t>(c),
+          static_cast<std::int16_t>(d), index);
+  };
+  const std::int32_t state = p.scrollState;
+  if ((state == 1 || state == 2) && old && y2 - y1 == oldBottom - oldTop) {
+    // A scroll moves the thumb's image; it never moves against the scroll.
+    if ((state == 2 && y1 < oldTop) || (state == 1 && y1 > oldTop)) {
+      y1 = oldTop;
+      y2 = oldBottom;
+    }
+    if (y1 != oldTop) {
+      getput(static_cast<std::int16_t>(left), static_cast<std::int16_t>(oldTop), static_cast<std::int16_t>(right),
+             static_cast<std::int16_t>(oldBottom));
+      PutRectImage(static_cast<std::int16_t>(left), static_cast<std::int16_t>(y1), 0);
+      // The strip of the track that the thumb uncovered.
+      if (y1 > oldTop) box(left, oldTop, right, std::min(oldBottom, y1 - 1), SlotColour(9));
+      else box(left, std::max(oldTop, y2 + 1), right, oldBottom, SlotColour(9));
+    }
+  } else {
+    if (old && (y1 != oldTop || y2 != oldBottom)) box(left, oldTop, right, oldBottom, SlotColour(9));
+    box(left, y1, right, y2, SlotColour(8));
+    Lmline(left, y1, left, y2, 11, 1);
+    Lmline(left, y1, right, y1, 11, 1);
+    Lmline(right, y1, right, y2, 9, 1);
+    Lmline(left, y2, right, y2, 9, 1);
+    Lmline(right - 1, y1 + 1, right - 1, y2 - 1, 10, 1);
+    Lmline(left + 1, y2 - 1, right - 1, y2 - 1, 10, 1);
+  }
   m[kThumbTop] = y1;
   m[kThumbBottom] = y2;
 }
@@ -447,6 +493,8 @@ void Lmpscr(std::int32_t rows, std::span<char> text, std::int32_t length) {
     if (p.workingKind == 4 && inside && p.cursor >= 1 && p.cursor <= count)
       Lmeumr(p.cellRows[Index(p.cursor)], p.cellColumns[Index(p.cursor)], width, 13, 1);
     p.scrollState = 0;
+    // One scroll per press of an arrow or the track.
+    if (p.thumbDrag == 0) WaitForButtonRelease();
     return;
   }
   const std::int32_t savedColumn = m[kTargetColumn];

@@ -492,20 +492,22 @@ void Lmbalk(std::int32_t mode, std::int32_t& thumb, std::int32_t column, std::in
   }
   Maske& m = maske();
   const std::int32_t rows = std::max(1, m[kBottomRow]);
+  // Each mouse event while the button is held moves the thumb; the loop
+  // waits on the events instead of reading the mouse over and over.
   for (;;) {
     Lmtime();
-    std::int16_t dx = 0, dy = 0, button = 0;
-    reamau(dx, dy, button);
-    if (button == 0) break;
-    if (m[kMouseFlag] == 1) m[kMouseY] += dy;
-    m[kMouseY] = std::clamp(m[kMouseY], m[kGridTop], m[kGridTop] + m[kGridHeight]);
+    std::int16_t dx = 0, dy = 0;
+    if (ReadButton(dx, dy) == 0) break;
+    m[kMouseY] = std::clamp(m[kMouseY] + dy, m[kGridTop], m[kGridTop] + m[kGridHeight]);
     const std::int32_t row = std::clamp(rows * (m[kMouseY] - m[kGridTop]) / (m[kGridHeight] + 1) + 1,
                                         top + 1, std::max(top + 1, bottom - 1));
-    if (row == thumb) continue;
-    Lmfill(thumb, column, 1, 2, 9);
-    thumb = row;
-    Lmknoa(thumb, column, kThumb, 2);
-    DrawScrollBarFrame(top, column, bottom);
+    if (row != thumb) {
+      Lmfill(thumb, column, 1, 2, 9);
+      thumb = row;
+      Lmknoa(thumb, column, kThumb, 2);
+      DrawScrollBarFrame(top, column, bottom);
+    }
+    if (!WaitWhileButtonHeld()) break;
   }
   std::int32_t x1, x2, y1, y2;
   Lmxypi(column, 1, x1, x2, thumb, y1, y2);
