@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/tessera/dialog_host.h"
 #include "platform/tessera/tessera.h"
@@ -30,7 +31,42 @@ char AnsweredLetter(const std::string& field) {
   return ' ';
 }
 
+std::mutex gShownMu;
+std::vector<ShownProjectDialog*> gShown;  // the dialogs open now, innermost last
+
+// Publishes a dialog object for the time its dialog is shown.
+class Showing {
+ public:
+  explicit Showing(ShownProjectDialog& d) : d_(d) {
+    std::lock_guard lock(gShownMu);
+    gShown.push_back(&d_);
+  }
+  ~Showing() {
+    std::lock_guard lock(gShownMu);
+    std::erase(gShown, &d_);
+  }
+  Showing(const Showing&) = delete;
+  Showing& operator=(const Showing&) = delete;
+
+ private:
+  ShownProjectDialog& d_;
+};
+
+tessera::DialogResult Show(ShownProjectDialog& shown, const tessera::DialogRequest& r) {
+  Showing showing(shown);
+  return tessera::CurrentDialogHost().ModalDialog(r);
+}
+
 }  // namespace
+
+ShownProjectDialog* ShownDialog(int resource) {
+  std::lock_guard lock(gShownMu);
+  for (auto it = gShown.rbegin(); it != gShown.rend(); ++it) {
+    if (resource == kChangeProjectDialog && (*it)->change) return *it;
+    if (resource == kProjectChoiceDialog && (*it)->choice) return *it;
+  }
+  return nullptr;
+}
 
 std::string DriveEntry(char letter) { return std::string("[-") + letter + "-]"; }
 
@@ -126,8 +162,12 @@ int ProjectChoiceDialogProc(const DialogProject& chosen, DialogProject& result) 
   r.fields = {d == kNoSelection ? std::string() : dialog.driveEntries()[static_cast<std::size_t>(d)],
               p == kNoSelection ? std::string() : dialog.projectNames()[static_cast<std::size_t>(p)]};
   const std::vector<std::string> shown = r.fields;
-  const tessera::DialogResult a = tessera::CurrentDialogHost().ModalDialog(r);
+  ShownProjectDialog live;
+  live.choice = &dialog;
+  const tessera::DialogResult a = Show(live, r);
   if (a.button != tessera::Button::kOk) return 0;
+  // OK is disabled until both lists have a selection.
+  if (live.driven) return dialog.Confirm(result) ? 1 : 0;
 
   // The drive list first: a different drive refills the project list.
   if (!a.fields.empty() && a.fields[0] != shown[0]) {
@@ -153,6 +193,15 @@ int ChangeProjectDialogProc(const std::string& projectDirectory, bool changeLock
   ChangeProjectDialog dialog;
   dialog.Open(projectDirectory, changeLocked);
   tessera::Center_Window(&dialog);
+  ShownProjectDialog live;
+  live.change = &dialog;
+  live.chooseAnother = [&dialog] {
+    if (!dialog.chooseEnabled()) return false;
+    DialogProject result;
+    if (ProjectChoiceDialogProc(dialog.chosen(), result) != 1) return false;
+    dialog.TakeChoice(result);
+    return true;
+  };
   for (;;) {
     tessera::DialogRequest r;
     r.resource = kChangeProjectDialog;
@@ -160,13 +209,11 @@ int ChangeProjectDialogProc(const std::string& projectDirectory, bool changeLock
     r.texts = {"Laufwerk", "Projektname", "Anderes Projekt"};
     if (!dialog.chooseEnabled()) r.texts.back() += " (gesperrt)";
     r.fields = {dialog.driveText(), dialog.nameText()};
-    const tessera::DialogResult a = tessera::CurrentDialogHost().ModalDialog(r);
+    const tessera::DialogResult a = Show(live, r);
     const int button = static_cast<int>(a.button);
     if (button == 3) {
       // A disabled button does nothing; the dialog stays open.
-      if (!dialog.chooseEnabled()) continue;
-      DialogProject result;
-      if (ProjectChoiceDialogProc(dialog.chosen(), result) == 1) dialog.TakeChoice(result);
+      live.chooseAnother();
       continue;
     }
     if (a.button != tessera::Button::kOk) return 0;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,24 @@ class ChangeProjectDialog {
   std::string driveText_;
   std::string nameText_;
 };
+
+// The dialog object behind dialog 113 or 114 while the dialog host shows
+// it. A host that shows real controls (the window, on the window thread,
+// while the caller waits) drives the object itself and sets `driven`; a
+// host that answers with fields (the scripted responder) leaves it alone,
+// and the procedure applies the answered fields when the dialog has ended.
+struct ShownProjectDialog {
+  ChangeProjectDialog* change = nullptr;  // dialog 113
+  // Button 3 of dialog 113: runs dialog 114 and, when it ended with 1, takes
+  // its choice; true when the choice changed. Does nothing while disabled.
+  std::function<bool()> chooseAnother;
+  ProjectChoiceDialog* choice = nullptr;  // dialog 114
+  bool driven = false;
+};
+
+// The innermost dialog of that number (113 or 114) that the host is asked
+// to show now; null when none is.
+ShownProjectDialog* ShownDialog(int resource);
 
 // Runs dialog 114 through the dialog host; 1 with the result, 0 otherwise.
 int ProjectChoiceDialogProc(const DialogProject& chosen, DialogProject& result);

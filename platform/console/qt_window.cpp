@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,12 +16,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
 
 #include <exception>
+#include <mutex>
 #include <thread>
 
 #include "platform/console/headless.h"
@@ -350,9 +355,129 @@ tessera::Button FrameWindow::MessageBox(const tessera::MessageBoxRequest& r) {
   return result;
 }
 
+TemplateDialog::TemplateDialog(QWidget* owner, int resource, const QString& caption,
+                               const std::vector<WindowControl>& controls)
+    : QDialog(owner) {
+  setObjectName(QString::number(resource));
+  setWindowTitle(caption);
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  layout->addLayout(grid);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  QPushButton* first = nullptr;
+  QPushButton* ok = nullptr;
+  int row = 0;
+  QLabel* label = nullptr;  // the label of the field that follows
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const WindowControl& c = controls[i];
+    QWidget* w = nullptr;
+    switch (c.kind) {
+      case WindowControl::Kind::kText: {
+        auto* text = new QLabel(c.text, this);
+        w = text;
+        const bool labelsNext = i + 1 < controls.size() && (controls[i + 1].kind == WindowControl::Kind::kEdit ||
+                                                            controls[i + 1].kind == WindowControl::Kind::kCombo);
+        if (labelsNext) {
+          grid->addWidget(text, row, 0);
+          label = text;
+        } else {
+          grid->addWidget(text, row++, 0, 1, 2);
+        }
+        break;
+      }
+      case WindowControl::Kind::kEdit:
+      case WindowControl::Kind::kCombo: {
+        if (c.kind == WindowControl::Kind::kEdit) w = new QLineEdit(c.text, this);
+        else w = new QComboBox(this);
+        if (label) {
+          label->setBuddy(w);
+          grid->addWidget(w, row++, 1);
+        } else {
+          grid->addWidget(w, row++, 0, 1, 2);
+        }
+        label = nullptr;
+        break;
+      }
+      case WindowControl::Kind::kButton: {
+        auto* b = new QPushButton(c.text, this);
+        b->setAutoDefault(false);
+        w = b;
+        buttons->addWidget(b);
+        if (!first) first = b;
+        if (c.id == 1) ok = b;
+        if (c.id == 2) cancellable_ = true;
+        const int id = c.id;
+        QObject::connect(b, &QPushButton::clicked, this, [this, id] {
+          auto h = handlers_.find(id);
+          if (h != handlers_.end()) h->second();
+          else done(id);
+        });
+        break;
+      }
+    }
+    if (c.id != 0) {
+      w->setObjectName(QString::number(c.id));
+      controls_[c.id] = w;
+    }
+  }
+  layout->addLayout(buttons);
+  if (QPushButton* d = ok ? ok : first) d->setDefault(true);
+  if (!cancellable_) setWindowFlag(Qt::WindowCloseButtonHint, false);
+}
+
+QWidget* TemplateDialog::control(int id) const {
+  auto it = controls_.find(id);
+  return it == controls_.end() ? nullptr : it->second;
+}
+
+void TemplateDialog::setButtonHandler(int id, std::function<void()> handler) {
+  handlers_[id] = std::move(handler);
+}
+
+void TemplateDialog::reject() {
+  if (cancellable_) done(static_cast<int>(tessera::Button::kCancel));
+}
+
+int TemplateDialog::run() {
+  adjustSize();
+  // Centred over the window that owns it.
+  if (QWidget* owner = parentWidget()) {
+    const QRect over = owner->window()->frameGeometry();
+    move(over.center() - QPoint(width() / 2, height() / 2));
+  }
+  return exec();
+}
+
+namespace {
+std::mutex gWindowDialogsMu;
+std::map<int, WindowDialog> gWindowDialogs;
+
+WindowDialog FindWindowDialog(int resource) {
+  std::lock_guard lock(gWindowDialogsMu);
+  auto it = gWindowDialogs.find(resource);
+  return it == gWindowDialogs.end() ? WindowDialog() : it->second;
+}
+}  // namespace
+
+void SetWindowDialog(int resource, WindowDialog dialog) {
+  std::lock_guard lock(gWindowDialogsMu);
+  if (dialog) gWindowDialogs[resource] = std::move(dialog);
+  else gWindowDialogs.erase(resource);
+}
+
 tessera::DialogResult FrameWindow::ModalDialog(const tessera::DialogRequest& r) {
   tessera::DialogResult result;
   invoke([&] {
+    // A dialog with controls of its own; it is owned by the dialog open
+    // over the frame, if any (dialog 114 by 113).
+    if (const WindowDialog own = FindWindowDialog(r.resource)) {
+      QWidget* owner = QApplication::activeModalWidget();
+      if (auto a = own(owner ? *owner : *this, r)) {
+        result = std::move(*a);
+        return;
+      }
+    }
     QDialog d(this);
     d.setWindowTitle(QString::fromStdString(Cp850ToUtf8(r.caption)));
     auto* layout = new QVBoxLayout(&d);

@@ -3,13 +3,17 @@
 // commands become window messages for the installed procedures.
 #pragma once
 
+#include <QDialog>
 #include <QMainWindow>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "platform/console/console.h"
 #include "platform/tessera/dialog_host.h"
@@ -40,6 +44,53 @@ class SurfaceView : public QWidget {
   void mouse(int message, QMouseEvent* e);
   Console& console_;
 };
+
+// A control of a dialog as the window builds it from the dialog's template.
+struct WindowControl {
+  enum class Kind { kText, kEdit, kCombo, kButton };
+  Kind kind = Kind::kText;
+  int id = 0;    // the control number; 0 for a fixed text
+  QString text;  // the fixed text, or the text of a button
+};
+
+// A dialog built from the controls of its template. A fixed text followed
+// by a field or list is that field's label, on one row; any other text has
+// a row of its own; the buttons stand in one row at the foot, button 1 (or
+// the first) the default. The dialog's object name is its resource number,
+// each numbered control's its control number. A button ends the dialog
+// with its number unless a handler is set for it. Escape and the close box
+// end it with 2 (Cancel), and do nothing when it has no button 2 (a
+// question that must be answered).
+class TemplateDialog : public QDialog {
+ public:
+  TemplateDialog(QWidget* owner, int resource, const QString& caption, const std::vector<WindowControl>& controls);
+
+  QWidget* control(int id) const;
+  template <class W>
+  W* control(int id) const {
+    return qobject_cast<W*>(control(id));
+  }
+  void setButtonHandler(int id, std::function<void()> handler);
+  // Shows the dialog centred over its owner and waits; the number of the
+  // button that ended it.
+  int run();
+
+ protected:
+  void reject() override;
+
+ private:
+  std::map<int, QWidget*> controls_;
+  std::map<int, std::function<void()>> handlers_;
+  bool cancellable_ = false;
+};
+
+// The dialogs that the window shows with their own controls, by resource
+// number. The function runs on the window thread with the window that owns
+// the dialog (the frame, or the dialog open over it); nullopt shows the
+// generic dialog instead. An empty function removes the entry.
+using WindowDialog =
+    std::function<std::optional<tessera::DialogResult>(QWidget& owner, const tessera::DialogRequest& request)>;
+void SetWindowDialog(int resource, WindowDialog dialog);
 
 class FrameWindow : public QMainWindow, public FrontEnd, public tessera::DialogHost {
  public:

@@ -28,6 +28,43 @@ console::Menu FrameMenu() {
   return m;
 }
 
+using Kind = DialogControl::Kind;
+
+DialogTemplate TemporarySaveDialog() {
+  DialogTemplate t;
+  t.caption = "Eingabe nicht gespeichert";
+  t.controls = {{Kind::kText, 0, "Die Eingabe wurde ohne Speichern verlassen."},
+                {Kind::kText, 0, "Soll die bisherige Eingabe vorl\x84ufig gespeichert werden?"},
+                {Kind::kButton, 6, "Ja"},
+                {Kind::kButton, 7, "Nein"}};
+  return t;
+}
+
+DialogTemplate ChangeProjectDialog() {
+  DialogTemplate t;
+  t.caption = "Projekt wechseln";
+  t.controls = {{Kind::kText, 0, "Laufwerk"},
+                {Kind::kEdit, 1010, ""},
+                {Kind::kText, 0, "Projektname"},
+                {Kind::kEdit, 1009, ""},
+                {Kind::kButton, 1, "OK"},
+                {Kind::kButton, 2, "Abbrechen"},
+                {Kind::kButton, 3, "Projekt w\x84hlen ..."}};
+  return t;
+}
+
+DialogTemplate ProjectChoiceDialog() {
+  DialogTemplate t;
+  t.caption = "Projekt ausw\x84hlen";
+  t.controls = {{Kind::kText, 0, "Laufwerk"},
+                {Kind::kCombo, 1010, ""},
+                {Kind::kText, 0, "Projekt"},
+                {Kind::kCombo, 1011, ""},
+                {Kind::kButton, 1, "OK"},
+                {Kind::kButton, 2, "Abbrechen"}};
+  return t;
+}
+
 }  // namespace
 
 std::string ResourceLibrary::string(int id) const {
@@ -54,7 +91,10 @@ std::optional<ResourceLibrary> LoadResourceLibrary(std::string_view name) {
   ResourceLibrary r;
   r.strings_[kFrameTitle] = "Vendrix Tragwerksplanung";
   r.menus_[kFrameMenu] = FrameMenu();
-  r.dialogs_[kAboutDialog] = DialogTemplate{"Info", {"Vendrix Tragwerksplanung", "Version", "OK"}, {}};
+  r.dialogs_[kAboutDialog] = DialogTemplate{"Info", {"Vendrix Tragwerksplanung", "Version", "OK"}, {}, {}};
+  r.dialogs_[kTemporarySaveDialog] = TemporarySaveDialog();
+  r.dialogs_[kChangeProjectDialog] = ChangeProjectDialog();
+  r.dialogs_[kProjectChoiceDialog] = ProjectChoiceDialog();
   return r;
 }
 

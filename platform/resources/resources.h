@@ -17,12 +17,29 @@ inline constexpr int kFrameTitle = 4000;
 inline constexpr int kFrameMenu = 102;
 inline constexpr int kAboutDialog = 103;
 
-// The fixed texts and fields of a dialog, in control order.
+// A control of a dialog template. The numbers are those the dialog's
+// procedure addresses; fixed texts have none.
+struct DialogControl {
+  enum class Kind { kText, kEdit, kCombo, kButton };
+  Kind kind = Kind::kText;
+  int id = 0;        // 0: a fixed text without number
+  std::string text;  // code page 850: the fixed text, a label or a button's text
+};
+
+// A dialog's caption, fixed texts and fields, and the controls of its
+// template in their order on the dialog (one row each; a button row holds
+// the buttons that follow one another).
 struct DialogTemplate {
   std::string caption;             // code page 850
   std::vector<std::string> texts;  // code page 850
   std::vector<std::string> fields;
+  std::vector<DialogControl> controls;
 };
+
+// Dialogs of the position menu and of the change of project.
+inline constexpr int kTemporarySaveDialog = 112;  // yes (6) / no (7)
+inline constexpr int kChangeProjectDialog = 113;  // 1010 drive, 1009 name; buttons 1, 2, 3
+inline constexpr int kProjectChoiceDialog = 114;  // combo boxes 1010 drives, 1011 names; buttons 1, 2
 
 class ResourceLibrary {
  public:
