@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/tessera/tessera.h"
 #include "screen/tests/grid_fixture.h"
 #include "screen/tests/test_support.h"
+#include "screen/window_layer.h"
 
 namespace vx::input {
 namespace {
@@ -466,6 +468,52 @@ TEST(FieldWaits, DelaySleepsUntilTheSecondsHavePassed) {
     ASSERT_EQ(r.status, 0) << r.reason;
     EXPECT_GE(after - before, 1000 * 2 - start.millisecond);
     EXPECT_LT(after - before, 3000);
+  }
+}
+
+// The wait for a button's release: a click is released within the first
+// wait of two seconds; a button still down after five waits is held (later
+// calls answer at once, and the release is seen after the next event).
+TEST(FieldWaits, ReleaseOfTheMouseButton) {
+  struct Step {
+    std::int32_t button, held;
+    long long waitedMs;
+  };
+  struct Case {
+    const char* script;
+    std::vector<Step> steps;  // one Lmtast after each event
+  };
+  const Case cases[] = {
+      {"click 10 10", {{0, 0, 2000}}},
+      {"press 10 10\ntick\nrelease", {{1, 1, 10000}, {1, 1, 0}, {0, 1, 0}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Step> got;
+    const auto r = console::RunScripted(c.script, [&] {
+      vx::testing::UseClassOnRunningConsole(0);
+      vx::testing::InstallProcedures();
+      maske()[kMouseFlag] = 1;
+      console::Services& clock = console::Current().services();
+      for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        std::int32_t scan, character, kind;
+        std::array<char, 2> text{};
+        while (WaitForEvent(scan, character, kind, text) == 0) {
+        }
+        const long long before = console::ToMs(clock.now());
+        std::int32_t button = -7;
+        Lmtast(button);
+        got.push_back({button, maske()[kButtonHeld], console::ToMs(clock.now()) - before});
+      }
+      return 0;
+    });
+    ASSERT_EQ(r.status, 0) << c.script << ": " << r.reason;
+    ASSERT_EQ(got.size(), c.steps.size()) << c.script;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].button, c.steps[i].button) << c.script << " step " << i;
+      EXPECT_EQ(got[i].held, c.steps[i].held) << c.script << " step " << i;
+      EXPECT_GE(got[i].waitedMs, c.steps[i].waitedMs) << c.script << " step " << i;
+      EXPECT_LT(got[i].waitedMs, c.steps[i].waitedMs + 1000) << c.script << " step " << i;
+    }
   }
 }
 
