@@ -332,8 +332,9 @@ std::int32_t ChosenDescription() {
 std::int32_t TakeChosenPosition() {
   MenuWork& w = menuWork();
   project::Compos& pos = compos();
-  if (w.copy == 0) TakeUserLock();
+  // compos first: the user test works on its record in the list.
   TakeWorkingPosition();
+  if (w.copy == 0) TakeUserLock();
   // The input and the extra files to their work copies: a copy that failed
   // has been reported and the position is not taken.
   if (CopyPositionWorkFiles() != 0) return kToName;
