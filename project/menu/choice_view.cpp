@@ -132,9 +132,21 @@ bool InListArea(const Layout& l) {
 void ShowPositionChoice(std::int32_t count, Text<16>& name, std::int32_t& number, std::int32_t mode) {
   project::Commal& c = commal();
   const bool single = mode == 1;
+  auto closeFile = [&] {
+    if (c.positionAction == kBatchAction) return;
+    std::int32_t s = 0;
+    project::CloseUnit(project::kChoiceChannel, s);
+  };
   if (count <= 0) {
+    closeFile();
     c.inputReturnCode = 0;
     return;
+  }
+  // A list shown again without a new search reads the file as the last
+  // view left it, which closed it.
+  if (!project::UnitOpen(project::kChoiceChannel)) {
+    std::int32_t s = 0;
+    project::OpenChoiceFile(s);
   }
   const std::int32_t mask =
       (single ? kSingleMask : kMarkingMask) + (project::vdx_pos().matProgram ? kMatMaskOffset : 0);
@@ -214,10 +226,7 @@ void ShowPositionChoice(std::int32_t count, Text<16>& name, std::int32_t& number
     }
   }
 
-  if (c.positionAction != kBatchAction) {
-    std::int32_t s = 0;
-    project::CloseUnit(project::kChoiceChannel, s);
-  }
+  closeFile();
   Lmfill(kAreaRow, kAreaColumn, kAreaRows, kAreaColumns, 2);
   c.inputReturnCode = code;
 }
