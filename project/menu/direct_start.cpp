@@ -32,7 +32,6 @@ constexpr std::int32_t kFreeBindings = 2;
 // The page codes of the new-position page and of its taking.
 constexpr std::int32_t kTaken = 0;
 constexpr std::int32_t kPageTaken = 1;
-constexpr std::int32_t kBackToName = 5;
 
 // The end of the program: the screen system ends, the process with it.
 [[noreturn]] void Stop(int status, const std::string& why) {

@@ -227,6 +227,8 @@ TEST_F(DirectStart, NewPositionIsCreatedAndTheSecondCallEnds) {
   const Case cases[] = {
       {kUnnamedPosition.data(), "                ", "type NEU 1\n", "NEU 1"},
       {"NEU 2", "NEU 2           ", "", "NEU 2"},
+      // A name that looks like the mark is a name like any other.
+      {"4776200176", "4776200176      ", "", "4776200176"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
