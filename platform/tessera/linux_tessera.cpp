@@ -666,7 +666,7 @@ std::int32_t LinuxTessera::TemporarySpeichernDlg(WindowHandle owner) {
   r.resource = kTemporarySaveDialog;
   r.caption = Cp("Eingabe nicht gespeichert");
   r.texts = {Cp("Die Eingabe wurde ohne Speichern verlassen."),
-             Cp("Soll sie vorläufig gespeichert werden?")};
+             Cp("Soll die bisherige Eingabe vorläufig gespeichert werden?")};
   const DialogResult result = CurrentDialogHost().ModalDialog(r);
   return (result.button == Button::kOk || result.button == Button::kYes) ? 1 : 0;
 }
