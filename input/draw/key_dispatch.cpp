@@ -104,11 +104,7 @@ bool ListStep(std::int32_t e, std::int32_t heldButton, std::int32_t& keyCode, st
       const auto t = static_cast<std::size_t>(std::clamp(next > 0 ? next : e, 1, 25) - 1);
       m[kTargetRow] = p.cellRows[t];
       m[kTargetColumn] = p.cellColumns[t];
-      std::int32_t x1, x2, y1, y2;
-      Lmxypi(m[kTargetColumn], 1, x1, x2, m[kTargetRow], y1, y2);
-      m[kMouseMoveRequest] = 1;
-      m[kMouseMoveX] = x1;
-      m[kMouseMoveY] = y1;
+      RequestPointerAtCell(m[kTargetColumn], m[kTargetRow]);
     }
     if (p.definedKind == 4 || p.definedKind == -4) return false;
     keyCode = 13;
@@ -333,19 +329,39 @@ void Lmchkz(std::span<char> buffer, std::int32_t length) {
                        ((up ? p.cursor > 0 : p.cursor < p.count) || p.definedKind < 0 || p.scroll != 0);
     std::int32_t next = 0;
     if (walks) Lmchkt(up ? -1 : 1, p.cursor, next);
+    const std::int32_t leave = up ? 2 + 4 * mode : 4 + 3 * mode;
     if (next == 0) {
-      c.exitCode = up ? 2 + 4 * mode : 4 + 3 * mode;
+      c.exitCode = leave;
       return;
+    }
+    const std::int32_t count = std::clamp(p.count, 0, 25);
+    const std::int32_t edge = up ? 1 : count, other = up ? count : 1;
+    // A list that does not scroll wraps around in Lmchkt already, past its
+    // disabled entries.
+    if (p.cursor == edge && p.scroll != 0) {
+      // At the end of the whole list; else the window moves by one entry.
+      const bool atEnd = up ? p.first <= 1 : p.first + count - 1 >= p.total;
+      if (next == other && atEnd) {
+        if (p.definedKind >= 0) {
+          c.exitCode = leave;
+          return;
+        }
+        next = edge;
+        Belmsk(1);
+        if (p.workingKind == 4)
+          Lmeumr(p.cellRows[static_cast<std::size_t>(edge - 1)], p.cellColumns[static_cast<std::size_t>(edge - 1)],
+                 p.width, 13, 1);
+      } else if (!atEnd) {
+        m[kTargetRow] = p.cellRows[static_cast<std::size_t>(edge - 1)];
+        Lmpscr(1, buffer, length);
+        return;
+      }
     }
     const std::size_t e = static_cast<std::size_t>(std::clamp(next, 1, 25) - 1);
     m[kTargetRow] = p.cellRows[e];
     m[kTargetColumn] = p.cellColumns[e];
     c.exitCode = kExitCursor;
-    std::int32_t x1, x2, y1, y2;
-    Lmxypi(m[kTargetColumn], 1, x1, x2, m[kTargetRow], y1, y2);
-    m[kMouseMoveRequest] = 1;
-    m[kMouseMoveX] = x1;
-    m[kMouseMoveY] = y1;
+    RequestPointerAtCell(m[kTargetColumn], m[kTargetRow]);
     Lmpulb();
   };
   if (key == 13) {
@@ -431,6 +447,19 @@ void wdelay(std::int16_t seconds) {
     // Sleep to the next full second instead of reading the clock in a loop.
     s.sleepMs(std::max(10, 1000 - s.now().millisecond));
   }
+}
+
+void RequestPointerAtCell(std::int32_t column, std::int32_t row) {
+  if (column < 1 || row < 1) return;
+  Maske& m = maske();
+  std::int32_t x1, x2, y1, y2;
+  Lmxypi(column, 1, x1, x2, row, y1, y2);
+  m[kMouseMoveRequest] = 1;
+  m[kMouseMoveX] = x1;
+  m[kMouseMoveY] = y1;
+  if (m[kMouseFlag] != 1) return;
+  m[kMouseX] = (x1 + x2) / 2;
+  m[kMouseY] = (y1 + y2) / 2;
 }
 
 std::int32_t ReadButton(std::int16_t& dx, std::int16_t& dy) {

@@ -29,16 +29,7 @@ std::string Capitals(std::string_view s) {
   return out;
 }
 
-// The mouse pointer is asked to go to the top-left pixel of a cell.
-void MovePointerTo(std::int32_t column, std::int32_t row) {
-  if (column < 1 || row < 1) return;
-  Maske& m = maske();
-  std::int32_t x1, x2, y1, y2;
-  Lmxypi(column, 1, x1, x2, row, y1, y2);
-  m[kMouseMoveRequest] = 1;
-  m[kMouseMoveX] = x1;
-  m[kMouseMoveY] = y1;
-}
+void MovePointerTo(std::int32_t column, std::int32_t row) { RequestPointerAtCell(column, row); }
 
 // Takes entry n (or none when it is disabled), or deselects when n is 0.
 void Take(std::int32_t n) {
@@ -509,7 +500,10 @@ void Lmpscr(std::int32_t rows, std::span<char> text, std::int32_t length) {
   if (column < barColumn || column > barColumn + 2 || count == 0) return;
   const std::int32_t row = m[kTargetRow];
   const std::int32_t lastRow = p.listRow + count - 1;
-  const std::int32_t pixelRow = (m[kGridHeight] + 1) * row / std::max(1, m[kBottomRow]);
+  // The middle pixel of the mouse row: the row's end would lie on the first
+  // pixel of the next row, so that the up arrow of a list at its first
+  // entry would take the thumb.
+  const std::int32_t pixelRow = m[kGridTop] + (m[kGridHeight] + 1) * (2 * row - 1) / (2 * std::max(1, m[kBottomRow]));
   if (rows == 0 && pixelRow >= m[kThumbTop] && pixelRow <= m[kThumbBottom] && m[kThumbBottom] > 0) {
     p.thumbDrag = 1;
     Lmscpf(7);

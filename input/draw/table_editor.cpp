@@ -509,11 +509,7 @@ void Lmbalk(std::int32_t mode, std::int32_t& thumb, std::int32_t column, std::in
     }
     if (!WaitWhileButtonHeld()) break;
   }
-  std::int32_t x1, x2, y1, y2;
-  Lmxypi(column, 1, x1, x2, thumb, y1, y2);
-  m[kMouseMoveRequest] = 1;
-  m[kMouseMoveX] = x1;
-  m[kMouseMoveY] = y1;
+  RequestPointerAtCell(column, thumb);
 }
 
 void Tabpar(std::int32_t& column, std::int32_t& firstRow, std::int32_t& lastRow, std::int32_t rowsLess) {

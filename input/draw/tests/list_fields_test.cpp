@@ -113,6 +113,38 @@ TEST_F(ListFieldTest, NumberFieldChoosesFromItsList) {
   }
 }
 
+// Kind 3: the list names its entries by digits. The digit of an enabled
+// entry accepts the field at once; any other digit, or that of a disabled
+// entry, is passed over without a beep; a click takes the entry's value.
+TEST_F(ListFieldTest, KindThreeTakesTheDigitOfAnEnabledEntry) {
+  struct Case {
+    const char* script;
+    float value;
+  };
+  const Case cases[] = {
+      {"type 3", 3},
+      {"type 2\ntype 5\ntype 0\ntype 1", 1},  // entry 2 disabled, no entries 5 and 0
+      {"type 3,5", 3},                           // the 3 already accepted the field
+      {"click 31 7", 3},
+      {"type 5\nkey enter", 1},  // nothing typed: the value stays
+  };
+  for (const Case& c : cases) {
+    std::int32_t code = -7;
+    float value = -7;
+    const auto r = Run(c.script, [&] {
+      ThreeEntries(3);
+      Mpull& p = mpull();
+      for (std::size_t i = 0; i < 3; ++i) p.values[i] = static_cast<float>(i + 1);
+      p.disabled[1] = 1;
+      Numein(10, 5, 2, "I1", 1, 0, code, 0, value, -1e30f, 1e30f);
+    });
+    ASSERT_EQ(r.status, 0) << c.script << ": " << r.reason;
+    EXPECT_EQ(code, 0) << c.script;
+    EXPECT_FLOAT_EQ(value, c.value) << c.script;
+    EXPECT_EQ(r.beeps, 0) << c.script;
+  }
+}
+
 // A multiple-choice list on a text field: each click or Enter toggles an
 // entry's mark; a list defined as 4 or -4 stays open until ESC, which
 // accepts the marks, kind 6 ends the field after one toggle. The marks are

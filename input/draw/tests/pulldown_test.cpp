@@ -326,6 +326,36 @@ TEST_F(ScrollingList, TrackArrowsAndTheEndOfTheList) {
   EXPECT_EQ(mpull().entryTexts[0].view().substr(0, 6), "Pos 36");
 }
 
+// During a scroll the thumb's image moves down with the window; the strip
+// it uncovers takes the track's colour. Scrolled back by the up arrow, a
+// thumb that would move down against the scroll stays where it was.
+TEST_F(ScrollingList, ThumbImageMovesWithTheScroll) {
+  const Maske& m = maske();
+  std::int32_t x1, x2, y1, y2;
+  Lmxypi(40, 2, x1, x2, 6, y1, y2);
+  const std::int32_t left = x1 + 2, right = x2 - 2;
+  auto image = [&](std::int32_t top, std::int32_t bottom) {
+    return console::Current().surface().toImage().copy(left, top, right - left + 1, bottom - top + 1);
+  };
+  const std::int32_t top = m[kThumbTop], bottom = m[kThumbBottom];
+  const QImage thumb = image(top, bottom);
+  ASSERT_EQ(ClickBar(17), 7);
+  const std::int32_t newTop = m[kThumbTop];
+  ASSERT_GT(newTop, top);
+  EXPECT_EQ(m[kThumbBottom] - newTop, bottom - top) << "same length";
+  EXPECT_EQ(image(newTop, m[kThumbBottom]), thumb) << "the thumb's image, moved";
+  const auto track = static_cast<std::uint8_t>(SlotColour(9));
+  const std::int32_t strip = std::min(bottom, newTop - 1) - top + 1;
+  EXPECT_EQ(vx::testing::CountOf(track, left, right, top, std::min(bottom, newTop - 1)), strip * (right - left + 1));
+
+  // A thumb correction that points down while the window moves up: the
+  // thumb keeps its place.
+  maske()[kThumbTop] = 75;
+  maske()[kThumbBottom] = 75 + (bottom - top);
+  ASSERT_EQ(ClickBar(5), -1);
+  EXPECT_EQ(m[kThumbTop], 75);
+}
+
 TEST_F(ScrollingList, MarksOutOfViewSurvive) {
   Mark(3);
   while (mpull().first + 14 < 20) ClickBar(17);
