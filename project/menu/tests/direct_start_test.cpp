@@ -179,27 +179,71 @@ TEST_F(DirectStart, FailedInputCopyEndsTheProgramAndLeavesThePositionFree) {
 }
 
 // The second call after an input left without saving ends the input as
-// the menu does (here before step 1: no question, bindings freed, the
-// position unlocked) and then the program.
+// the menu does and then the program: before step 1 without a question,
+// from step 1 on with the question of dialog 112; kept, the input is saved
+// through the save hook and the bindings are written.
 TEST_F(DirectStart, SecondCallAfterUnsavedInputEndsTheProgram) {
-  argument_ = "WAND 1";
-  const auto r = Run("", [&] {
-    project::commal().positionAction = 3;
-    Modifi(argument_);
-    actions_.push_back(project::commal().positionAction);
-    project::commal().inputReturnCode = 3;
-    project::SaveHookInputStep() = 0;
-    HoldBindings();
-    project::commal().positionAction = 3;
-    Modifi(argument_);
-    actions_.push_back(-1);  // never reached
-  });
+  struct Case {
+    const char* name;
+    std::int16_t step;
+    const char* script;
+    bool asked, kept;
+  };
+  const Case cases[] = {
+      {"before step 1", 0, "", false, false},
+      {"not kept", 2, "answer 112 no\n", true, false},
+      {"kept", 2, "answer 112 yes\n", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(ProjectFile("dat0001.016"), {"Bindungen 1"});
+    actions_.clear();
+    take_.Clear();
+    hookRuns_ = 0;
+    InstallSaveHook();
+    argument_ = "WAND 1";
+    const auto r = Run(c.script, [&] {
+      project::commal().inputReturnCode = 0;
+      project::commal().positionAction = 3;
+      Modifi(argument_);
+      actions_.push_back(project::commal().positionAction);
+      project::commal().inputReturnCode = 3;
+      project::SaveHookInputStep() = c.step;
+      HoldBindings();
+      project::commal().positionAction = 3;
+      Modifi(argument_);
+      actions_.push_back(-1);  // never reached
+    });
+    EXPECT_EQ(r.status, 0) << r.reason;
+    EXPECT_EQ(actions_, std::vector<std::int32_t>{3});
+    EXPECT_EQ(r.dialogs.size(), c.asked ? 1u : 0u);
+    EXPECT_EQ(hookRuns_, c.kept ? 1 : 0);
+    EXPECT_EQ(Count("UnLockPosition"), 1u);
+    EXPECT_FALSE(project::boundLoads().allocated);
+    // Written by the store when kept; untouched otherwise.
+    EXPECT_EQ(ReadLines(ProjectFile("dat0001.016")) == std::vector<std::string>{"Bindungen 1"}, !c.kept);
+    const auto list = ReadList();
+    EXPECT_EQ(list[0].values[14], c.kept ? 1 : 0);
+    EXPECT_EQ(list[0].user.str(), c.kept ? std::string(1, '\0') + std::string(49, ' ') : Text<50>("MEIER").str());
+    // The next case starts from a free position with a regular save.
+    auto fresh = list;
+    fresh[0].user = Text<50>();
+    fresh[0].values = {};
+    WriteList(fresh);
+  }
+}
+
+// A position that another user has open is opened after the lock message;
+// its record keeps that user (the save will be refused).
+TEST_F(DirectStart, PositionOfAnotherUserOpensAfterTheLockMessage) {
+  argument_ = "WAND 2";
+  const auto r = MainLoop("answer 112 no\n", 3);
   EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(Count("Message_LockPosition"), 1u);
   EXPECT_EQ(actions_, std::vector<std::int32_t>{3});
-  EXPECT_EQ(Count("TemporarySpeichernDlg"), 0u);
-  EXPECT_EQ(Count("UnLockPosition"), 1u);
-  EXPECT_FALSE(project::boundLoads().allocated);
-  EXPECT_EQ(ReadLines(ProjectFile("dat0001.016")), std::vector<std::string>{"Bindungen 1"});
+  EXPECT_EQ(project::compos().number, 2);
+  EXPECT_EQ(inputAtStart_, std::vector<std::string>{"Eingabe 2"});
+  EXPECT_EQ(UserOf(2), Text<50>("SCHULZ").str());
 }
 
 // Saving an existing position ends the main loop on its own: the input
