@@ -4,6 +4,7 @@
 
 #include "platform/console/console.h"
 #include "project/menu/menu_pages.h"
+#include "project/dispatch.h"
 #include "project/menu/position_menu.h"
 #include "project/records.h"
 #include "screen/window_layer.h"
@@ -57,6 +58,22 @@ std::vector<std::string> MenuFixture::Args(std::string_view operation, std::size
   std::vector<std::string> out;
   for (const auto& c : take_.calls(operation)) out.push_back(arg < c.args.size() ? c.args[arg] : std::string());
   return out;
+}
+
+void MenuFixture::WriteProgramNames() {
+  // Record n - 64 holds the program of number n.
+  project::ProgramNameRecord r;
+  r.name1 = "maswin";
+  r.name2 = "mascal";
+  r.title = "Mauerwerk nach Eurocode";
+  std::string bytes(static_cast<std::size_t>(734 - 64 - 1) * project::kProgramNameRecordLength, ' ');
+  bytes += project::EncodeProgramNameRecord(r);
+  WriteBytes(Work("pronamew"), bytes);
+}
+
+bool MenuFixture::ReadStapcom(project::Stapcom& s) const {
+  if (!Exists("p1w/stapcom")) return false;
+  return project::ParseStapcom(ReadLines("p1w/stapcom"), s) == 0;
 }
 
 std::string MenuFixture::DumpRow(const std::string& name, int n) const {

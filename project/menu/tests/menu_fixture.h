@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/console/run.h"
+#include "project/handover.h"
 #include "project/menu/tests/direct_fixture.h"
 
 namespace vx::menu::testing {
@@ -37,6 +38,12 @@ class MenuFixture : public DirectFixture {
   // an operation of the services.
   static std::vector<std::string> Boxes(const console::ScriptedResult& r);
   std::vector<std::string> Args(std::string_view operation, std::size_t arg = 0) const;
+  // The program-name file of the work folder with the record of "K.734".
+  void WriteProgramNames();
+  // The 43 lines of the chain file "STAPCOM" as read back; false when it
+  // is not there.
+  bool ReadStapcom(project::Stapcom& s) const;
+
   // Row n (from 1) of the cells of the script's "dump NAME".
   std::string DumpRow(const std::string& name, int n) const;
 

@@ -1,0 +1,111 @@
+// The entry into the menu after an input and the ways out of it: the end of
+// the program with and without a write-protected project, the batch page
+// and the mat program's masks and messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "project/load_bindings.h"
+#include "project/menu/tests/menu_fixture.h"
+#include "project/records.h"
+#include "project/save_position.h"
+
+namespace vx::menu {
+namespace {
+
+class LeaveMenu : public testing::MenuFixture {};
+
+TEST_F(LeaveMenu, EscapeWritesTheChainFilesAndEnds) {
+  const auto r = Once("key Esc\n");
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(r.reason, "ENDE");
+  EXPECT_TRUE(passes_.empty());
+  EXPECT_TRUE(Exists("p1w/stapcom"));
+  EXPECT_EQ(ReadLines(ProjectFile("LPOSN")).size(), 5u);
+}
+
+// While the project is write-protected the menu takes no choice, and
+// leaving it writes neither the chain file nor the last position.
+TEST_F(LeaveMenu, WriteProtectedProjectTakesNoChoiceAndWritesNothing) {
+  take_.Script("Is_Projekt_Schreibgeschuzt", 1);  // the choice of item 2
+  take_.Script("Is_Projekt_Schreibgeschuzt", 1);  // the end
+  const auto r = Once("type 2\nkey Enter\ndump refused\nkey Esc\n");
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(r.reason, "ENDE");
+  EXPECT_TRUE(passes_.empty());
+  EXPECT_NE(DumpRow("refused", 1).find("POSITIONSMENUE"), std::string::npos);
+  EXPECT_FALSE(Exists("p1w/stapcom"));
+  EXPECT_FALSE(Exists(ProjectFile("LPOSN")));
+  const auto tested = Args("Is_Projekt_Schreibgeschuzt");
+  ASSERT_EQ(tested.size(), 2u);
+  for (const auto& path : tested) EXPECT_NE(path.find("C:\\VENDRIX\\W1\\D1\\plann"), std::string::npos) << path;
+}
+
+// An input left without saving (code 3) is ended before the menu opens:
+// the question only once the input got to step 1, the save hook on yes.
+TEST_F(LeaveMenu, InputLeftWithoutSavingIsEndedFirst) {
+  struct Case {
+    std::int16_t step;
+    const char* answer;
+    std::size_t questions;
+    int hookRuns;
+    bool bound;  // the bindings written into the position's bind file
+  };
+  const Case cases[] = {
+      {2, "yes", 1, 1, true},
+      {2, "no", 1, 0, false},
+      {0, "yes", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.step) + c.answer);
+    take_.Clear();
+    hookRuns_ = 0;
+    Write(ProjectFile("dat0001.016"), {"Bindungen 1"});
+    InstallSaveHook();
+    Choose(1);
+    project::SaveHookInputStep() = c.step;
+    project::commal().inputReturnCode = 3;
+    project::commal().positionAction = 3;
+    const auto r = Once(std::string("answer 112 ") + c.answer + "\nkey Esc\n");
+    EXPECT_EQ(r.status, 0) << r.reason;
+    EXPECT_EQ(Count("TemporarySpeichernDlg"), c.questions);
+    EXPECT_EQ(hookRuns_, c.hookRuns);
+    EXPECT_EQ(Count("UnLockPosition"), 1u);
+    EXPECT_FALSE(project::boundLoads().allocated);
+    EXPECT_EQ(ReadLines(ProjectFile("dat0001.016")) != std::vector<std::string>{"Bindungen 1"}, c.bound);
+  }
+}
+
+// The batch page left with Escape comes back to the menu.
+TEST_F(LeaveMenu, BatchPageLeftReturnsToTheMenu) {
+  const auto r = Once("type 3\nkey Enter\ndump batch\nkey Esc\ndump menu\nkey Esc\n");
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(r.reason, "ENDE");
+  EXPECT_EQ(DumpRow("batch", 1).find("POSITIONSMENUE"), std::string::npos);
+  EXPECT_NE(DumpRow("menu", 1).find("POSITIONSMENUE"), std::string::npos);
+}
+
+// The mat program: masks 200 higher, messages 2000 lower (here from a mask
+// file with the mat program's menu, choose page and name frame).
+TEST_F(LeaveMenu, MatProgramUsesItsOwnMasksAndMessages) {
+  const std::string mat =
+      "  219\r\n    1*\r\n 3 3 1 20\r\n PLANMENUE\r\n-\r\n    5\r\n 7 25 2 30 1 2702 0\r\n"
+      " Neuer Plan                1\r\n Plan bearbeiten           2\r\n#\r\n"
+      "  232\r\n    1*\r\n 3 3 1 20\r\n PLAN BEARBEITEN\r\n#\r\n"
+      "  205\r\n    1*\r\n 8 3 1 14\r\n Plan      :\r\n#\r\n"
+      " 2100\r\n    2*\r\n 12 10 1 40 0 0\r\nDer Plan ist nicht vorhanden.\r\n#\r\n";
+  WriteBytes("hoqx.msk", ReadBytes("hoqx.msk") + mat);
+  project::vdx_pos().matProgram = true;
+  const auto r = Once("dump menu\ntype 2\nkey Enter\ntype WAND 9\nkey Enter\n");
+  project::vdx_pos().matProgram = false;
+  EXPECT_NE(DumpRow("menu", 3).find("PLANMENUE"), std::string::npos) << DumpRow("menu", 3);
+  const auto boxes = Boxes(r);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(Trimmed(boxes[0]), "Der Plan ist nicht vorhanden.");
+  EXPECT_NE(DumpRow("final", 3).find("PLAN BEARBEITEN"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vx::menu
