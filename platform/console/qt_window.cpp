@@ -388,8 +388,17 @@ TemplateDialog::TemplateDialog(QWidget* owner, int resource, const QString& capt
       }
       case WindowControl::Kind::kEdit:
       case WindowControl::Kind::kCombo: {
-        if (c.kind == WindowControl::Kind::kEdit) w = new QLineEdit(c.text, this);
-        else w = new QComboBox(this);
+        // Room for a project name (37 characters) in lists and fields.
+        constexpr int kShownCharacters = 30;
+        if (c.kind == WindowControl::Kind::kEdit) {
+          w = new QLineEdit(c.text, this);
+          w->setMinimumWidth(w->fontMetrics().averageCharWidth() * kShownCharacters);
+        } else {
+          auto* combo = new QComboBox(this);
+          combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+          combo->setMinimumContentsLength(kShownCharacters);
+          w = combo;
+        }
         if (label) {
           label->setBuddy(w);
           grid->addWidget(w, row++, 1);
