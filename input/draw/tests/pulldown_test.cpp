@@ -3,6 +3,8 @@
 // the rectangle saved under a list.
 #include "input/draw/pulldown.h"
 
+#include "input/draw/field_editors.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -374,6 +376,145 @@ TEST_F(ScrollingList, MarksOutOfViewSurvive) {
   Lmpge1(1, p.first, std::span<std::int32_t>(mpull().entryWords.data(), 15), 15);
   Lmpge1(0, 1, all, 50);
   for (std::int32_t n = 1; n <= 50; ++n) EXPECT_EQ(all[static_cast<std::size_t>(n - 1)], (n == 3 || n == 20 || n == 48) ? 1 : 0) << n;
+}
+
+// The outline of a run of cells: mode 1 exactly around the cells, other
+// modes one pixel wider on each side, and those not on the bottom row, not
+// for list kinds 3, 4 and above 5, and not while the field's list sits at
+// the field's own cell.
+TEST(CellOutline, ModesAndWhereNothingIsDrawn) {
+  struct Case {
+    const char* name;
+    std::int32_t row, mode, kind, listRow;
+    bool exact, wide;  // outline at the cells' left pixel, one to the left
+  };
+  const Case cases[] = {
+      {"mode 1", 10, 1, 0, 0, true, false},
+      {"mode 0", 10, 0, 0, 0, false, true},
+      {"mode 1 on a kind-4 list", 10, 1, 4, 3, true, false},
+      {"bottom row", 25, 0, 0, 0, false, false},
+      {"kind 3", 10, 0, 3, 3, false, false},
+      {"kind 4", 10, 0, 4, 3, false, false},
+      {"kind 6", 10, 0, 6, 3, false, false},
+      {"kind 1 elsewhere", 10, 0, 1, 3, false, true},
+      {"kind 1 at the field", 10, 0, 1, 10, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vx::testing::UseClass(0);
+    maske()[kBottomRow] = 25;
+    mskcom().firstColumn = 20;
+    mskcom().row = c.row;
+    mpull().workingKind = c.kind;
+    mpull().listColumn = 20;
+    mpull().listRow = c.listRow;
+    std::int32_t x1, x2, y1, y2;
+    Lmxypi(20, 5, x1, x2, c.row, y1, y2);
+    Lmeumr(c.row, 20, 5, 13, c.mode);
+    const auto slot = static_cast<std::uint8_t>(SlotColour(13));
+    const int middle = (y1 + y2) / 2;
+    EXPECT_EQ(vx::testing::Px(x1, middle) == slot, c.exact);
+    EXPECT_EQ(vx::testing::Px(x1 - 1, middle) == slot, c.wide);
+    EXPECT_EQ(vx::testing::Px(x2 + 1, middle) == slot, c.wide);
+  }
+}
+
+// The reset after a field: the per-field settings apply to one field only.
+// A list in use loses its values, value texts and disabled flags (a number
+// field also its entry words, after a multiple-choice list has kept them as
+// marks); the take-over's list-built state keeps at most "built".
+TEST(ListReset, AfterEveryField) {
+  struct Case {
+    const char* name;
+    std::int32_t workingKind, textField, takeOverState;
+    std::int32_t entryWord;  // entry 2's word afterwards
+    std::int32_t first, takeOverStateAfter;
+    unsigned char marks;
+  };
+  const Case cases[] = {
+      {"no list", 0, 0, 2, 1, 4, 1, 0},
+      {"number field list", 1, 0, 1, 0, 1, 1, 0},
+      {"text field list", 1, 1, 0, 1, 1, 0, 0},
+      {"multiple choice", 4, 0, 2, 0, 1, 1, 0x40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vx::testing::UseClass(0);
+    MakeList(3, c.workingKind, c.workingKind);
+    std::fill(MarkBits().begin(), MarkBits().end(), 0);
+    Mpull& p = mpull();
+    mskcom().textField = c.textField;
+    p.first = 1;
+    if (c.workingKind == 0) p.first = 4;
+    p.entryWords[1] = 1;
+    p.disabled[2] = 1;
+    p.valueTexts[0].assign("STEEL");
+    p.open = 1;
+    p.total = 40;
+    p.scroll = 1;
+    p.yesNo = 1;
+    p.freeLayout = 1;
+    p.MessageNumber = 12;
+    p.HelpPictureNumber = 3;
+    p.takeOver = 1;
+    p.takeOverMarker.assign("LL");
+    p.takeOverState = c.takeOverState;
+    maske()[kTakeOverMask1 + 2] = 7;
+    Lmpull();
+    EXPECT_EQ(p.workingKind, 0);
+    EXPECT_EQ(p.yesNo, 0);
+    EXPECT_EQ(p.freeLayout, 0);
+    EXPECT_EQ(p.MessageNumber, 0);
+    EXPECT_EQ(p.HelpPictureNumber, 0);
+    EXPECT_EQ(p.takeOver, 0);
+    EXPECT_EQ(p.takeOverMarker.view(), "   ");
+    EXPECT_EQ(p.takeOverState, c.takeOverStateAfter);
+    EXPECT_EQ(maske()[kTakeOverMask1 + 2], 255);
+    EXPECT_EQ(p.first, c.first);
+    EXPECT_EQ(p.entryWords[1], c.entryWord);
+    EXPECT_EQ(MarkBits().front(), c.marks);
+    const bool list = c.workingKind > 0;
+    EXPECT_EQ(p.disabled[2], list ? 0 : 1);
+    EXPECT_EQ(p.values[0], list ? 0.0f : 1.5f);
+    EXPECT_EQ(p.valueTexts[0].view().substr(0, 5), list ? "     " : "STEEL");
+    EXPECT_EQ(p.open, list ? 0 : 1);
+    EXPECT_EQ(p.total, list ? 0 : 40);
+  }
+}
+
+// A list longer than its window opens with its scroll bar: arrows on its
+// first and last rows, the thumb at the top of the track. Opened again with
+// a negative first entry, the window starts at that entry and the thumb
+// moves there.
+TEST(ListOpening, ScrollBarAndANegativeFirstEntry) {
+  vx::testing::UseClass(0);
+  maske()[kBottomRow] = 25;
+  MakeList(15, 1, 1);
+  Mpull& p = mpull();
+  p.total = 50;
+  Lmpula(1);
+  EXPECT_EQ(p.scroll, 1);
+  const auto face = static_cast<std::uint8_t>(maske()[8]);
+  auto faces = [&](std::int32_t row) {
+    std::int32_t x1, x2, y1, y2;
+    Lmxypi(40, 2, x1, x2, row, y1, y2);
+    return vx::testing::CountOf(face, x1 + 3, x2 - 3, y1 + 3, y2 - 3);
+  };
+  EXPECT_GT(faces(5), 0) << "up arrow";
+  EXPECT_GT(faces(19), 0) << "down arrow";
+  std::int32_t x1, x2, trackTop, y2;
+  Lmxypi(40, 2, x1, x2, 6, trackTop, y2);
+  EXPECT_EQ(maske()[kThumbTop], trackTop);
+  const std::int32_t length = maske()[kThumbBottom] - maske()[kThumbTop];
+  Lmpula(0);
+
+  p.first = -20;
+  Lmpula(2);
+  EXPECT_EQ(p.first, 20);
+  EXPECT_EQ(p.scrollState, 0);
+  // (first - 1) / total of the track's 13 rows of 14 pixels.
+  EXPECT_EQ(maske()[kThumbTop], trackTop + 19 * 182 / 50);
+  EXPECT_EQ(maske()[kThumbBottom] - maske()[kThumbTop], length);
 }
 
 TEST(ListMouse, TrackingPressesTheEntryUnderThePointer) {
