@@ -10,7 +10,9 @@
 // fields and every entry of both lists as its texts; the answer's drive
 // field (an entry "[-D-]" or a letter) selects a drive, which refills the
 // project list with its first project selected, and its name field then
-// selects a project of that list.
+// selects a project of that list. That is how the scripted responder
+// answers; the window shows the real controls and drives the dialog objects
+// while they are open (ShownDialog below).
 #pragma once
 
 #include <cstdint>
