@@ -67,7 +67,7 @@ PageTexts TakePageTexts() {
   auto line = [](std::int32_t n, std::size_t length) { return std::string(input::msktxt(n).view().substr(0, length)); };
   for (std::int32_t k = 0; k < 3; ++k) t.options[static_cast<std::size_t>(k)] = line(k + 1, 25);
   t.calculate = line(4, width);
-  if (width >= 2) t.calculate[width - 2] = '\xaf';
+  if (width >= 3) t.calculate[width - 3] = '\xaf';  // character P4 - 2
   t.switchLabel = line(5, 20);
   t.pageLabel = line(6, 17);
   t.notFound = std::string(Trimmed(line(7, 26)));
@@ -87,11 +87,11 @@ void ErrorBox(const std::string& text) {
 
 bool HasWildcard(const Text<16>& name) { return name.view().find_first_of("*?") != std::string_view::npos; }
 
-// The program's first code, five times: the search takes only positions of
+// The program's own code, five times: the search takes only positions of
 // this program.
 std::array<Text<5>, 5> SearchCodes() {
   std::array<Text<5>, 5> codes;
-  codes.fill(commal().programCodes[0]);
+  codes.fill(commal().programCode);
   return codes;
 }
 
@@ -102,7 +102,7 @@ std::int32_t FindPosition(const Text<16>& name, const PageTexts& t) {
   project::Commal& c = commal();
   project::Compos& pos = compos();
   std::int32_t freeCount = 0, result = 0, number = 0, codeIndex = 1;
-  Text<5> code = c.programCodes[0];
+  Text<5> code = c.programCode;
   project::Possr(project::kPositionListUnit, c.positionListPages, project::kFindRegularSave, freeCount, result,
                  number, code, name, codeIndex, SearchCodes());
   if (result != 0 || number < 1) {
@@ -130,9 +130,9 @@ std::int32_t FindPosition(const Text<16>& name, const PageTexts& t) {
 Text<16> PresetName() {
   project::Commal& c = commal();
   const project::Compos& pos = compos();
-  if (pos.name.blank() || !(pos.programCode == c.programCodes[0])) return Text<16>();
+  if (pos.name.blank() || !(pos.programCode == c.programCode)) return Text<16>();
   std::int32_t freeCount = 0, result = 0, number = 0, codeIndex = 1;
-  Text<5> code = c.programCodes[0];
+  Text<5> code = c.programCode;
   project::Possr(project::kPositionListUnit, c.positionListPages, project::kFindRegularSave, freeCount, result,
                  number, code, pos.name, codeIndex, SearchCodes());
   return result == 0 && number >= 1 ? pos.name : Text<16>();
@@ -323,7 +323,7 @@ void Stapeiqw(std::int32_t& status) {
         // 5
         if (HasWildcard(name)) {
           std::int32_t count = 0, number = 0;
-          ChoosePositions(count, name, number, built, 1, c.programCodes[0]);
+          ChoosePositions(count, name, number, built, 1, c.programCode);
           code = c.inputReturnCode;
           if (code == input::kFieldBack) {
             step = Step::kName;

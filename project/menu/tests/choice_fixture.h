@@ -20,6 +20,7 @@
 #include "project/records.h"
 #include "project/save_position.h"
 #include "project/tests/position_fixture.h"
+#include "runtime/text.h"
 #include "runtime/textfile.h"
 #include "screen/screen_records.h"
 #include "screen/tests/grid_fixture.h"
@@ -83,14 +84,15 @@ class MenuPageFixture : public project::testing::PositionFixture {
         o);
   }
 
-  // The rows of the cells that a "dump NAME" of the script wrote.
+  // The rows of the cells that a "dump NAME" of the script wrote, as code
+  // page 850 (one byte a cell).
   std::vector<std::string> Dump(const std::string& name) const {
     std::ifstream in(root_ / (name + ".txt"), std::ios::binary);
     std::vector<std::string> rows;
     std::string line;
     while (std::getline(in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      rows.push_back(line);
+      rows.push_back(Utf8ToCp850(line));
     }
     return rows;
   }
