@@ -544,8 +544,12 @@ Next OutputPosition() {
     input::DrawStatusSeparators();
     TakeWorkingPosition();
     project::Compos& pos = compos();
+    // The title of the position's program; without the program-name file
+    // the program keeps its own.
     std::int32_t s = 0;
-    project::Pronsl(project::kProgramNameChannel, s, pos.programCode.view(), c.title);
+    project::Openan(project::kProgramNameChannel, s, 8, "pronamew", project::kOpenTest, project::kUnformatted,
+                    project::kDirect, 0, 4);
+    if (s == 1) project::Pronsl(project::kProgramNameChannel, s, pos.programCode.view(), c.title);
     BlankInvalid(pos.state, 34);
     BlankInvalid(pos.text2, 37);
     if (WritePositionHandover() != 0) {
