@@ -79,6 +79,7 @@ TEST_F(BatchPage, OptionsSetTheOutputAndTheConfirmedPositionIsChained) {
     std::vector<std::string> pageWrites;  // RW_Page_dbs calls after the read
   } cases[] = {
       {"option 0", "click 16 11\ntype MAUER2\nkey Enter\nkey Enter", 2, 0, {}},
+      {"option 0 by its hot key", "key Alt+0\ntype MAUER2\nkey Enter\nkey Enter", 2, 0, {}},
       {"option 2, preset", "type MAUER2\nkey Enter\nkey Enter\nkey Enter", 1, 1, {}},
       {"option 1 with page numbers",
        "click 16 12\ntype 1\nkey Enter\ntype 7\nkey Enter\ntype MAUER2\nkey Enter\nkey Enter\nkey Enter\nkey Enter",
@@ -163,15 +164,28 @@ TEST_F(BatchPage, PositionsThatCannotBeCalculatedAreReported) {
   }
 }
 
-// A pattern opens the choice list of the positions that can be calculated;
-// the chosen one is confirmed.
+// A pattern, or the " * " button, opens the choice list of the positions
+// that can be calculated; the chosen one is confirmed.
 TEST_F(BatchPage, PatternChoosesThePositionFromTheList) {
-  const Outcome o = Request("type MAU*\nkey Enter\ndump list\nclick 60 8\nkey Enter\nkey Enter");
-  EXPECT_EQ(o.run.status, 0) << o.run.reason;
-  EXPECT_EQ(DumpCells("list", 8, 59, 18), Padded(" MAUER2", 18));
-  EXPECT_EQ(DumpCells("list", 9, 59, 18), std::string(18, ' '));  // "OHNE" has no input
-  EXPECT_EQ(StapRecord(1), kMauer);
-  EXPECT_EQ(Started(), std::vector<std::string>{"mascal.EXE"});
+  struct Case {
+    const char* script;
+    const char* first, *second;  // the list's first two rows
+    const char* stap;
+  } cases[] = {
+      {"type MAU*\nkey Enter\ndump list\nclick 60 8\nkey Enter\nkey Enter", " MAUER2", "", kMauer},
+      {"click 35 6\nkey Enter\ndump list\nclick 60 9\nkey Enter\nkey Enter", " POS 1", " POS 2",
+       "POS 2           K.734   2   0       "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    files_.Clear();
+    const Outcome o = Request(c.script);
+    EXPECT_EQ(o.run.status, 0) << o.run.reason;
+    EXPECT_EQ(DumpCells("list", 8, 59, 18), Padded(c.first, 18));
+    EXPECT_EQ(DumpCells("list", 9, 59, 18), Padded(c.second, 18));  // "OHNE" has no input
+    EXPECT_EQ(StapRecord(1), c.stap);
+    EXPECT_EQ(Started(), std::vector<std::string>{"mascal.EXE"});
+  }
 }
 
 // The page's texts from mask 44: the buttons with their labels.

@@ -111,6 +111,7 @@ TEST_F(ChoiceView, SingleChoiceByKeysAndMouse) {
       {"click 60 10", 0, 3, "POS 3"},
       {"key Down\nkey Down\nkey Enter", 0, 2, "POS 2"},
       {"key Enter", 1, 0, ""},
+      {"click 10 3\nclick 60 9", 0, 2, "POS 2"},  // a click beside the list shows it again
       {"key Esc", 3, -1, "POS*"},  // left: nothing handed back
   };
   for (const auto& c : cases) {
