@@ -60,9 +60,11 @@ void Lmscpf(std::int32_t slot);
 void Lmdrag(std::int32_t& dx, std::int32_t& dy, std::int32_t& button);
 void Lmtast(std::int32_t& button);
 // Asks the window to move the mouse pointer to the top-left pixel of a cell
-// (the mouse-move request of `maske`). The stored mouse position takes the
-// middle of that cell at once, so that the next mouse step finds the
-// pointer where it was sent. Nothing for a cell off the grid.
+// (the mouse-move request of `maske`). With the mouse in use the stored
+// mouse position takes the middle of that cell at once and the cell becomes
+// the target and mouse cell, as the mouse step would make it once the
+// pointer arrived: Enter then takes the entry the pointer was sent to.
+// Nothing for a cell off the grid.
 void RequestPointerAtCell(std::int32_t column, std::int32_t row);
 // Reads the mouse button (0 none, 1 left, 2 right; 0 when the mouse is not
 // used), the pointer's movement since the stored position in dx and dy.

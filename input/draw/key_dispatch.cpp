@@ -460,6 +460,8 @@ void RequestPointerAtCell(std::int32_t column, std::int32_t row) {
   if (m[kMouseFlag] != 1) return;
   m[kMouseX] = (x1 + x2) / 2;
   m[kMouseY] = (y1 + y2) / 2;
+  m[kTargetRow] = m[kMouseCellRow] = row;
+  m[kTargetColumn] = m[kMouseCellColumn] = column;
 }
 
 std::int32_t ReadButton(std::int16_t& dx, std::int16_t& dy) {

@@ -113,6 +113,50 @@ TEST_F(ListFieldTest, NumberFieldChoosesFromItsList) {
   }
 }
 
+// A text field's single-choice list: the cursor keys walk the entries past
+// disabled ones (a list defined negative wraps around at its ends, a
+// positive one is left upwards), typed key letters select, and Enter or a
+// click takes the entry's value text.
+TEST_F(ListFieldTest, TextFieldChoosesFromItsList) {
+  struct Case {
+    std::int32_t kind;
+    bool secondDisabled;
+    const char* script;
+    std::int32_t code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, false, "key down\nkey down\nkey enter", 0, "BRICK "},
+      {1, false, "key down\nkey down\nkey down\nkey enter", 4, "STEEL "},  // Down from the last entry leaves
+      {1, false, "key up", 2, "STEEL "},                                     // Up from the first one leaves
+      {-1, false, "key up\nkey enter", 0, "BRICK "},                         // wraps to the last entry
+      {-1, false, "key down\nkey down\nkey down\nkey enter", 0, "STEEL "},  // and back to the first
+      {1, true, "key down\nkey enter", 0, "BRICK "},                         // entry 2 is passed over
+      {1, true, "click 31 6\nkey esc", 3, "STEEL "},                         // and cannot be clicked
+      {1, false, "type ti\nkey enter", 0, "TIMBER"},                         // by its key letters
+      {1, false, "type br\nkey enter", 0, "BRICK "},
+      {1, false, "click 31 6", 0, "TIMBER"},
+  };
+  for (const Case& c : cases) {
+    std::int32_t code = -7;
+    std::string field;
+    const auto r = Run(c.script, [&] {
+      ThreeEntries(c.kind);
+      Mpull& p = mpull();
+      // Keyed by their first two letters: key position 1, length 2.
+      for (std::size_t i = 0; i < 3; ++i) p.values[i] = 102;
+      if (c.secondDisabled) p.disabled[1] = 1;
+      char text[6];
+      Alfein(10, 5, 6, "STEEL", "", code, 0, text);
+      field = std::string(text, 6);
+    });
+    ASSERT_EQ(r.status, 0) << c.kind << " " << c.script << ": " << r.reason;
+    EXPECT_EQ(code, c.code) << c.kind << " " << c.script;
+    EXPECT_EQ(field, c.text) << c.kind << " " << c.script;
+    EXPECT_EQ(r.beeps, 0) << c.kind << " " << c.script;
+  }
+}
+
 // Kind 3: the list names its entries by digits. The digit of an enabled
 // entry accepts the field at once; any other digit, or that of a disabled
 // entry, is passed over without a beep; a click takes the entry's value.
