@@ -203,6 +203,9 @@ TEST_F(ListFieldTest, MultipleChoiceTogglesMarks) {
   const Case cases[] = {
       {4, "click 31 7\nkey esc", 0x20, "        "},
       {4, "click 31 6\nclick 31 7\nclick 31 6\nkey esc", 0x20, "        "},  // entry 2 twice: unmarked
+      // Enter marks the cursor entry and moves the cursor to the next one.
+      {4, "key down\nkey enter\nkey enter\nkey esc", 0xC0, "        "},
+      {4, "key down\nkey enter\nkey enter\nkey enter\nkey esc", 0xE0, "        "},
       {6, "click 31 6", 0x40, "        "},
       {6, "key down\nkey enter", 0x80, "        "},  // Enter on the cursor entry
       {-4, "click 31 7\nkey esc", 0x20, "STEEL   "},  // a negative kind leaves the list shown

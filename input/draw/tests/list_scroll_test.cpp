@@ -156,6 +156,8 @@ TEST_F(ScrollingListField, ScrolledByKeysArrowsTrackAndThumb) {
       {"up arrow at the top", Click(kBar, kRow) + "key esc", 4, {1}, {}},
       {"arrows", Click(kBar, kLastRow) + Click(kBar, kLastRow) + Click(kBar, kRow) + Click(31, 10) + "key esc", 4,
        {2, 3, 2}, {7}},
+      // A held arrow scrolls once; the list waits for the release.
+      {"held arrow", "press 38 19\ntick 3\nrelease\nkey esc", 4, {2}, {}},
       {"track", trackDown + trackDown + trackUp + "key esc", 4, {8, 15, 8}, {}},
       // 28 pixels down: the whole window.
       {"thumb", "press 38 6\nmove " + centre(8, kBar) + "\nrelease\nkey esc", 4, {16}, {}},
