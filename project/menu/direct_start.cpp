@@ -45,8 +45,9 @@ constexpr std::int32_t kPageTaken = 1;
 }
 
 // The argument as code page 850: the command line's text is UTF-8; a
-// character that the code page cannot hold becomes "?", which no position
-// name contains, so that such a name is reported as missing.
+// character that the code page cannot hold becomes "?", which the menu lets
+// into no name, so that such a name is reported as missing (or, for a new
+// position, sent back to the name field).
 Text<16> PositionName(std::span<const char> field) {
   std::string_view s(field.data(), field.size());
   s = s.substr(0, std::min(s.find('\0'), s.size()));
