@@ -116,6 +116,8 @@ TEST_F(DirectStart, EditOrPrintByTheStartFlagPreparesTheNamedPosition) {
     EXPECT_EQ(arbi[8], Padded("WAND 1", 16));
     EXPECT_EQ(arbi[9], Padded("dat0001.001", 14));
     EXPECT_EQ(arbi[10], "K.734");
+    EXPECT_EQ(arbi[11], "    1");
+    EXPECT_EQ(arbi[18], "maswin.EXE");
     EXPECT_EQ(UserOf(1), Text<50>("MEIER").str());
     EXPECT_EQ(CellText(25, 27, 8), " WAND 1 ");
     project::startState() = {};
@@ -124,6 +126,21 @@ TEST_F(DirectStart, EditOrPrintByTheStartFlagPreparesTheNamedPosition) {
     list[0].user = Text<50>();
     WriteList(list);
   }
+}
+
+// A position of the program's second code keeps that code, and the code
+// index goes with it to the save.
+TEST_F(DirectStart, PositionOfTheProgramsSecondCode) {
+  auto list = ReadList();
+  list[0].code = "K.735";
+  WriteList(list);
+  argument_ = "WAND 1";
+  const auto r = MainLoop("", 0);
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(project::compos().programCode, "K.735");
+  EXPECT_EQ(project::commal().programIndex, 2);
+  EXPECT_EQ(saves_, std::vector<std::int32_t>{0});
+  EXPECT_EQ(ReadList()[0].code, "K.735");
 }
 
 // The command line gives UTF-8; the list holds code page 850.
