@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "input/draw/field_draw.h"
@@ -26,6 +27,17 @@ using field::Draw;
 using field::Len;
 
 std::string gNumberFormat;
+// The edit buffer of a field whose loop returned for the list's owner to
+// refill the list; the next call of the editor goes on with it.
+std::optional<std::string> gSuspendedBuffer;
+
+// The buffer kept for a resumed edit of n characters (0: of any length).
+std::optional<std::string> TakeSuspended(std::size_t n) {
+  std::optional<std::string> kept;
+  if (mpull().scrollState > 0 && gSuspendedBuffer && (n == 0 || gSuspendedBuffer->size() == n)) kept = gSuspendedBuffer;
+  gSuspendedBuffer.reset();
+  return kept;
+}
 
 // A fault of the calling program: the text on standard error and in a
 // message box, then the program ends.
@@ -167,7 +179,10 @@ void Numein(std::int32_t column, std::int32_t row, std::int32_t formatLength, st
   Maske& m = maske();
   const std::int32_t sourceAtStart = fieldSourceNumber();
   std::int32_t removedSource = 0;
-  p.currentValue = value;
+  // A resumed edit keeps its state: the typed text and the list's current
+  // value.
+  std::optional<std::string> resumed = mode == 1 ? std::nullopt : TakeSuspended(0);
+  if (!resumed) p.currentValue = value;
   const std::int32_t defined = p.definedKind;
   p.workingKind = WorkingKind(defined);
 
@@ -244,9 +259,14 @@ void Numein(std::int32_t column, std::int32_t row, std::int32_t formatLength, st
       break;
     }
 
-    std::copy_n(shown.begin(), w, buffer.begin());
+    if (resumed && resumed->size() == buffer.size()) buffer = *resumed;
+    else std::copy_n(shown.begin(), w, buffer.begin());
+    resumed.reset();
     Strinp(column + w - 1, column, buffer, shown.substr(0, static_cast<std::size_t>(w)), w, row);
-    if (p.scrollState > 0) return;  // the list's owner refills it and calls again
+    if (p.scrollState > 0) {
+      gSuspendedBuffer = buffer;  // the list's owner refills it and calls again
+      return;
+    }
 
     code = c.exitCode;
     if (code > 0) {
@@ -344,7 +364,8 @@ void Alfein(std::int32_t column, std::int32_t row, std::int32_t length, std::str
   p.workingKind = WorkingKind(defined);
   p.yesNo = 0;
   const std::string original = Padded(text, n);
-  std::string buffer = original;
+  std::optional<std::string> resumed = mode == 1 ? std::nullopt : TakeSuspended(n);
+  std::string buffer = resumed ? *resumed : original;
   auto handBack = [&] {
     std::fill(resultText.begin(), resultText.end(), ' ');
     std::copy_n(buffer.begin(), std::min(n, resultText.size()), resultText.begin());
@@ -363,7 +384,10 @@ void Alfein(std::int32_t column, std::int32_t row, std::int32_t length, std::str
   }
 
   for (;;) {
-    if (p.workingKind > 0 && std::lround(p.currentValue) >= 0) {
+    if (resumed) {
+      // The current entry was found before the loop was suspended.
+      resumed.reset();
+    } else if (p.workingKind > 0 && std::lround(p.currentValue) >= 0) {
       // The current entry of the list from the field's text.
       std::int32_t current = 0;
       for (std::int32_t e = 0; e < std::clamp(p.count, 0, 25) && current == 0; ++e) {
@@ -387,6 +411,7 @@ void Alfein(std::int32_t column, std::int32_t row, std::int32_t length, std::str
 
     Strinp(column, column, buffer, original, length, row);
     if (p.scrollState > 0) {
+      gSuspendedBuffer = buffer;
       handBack();
       return;
     }

@@ -53,7 +53,7 @@ struct Seen {
 
 // The owning program: fills the window from the whole list's first entry
 // and edits the field until the list no longer waits for a refill.
-Seen EditScrollingField(std::int32_t kind) {
+Seen EditScrollingField(std::int32_t kind, const std::function<void(std::int32_t& code)>& edit) {
   Seen seen;
   Mpull& p = mpull();
   p = Mpull{};
@@ -70,8 +70,7 @@ Seen EditScrollingField(std::int32_t kind) {
     // The list keeps its words until the field ends; the owner sets the
     // total again as a program does for each call.
     p.total = kTotal;
-    char text[6];
-    Alfein(10, 5, 6, "", "", seen.code, 0, text);
+    edit(seen.code);
     if (p.scrollState <= 0) break;
     seen.firsts.push_back(p.first);
   }
@@ -89,7 +88,14 @@ class ScrollingListField : public ::testing::Test {
     tessera::SetTessera(nullptr);
     mpull() = Mpull{};
   }
-  Seen Run(const std::string& script, std::int32_t kind, console::ScriptedResult* result) {
+  Seen Run(const std::string& script, std::int32_t kind, console::ScriptedResult* result,
+           std::function<void(std::int32_t& code)> edit = {}) {
+    if (!edit) {
+      edit = [](std::int32_t& code) {
+        char text[6];
+        Alfein(10, 5, 6, "", "", code, 0, text);
+      };
+    }
     Seen seen;
     *result = console::RunScripted(script, [&] {
       vx::testing::UseClassOnRunningConsole(0);
@@ -100,7 +106,7 @@ class ScrollingListField : public ::testing::Test {
       m[kMouseX] = 5;
       m[kMouseY] = 5;
       for (int k = 0; k < 4; ++k) m[kTakeOverMask1 + k] = 255;
-      seen = EditScrollingField(kind);
+      seen = EditScrollingField(kind, edit);
       return 0;
     });
     return seen;
@@ -185,6 +191,28 @@ TEST_F(ScrollingListField, ScrolledByKeysArrowsTrackAndThumb) {
       for (const std::string& row : seen.rows) EXPECT_EQ(row, std::string(8, ' ')) << "the screen under the list";
     }
   }
+}
+
+// What was typed before a scroll is still in the field when the edit goes
+// on after the owner's refill.
+TEST_F(ScrollingListField, TypedTextSurvivesTheRefill) {
+  const std::string script = "type ab\n" + Click(kBar, kLastRow) + "key enter";
+  console::ScriptedResult r;
+  std::string text(6, '?');
+  Seen seen = Run(script, 1, &r, [&](std::int32_t& code) { Alfein(10, 5, 6, "", "", code, 0, text); });
+  ASSERT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(seen.firsts, std::vector<std::int32_t>{2});
+  EXPECT_EQ(seen.code, 0);
+  EXPECT_EQ(text, "ab    ");
+
+  float value = -7;
+  seen = Run("type 12\n" + Click(kBar, kLastRow) + "key enter", 1, &r, [&](std::int32_t& code) {
+    Numein(10, 5, 2, "I4", 1, 0, code, 0, value, -1e30f, 1e30f);
+  });
+  ASSERT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(seen.firsts, std::vector<std::int32_t>{2});
+  EXPECT_EQ(seen.code, 0);
+  EXPECT_FLOAT_EQ(value, 12);
 }
 
 }  // namespace
