@@ -103,10 +103,19 @@ bool StarPressed(const NameField& f) {
   return selected == 1;
 }
 
+// The kind of list a field opens stays in the list words until the next
+// field sets it; a field without a list clears it first.
+void NoList() {
+  Mpull& p = mpull();
+  p.definedKind = 0;
+  p.workingKind = 0;
+}
+
 // Edits a name field; returns the field's code.
 std::int32_t EditName(std::int32_t column, std::int32_t row, Text<16>& name) {
   std::int32_t code = 0;
   Text<16> edited;
+  NoList();
   input::Alfein(column, row, kNameLength, name.view(), name.view(), code, kEditing,
                 std::span<char>(edited.data(), edited.size()));
   if (code == input::kFieldAccepted || code == input::kFieldPageDown || code == input::kFieldNext) name = edited;
@@ -115,6 +124,7 @@ std::int32_t EditName(std::int32_t column, std::int32_t row, Text<16>& name) {
 void ShowName(std::int32_t column, std::int32_t row, const Text<16>& name) {
   std::int32_t code = 0;
   Text<16> shown;
+  NoList();
   input::Alfein(column, row, kNameLength, name.view(), name.view(), code, 1,
                 std::span<char>(shown.data(), shown.size()));
 }
@@ -425,6 +435,7 @@ Next ChoosePosition() {
       case ChooseStep::kCopyField: {
         std::int32_t code = 0;
         float result = static_cast<float>(w.copy);
+        NoList();
         input::Numein(38, 16, 2, "I1", static_cast<float>(w.copy), static_cast<float>(w.copy), code, kEditing,
                       result, 0.0f, 1.0f);
         if (code == input::kFieldBack) {
@@ -611,6 +622,11 @@ void ShowProject(const Text<2>& drive, const Text<38>& name) {
   Fnw(column + 31, row, 37, name.view().substr(0, 37));
 }
 
+// A number field stands at its list's position; the list opens right of
+// the two-digit field, so that a typed number that no entry holds is not
+// taken for the entry under the field.
+void OpenBesideField(std::int32_t fieldColumn) { mpull().listColumn = fieldColumn + 3; }
+
 // The program's own menu items of comhm as entries 5 and on of pull-down 1.
 void AddProgramItems() {
   Mpull& p = mpull();
@@ -682,13 +698,14 @@ MenuChoice MenuPage(float& value) {
     input::rdpull(1);
     AddProgramItems();
     RenameBatchItem();
-    const Mpull& p = mpull();
-    const std::int32_t column = p.listColumn, row = p.listRow;
+    const std::int32_t column = mpull().listColumn, row = mpull().listRow;
+    OpenBesideField(column);
     console::Current().store().setProjectChanged(false);
     SetProjectChangeLock(0);
     std::int32_t code = 0;
     float result = value;
     input::Numein(column, row, 2, "I2", value, value, code, kEditing, result, 1.0f, 99.0f);
+    NoList();
     SetProjectChangeLock(1);
     if (code == input::kFieldAccepted) value = result;
     if (console::Current().store().projectChanged()) {
@@ -803,10 +820,14 @@ std::int32_t NewPositionPage() {
       case Step::kChoice: {
         input::rdmsk(kMenuMaskFile, 12);
         input::rdpull(1);
+        const input::PullDefinitions& defs = input::pullDefinitions();
+        mpull().definedKind = defs.count >= 1 ? defs.defs[0].kind : 0;
+        const std::int32_t column = mpull().listColumn, row = mpull().listRow;
+        OpenBesideField(column);
         std::int32_t code = 0;
         float result = choice;
-        input::Numein(mpull().listColumn, mpull().listRow, 2, "I1", choice, choice, code, kEditing, result, 1.0f,
-                      2.0f);
+        input::Numein(column, row, 2, "I1", choice, choice, code, kEditing, result, 1.0f, 2.0f);
+        NoList();
         if (code == input::kFieldBack) {
           step = Step::kName;
           break;

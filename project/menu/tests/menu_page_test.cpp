@@ -41,24 +41,52 @@ TEST_F(MenuPage, TypedValueFromFiveOnIsReturnedAtOnce) {
 TEST_F(MenuPage, FieldStartsWithTheValueOfTheLastAction) {
   struct Case {
     std::int32_t lastAction;
-    const char* heading;  // of the page the value opens, row 3
+    const char* shown;
+    const char* heading;  // of the page the value opens, row 3; "" returned at once
   };
   const Case cases[] = {
-      {0, "NEUE POSITION"}, {2, "NEUE POSITION"}, {1, "NEUE POSITION"}, {3, "POSITION BEARBEITEN"},
-      {7, "LISTE AUSGEBEN"},
+      {0, " 1", "NEUE POSITION"}, {2, " 1", "NEUE POSITION"}, {1, " 1", "NEUE POSITION"},
+      {3, " 2", "POSITION BEARBEITEN"}, {7, " 4", "LISTE AUSGEBEN"}, {12, " 8", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lastAction);
     project::commal().positionAction = c.lastAction;
-    Once("key Enter\n");
-    EXPECT_NE(DumpRow("final", 3).find(c.heading), std::string::npos) << DumpRow("final", 3);
+    const auto r = Once("dump menu\nkey Enter\n");
+    EXPECT_EQ(DumpRow("menu", 7).substr(24, 2), c.shown);
+    if (*c.heading != 0) {
+      EXPECT_NE(DumpRow("final", 3).find(c.heading), std::string::npos) << DumpRow("final", 3);
+    } else {
+      EXPECT_EQ(r.status, 0) << r.reason;
+      ASSERT_EQ(passes_.size(), 1u);
+      EXPECT_EQ(passes_[0].action, c.lastAction);
+    }
   }
-  // Back from action 12 the field holds 8: returned at once as 12 again.
-  project::commal().positionAction = 12;
-  const auto r = Once("key Enter\n");
+}
+
+// The program's own items (return states 9 and 14 in comhm) follow the four
+// of the library, numbered 5 and 10, beyond nine entries as a list of kind
+// -11 moved up; the mat programs name entry 3 after their rows.
+TEST_F(MenuPage, ProgramItemsFollowTheLibrarysFour) {
+  project::Comhm& h = project::comhm();
+  h.menuTexts[0] = Text<50>(Padded(" Lastabtrag", 26) + "09");
+  h.returnStates[0] = 9;
+  project::commal().programCodes[0] = "K.513";
+  const auto r = Once("dump menu\ntype 5\nkey Enter\n");
   EXPECT_EQ(r.status, 0) << r.reason;
   ASSERT_EQ(passes_.size(), 1u);
-  EXPECT_EQ(passes_[0].action, 12);
+  EXPECT_EQ(passes_[0].action, 9);
+  EXPECT_EQ(DumpRow("menu", 9).substr(27, 28), Padded(" Mattenreihen", 26) + " 3");
+  EXPECT_EQ(DumpRow("menu", 11).substr(27, 28), Padded(" Lastabtrag", 26) + " 5");
+
+  h.menuTexts[1] = Text<50>(Padded(" Zeichnung", 26) + "14");
+  h.returnStates[1] = 14;
+  project::commal().programCodes[0] = "K.734";
+  const auto r2 = Once("dump menu\ntype 10\nkey Enter\n");
+  ASSERT_EQ(passes_.size(), 1u);
+  EXPECT_EQ(passes_[0].action, 14);
+  // Ten entries: the list moves up by two rows.
+  EXPECT_EQ(DumpRow("menu", 5).substr(27, 14), " Neue Position");
+  EXPECT_EQ(DumpRow("menu", 14).substr(27, 28), Padded(" Zeichnung", 26) + "10");
 }
 
 }  // namespace
