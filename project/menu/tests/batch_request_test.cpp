@@ -140,6 +140,45 @@ TEST_F(BatchPage, NoMatchingCodeKeepsTheChainedProgram) {
   for (std::size_t n = 1; n <= 60; ++n) EXPECT_EQ(StapRecord(n), project::EncodeBatchEntry({})) << n;
 }
 
+// A copy of the input that fails is reported and nothing is chained: no
+// other position's input is calculated under this name.
+TEST_F(BatchPage, FailedWorkCopyChainsNothing) {
+  files_.failCopyTo = "arb1";
+  const Outcome o = Request("type MAUER2\nkey Enter\nkey Enter\nkey Enter\nkey Esc");
+  ASSERT_TRUE(o.returned) << o.run.reason;
+  EXPECT_EQ(o.code, 3);
+  EXPECT_TRUE(Started().empty());
+  const auto errors = files_.calls("Error_Message");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].args.at(0).find("arb1"), std::string::npos) << errors[0].args.at(0);
+  project::Stapcom s;
+  ASSERT_EQ(project::ParseStapcom(ReadLines("p1w/stapcom"), s), 0);
+  EXPECT_EQ(s.batchInteger1, 0);
+  for (std::size_t n = 1; n <= 60; ++n) EXPECT_EQ(StapRecord(n), project::EncodeBatchEntry({})) << n;
+}
+
+// The name field starts with the current position when it is one of the
+// program's own, found in the list.
+TEST_F(BatchPage, NameFieldStartsWithTheCurrentPosition) {
+  struct Case {
+    const char* name;
+    const char* code;
+    const char* shown;
+  } cases[] = {
+      {"MAUER2", "K.734", "MAUER2"},
+      {"MAUER2", "K.735", ""},
+      {"FEHLT", "K.734", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.code);
+    project::compos().name = c.name;
+    project::compos().programCode = c.code;
+    const Outcome o = Request("dump page\nkey Esc");
+    ASSERT_TRUE(o.returned) << o.run.reason;
+    EXPECT_EQ(DumpCells("page", 6, 15, 16), Padded(c.shown, 16));
+  }
+}
+
 // A name that cannot be calculated is reported and edited again; Escape
 // leaves the page without a batch list.
 TEST_F(BatchPage, PositionsThatCannotBeCalculatedAreReported) {
