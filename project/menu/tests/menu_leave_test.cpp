@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "project/load_bindings.h"
+#include "project/menu/batch_request.h"
 #include "project/menu/tests/menu_fixture.h"
 #include "project/records.h"
 #include "project/save_position.h"
@@ -85,6 +86,26 @@ TEST_F(LeaveMenu, BatchPageLeftReturnsToTheMenu) {
   EXPECT_EQ(r.reason, "ENDE");
   EXPECT_EQ(DumpRow("batch", 1).find("POSITIONSMENUE"), std::string::npos);
   EXPECT_NE(DumpRow("menu", 1).find("POSITIONSMENUE"), std::string::npos);
+}
+
+// A program's own batch routine that returns with code 0 and status 0 hands
+// over to the chained program: chain file, last position, its start.
+TEST_F(LeaveMenu, OwnBatchRoutineReturningDoneChainsTheChainedProgram) {
+  int runs = 0;
+  SetBatchRequest([&](std::int32_t& status) {
+    ++runs;
+    project::commal().chainedProgram = "mascal.EXE";
+    project::commal().inputReturnCode = 0;
+    status = 0;
+  });
+  const auto r = Once("type 3\nkey Enter\n");
+  SetBatchRequest({});
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(Args("Run_Next_Program"), std::vector<std::string>{"mascal.EXE"});
+  for (const int n : {16, 17, 18}) EXPECT_EQ(project::comdru().setting(n), 1) << n;
+  EXPECT_TRUE(Exists("p1w/stapcom"));
+  EXPECT_EQ(ReadLines(ProjectFile("LPOSN")).size(), 5u);
 }
 
 // The mat program: masks 200 higher, messages 2000 lower (here from a mask
