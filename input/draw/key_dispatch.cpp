@@ -474,11 +474,10 @@ std::int32_t ReadButton(std::int16_t& dx, std::int16_t& dy) {
 
 bool WaitWhileButtonHeld() {
   std::int32_t scan = 0, character = 0, kind = 0;
-  for (;;) {
-    Lmtime();
-    if (WaitForEvent(scan, character, kind, std::span<char>()) == 0) continue;
-    return kind == kEventMouse || kind == kEventTimer;
-  }
+  Lmtime();
+  // Without an event the caller reads the button again.
+  if (WaitForEvent(scan, character, kind, std::span<char>()) == 0) return true;
+  return kind == kEventMouse || kind == kEventTimer;
 }
 
 void WaitForButtonRelease() {
