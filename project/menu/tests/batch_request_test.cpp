@@ -84,6 +84,10 @@ TEST_F(BatchPage, OptionsSetTheOutputAndTheConfirmedPositionIsChained) {
       {"option 1 with page numbers",
        "click 16 12\ntype 1\nkey Enter\ntype 7\nkey Enter\ntype MAUER2\nkey Enter\nkey Enter\nkey Enter\nkey Enter",
        0, 1, {"0 1 7"}},
+      {"option 1 after a first pass: the name again, then the page numbers",
+       "type MAUER2\nkey Enter\nclick 16 12\nkey Enter\ntype 1\nkey Enter\ntype 9\nkey Enter\nkey Enter\nkey Enter"
+       "\nkey Enter\nkey Enter",
+       0, 1, {"0 1 9"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
