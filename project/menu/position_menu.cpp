@@ -281,6 +281,7 @@ enum class Next { kMenu, kReturn };
 // ---- C: the new position --------------------------------------------------
 
 Next NewPosition() {
+  menuWork().name = Text<16>();
   for (;;) {
     if (NewPositionPage() != kPageTaken) return Next::kMenu;
     for (;;) {
