@@ -14,6 +14,7 @@
 #include "project/position_choice.h"
 #include "project/records.h"
 #include "project/units.h"
+#include "runtime/numconv.h"
 #include "screen/screen_records.h"
 #include "screen/text_grid.h"
 
@@ -41,6 +42,12 @@ constexpr std::int32_t kBatchAction = 4;
 
 std::size_t Index(std::int32_t n) { return static_cast<std::size_t>(n - 1); }
 
+project::ChoiceEntry EntryOf(std::int32_t n) {
+  project::ChoiceEntry e;
+  project::ReadChoiceEntry(n, e.code, e.name, e.mark, e.number, e.text);
+  return e;
+}
+
 struct Layout {
   std::int32_t column = 0, row = 0, rows = 0;
   bool scrolls = false;
@@ -66,12 +73,7 @@ void FillRows(std::int32_t count, const Layout& l, bool single) {
     const std::size_t i = Index(n);
     p.valueTexts[i] = Text<50>();
     if (entry <= count) {
-      Text<5> code;
-      Text<16> name;
-      Text<8> text;
-      std::int32_t mark = 0, number = 0;
-      project::ReadChoiceEntry(entry, code, name, mark, number, text);
-      p.entryTexts[i] = Text<50>(" " + std::string(name.view()));
+      p.entryTexts[i] = Text<50>(" " + std::string(EntryOf(entry).name.view()));
       p.disabled[i] = 0;
       p.values[i] = single ? static_cast<float>(entry) : 0.0f;
       p.entryWords[i] = 0;
@@ -155,14 +157,7 @@ void ShowPositionChoice(std::int32_t count, Text<16>& name, std::int32_t& number
   // The marks of the whole list, as the file holds them.
   std::vector<std::int32_t> marks(static_cast<std::size_t>(count), 0);
   if (!single) {
-    for (std::int32_t n = 1; n <= count; ++n) {
-      Text<5> code;
-      Text<16> entryName;
-      Text<8> text;
-      std::int32_t mark = 0, entryNumber = 0;
-      project::ReadChoiceEntry(n, code, entryName, mark, entryNumber, text);
-      marks[Index(n)] = mark == 1 ? 1 : 0;
-    }
+    for (std::int32_t n = 1; n <= count; ++n) marks[Index(n)] = EntryOf(n).mark == 1 ? 1 : 0;
   }
 
   std::int32_t code = 0;
@@ -203,12 +198,11 @@ void ShowPositionChoice(std::int32_t count, Text<16>& name, std::int32_t& number
       continue;
     }
     if (single) {
-      const std::int32_t chosen = static_cast<std::int32_t>(value + (value >= 0 ? 0.5f : -0.5f));
+      const std::int32_t chosen = RoundHalfAway(value);
       if (chosen >= 1 && chosen <= count) {
-        Text<5> entryCode;
-        Text<8> text;
-        std::int32_t mark = 0;
-        project::ReadChoiceEntry(chosen, entryCode, name, mark, number, text);
+        const project::ChoiceEntry e = EntryOf(chosen);
+        name = e.name;
+        number = e.number;
       } else {
         code = input::kFieldPageDown;
         number = 0;
@@ -216,12 +210,8 @@ void ShowPositionChoice(std::int32_t count, Text<16>& name, std::int32_t& number
       }
     } else {
       for (std::int32_t n = 1; n <= count; ++n) {
-        Text<5> entryCode;
-        Text<16> entryName;
-        Text<8> text;
-        std::int32_t mark = 0, entryNumber = 0;
-        project::ReadChoiceEntry(n, entryCode, entryName, mark, entryNumber, text);
-        project::WriteChoiceEntry(n, entryCode, entryName, marks[Index(n)] != 0 ? 1 : 0, entryNumber, text);
+        const project::ChoiceEntry e = EntryOf(n);
+        project::WriteChoiceEntry(n, e.code, e.name, marks[Index(n)] != 0 ? 1 : 0, e.number, e.text);
       }
     }
   }
