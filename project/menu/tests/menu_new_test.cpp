@@ -103,5 +103,36 @@ TEST_F(NewPosition, EscapeGoesBackToTheMenu) {
   }
 }
 
+// With the menu flag 2 the page asks which of the program's codes the new
+// position gets.
+TEST_F(NewPosition, ProgramChoiceGivesTheCodeOfTheNewPosition) {
+  project::comhm().menuFlag = 2;
+  const auto r = Once(Named("WAND 4") + "dump choice\ntype 2\nkey Enter\n" + kTakeWithDescription);
+  ASSERT_EQ(r.status, 0) << r.reason;
+  ASSERT_EQ(passes_.size(), 1u);
+  EXPECT_EQ(passes_[0].action, 1);
+  EXPECT_NE(DumpRow("choice", 12).find("Programm (1 oder 2)"), std::string::npos);
+  EXPECT_EQ(project::compos().programCode, "K.735");
+  EXPECT_EQ(project::commal().programIndex, 2);
+  EXPECT_EQ(ReadLines(Work("arbi")).at(10), "K.735");
+}
+
+// Back from the first input page (code 5): the description of the new
+// position again, which is taken once more.
+TEST_F(NewPosition, BackFromTheInputReturnsToTheDescription) {
+  const std::string again = "type Zweiter Versuch\nkey Enter\nkey PgDn\nkey PgDn\nkey PgDn\n";
+  const auto r = MainLoop(Named("WAND 4") + kTakeWithDescription + again,
+                          [](const Pass&) {
+                            project::commal().inputReturnCode = 5;
+                            return true;
+                          },
+                          2);
+  ASSERT_EQ(r.status, 0) << r.reason;
+  ASSERT_EQ(passes_.size(), 2u);
+  EXPECT_EQ(passes_[1].action, 1);
+  EXPECT_EQ(project::compos().number, 4);
+  EXPECT_EQ(Trimmed(ReadLines(Work("arb0")).at(0)), "Zweiter Versuch");
+}
+
 }  // namespace
 }  // namespace vx::menu
