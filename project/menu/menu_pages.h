@@ -42,4 +42,11 @@ std::int32_t NewPositionPage();
 // back to the name field.
 std::int32_t TakeNewPosition();
 
+// The chain file "STAPCOM" of the suite folder (opened with the given open
+// status of Openan: 3 unknown, 2 old) and the last position "LPOSN" of the
+// project, both from the shared records and compos. False after a message
+// that names the file which could not be written; a project that may not be
+// written keeps its old last position without a message.
+bool WriteChainFiles(std::int32_t openStatus = 3);
+
 }  // namespace vx::menu

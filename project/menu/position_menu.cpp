@@ -242,34 +242,6 @@ std::int32_t NewPositionDescription() {
   return kTaken;
 }
 
-// The chain file "STAPCOM" and the last position "LPOSN"; false when one of
-// them could not be written (after a message).
-bool WriteChainFiles() {
-  std::int32_t s = 0;
-  project::Openan(project::kGeneralChannel, s, 7, "stapcom", project::kOpenUnknown, project::kFormatted,
-                  project::kSequential, 0, 1);
-  project::Rewind(project::kGeneralChannel);
-  project::Sstapcom(project::StapcomFromRecords(), project::kGeneralChannel, s);
-  if (s != 0) {
-    tessera::Error_Message("Die Datei " + project::FullName(1, 7, "STAPCOM") + " kann nicht geschrieben werden.");
-    return false;
-  }
-  const project::Compos& pos = compos();
-  project::LastPosition last;
-  last.number = pos.number;
-  last.name = pos.name;
-  last.text1 = pos.text1;
-  last.text2 = pos.text2;
-  last.code = pos.programCode;
-  project::WriteLastPosition(project::kGeneralChannel, s, last);
-  // A project that may not be written keeps its old last position.
-  if (s != 0 && s != project::kLastPositionReadOnly) {
-    tessera::Error_Message("Die Datei " + project::FullName(2, 5, "LPOSN") + " kann nicht geschrieben werden.");
-    return false;
-  }
-  return true;
-}
-
 [[noreturn]] void ChainTo(std::string_view code) {
   Endmsk();
   project::Chai30(code);
@@ -877,6 +849,32 @@ std::int32_t TakeNewPosition() {
   pos.fileKindFlags[0] = InputFileFlag();
   if (WritePositionHandover() != 0) return kPageAgain;
   return NewPositionDescription();
+}
+
+bool WriteChainFiles(std::int32_t openStatus) {
+  std::int32_t s = 0;
+  project::Openan(project::kGeneralChannel, s, 7, "stapcom", openStatus, project::kFormatted,
+                  project::kSequential, 0, 1);
+  project::Rewind(project::kGeneralChannel);
+  project::Sstapcom(project::StapcomFromRecords(), project::kGeneralChannel, s);
+  if (s != 0) {
+    tessera::Error_Message("Die Datei " + project::FullName(1, 7, "STAPCOM") + " kann nicht geschrieben werden.");
+    return false;
+  }
+  const project::Compos& pos = compos();
+  project::LastPosition last;
+  last.number = pos.number;
+  last.name = pos.name;
+  last.text1 = pos.text1;
+  last.text2 = pos.text2;
+  last.code = pos.programCode;
+  project::WriteLastPosition(project::kGeneralChannel, s, last);
+  // A project that may not be written keeps its old last position.
+  if (s != 0 && s != project::kLastPositionReadOnly) {
+    tessera::Error_Message("Die Datei " + project::FullName(2, 5, "LPOSN") + " kann nicht geschrieben werden.");
+    return false;
+  }
+  return true;
 }
 
 // ---- the menu ---------------------------------------------------------------
