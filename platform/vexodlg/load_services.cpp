@@ -59,7 +59,12 @@ class LoadServices final : public input::LoadBindingService, public LoadTransfer
     for (std::size_t i = 0; i < project::kTakeOverRows; ++i) list.values[i] = p.values[i];
     const project::TakeOverField field{mskcom().row, mskcom().firstColumn, mskcom().lastColumn};
     std::int32_t result = 0;
+    // The list-built state is the pull-down's word, which the field editors
+    // bring back to "built" after every field, so that each field counts the
+    // offered positions afresh without building the list again.
+    s.listBuilt = p.takeOverState;
     project::Lmlast(buffer, list, field, result);
+    p.takeOverState = s.listBuilt;
     p.takeOverMarker = s.word;
     p.total = list.total;
     p.first = list.first;
