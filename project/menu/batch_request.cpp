@@ -20,6 +20,7 @@
 #include "project/position_list.h"
 #include "project/records.h"
 #include "project/units.h"
+#include "runtime/numconv.h"
 #include "screen/screen_records.h"
 #include "screen/text_grid.h"
 #include "screen/window_layer.h"
@@ -268,7 +269,9 @@ void Stapeiqw(std::int32_t& status) {
   std::int32_t pageSwitch = 0, pageNumber = 0;
   tessera::RW_Page_dbs(1, pageSwitch, pageNumber);
   Text<16> name = PresetName();
+  // The choice list as last built: the same pattern shows it again.
   bool built = false;
+  std::int32_t choiceCount = 0;
 
   auto drawOptions = [&] {
     for (std::int32_t k = 0; k < 3; ++k)
@@ -322,8 +325,8 @@ void Stapeiqw(std::int32_t& status) {
       case Step::kCheck: {
         // 5
         if (HasWildcard(name)) {
-          std::int32_t count = 0, number = 0;
-          ChoosePositions(count, name, number, built, 1, c.programCode);
+          std::int32_t number = 0;
+          ChoosePositions(choiceCount, name, number, built, 1, c.programCode);
           code = c.inputReturnCode;
           if (code == input::kFieldBack) {
             step = Step::kName;
@@ -388,7 +391,7 @@ void Stapeiqw(std::int32_t& status) {
         float value = static_cast<float>(pageSwitch), result = value;
         input::Numein(kSwitchColumn, kSwitchRow, 2, "I1", value, value, code, 0, result, 0.0f, 1.0f);
         if (code == input::kFieldAccepted || code == input::kFieldNext || code == input::kFieldPageDown)
-          pageSwitch = static_cast<std::int32_t>(std::lround(result));
+          pageSwitch = RoundHalfAway(result);
         if (code == input::kFieldBack) {
           step = Step::kButtons;
           break;
@@ -403,7 +406,7 @@ void Stapeiqw(std::int32_t& status) {
         result = value;
         input::Numein(kPageColumn, kPageRow, 2, "I4", value, value, code, 0, result, 0.0f, 9999.0f);
         if (code == input::kFieldAccepted || code == input::kFieldNext || code == input::kFieldPageDown)
-          pageNumber = static_cast<std::int32_t>(std::lround(result));
+          pageNumber = RoundHalfAway(result);
         if (code == input::kFieldEscape || code == input::kFieldPageUp) step = Step::kLeave;
         break;
       }

@@ -217,6 +217,8 @@ void ShowPositionChoice(std::int32_t count, Text<16>& name, std::int32_t& number
   }
 
   closeFile();
+  // The list is gone: the caller's next field has none.
+  mpull().definedKind = 0;
   Lmfill(kAreaRow, kAreaColumn, kAreaRows, kAreaColumns, 2);
   c.inputReturnCode = code;
 }

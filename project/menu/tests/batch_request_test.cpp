@@ -216,6 +216,9 @@ TEST_F(BatchPage, PatternChoosesThePositionFromTheList) {
     const char* stap;
   } cases[] = {
       {"type MAU*\nkey Enter\ndump list\nclick 60 8\nkey Enter\nkey Enter", " MAUER2", "", kMauer},
+      // The same pattern again shows the list as it was built.
+      {"type MAU*\nkey Enter\nclick 60 8\ntype MAU*\nkey Enter\ndump list\nclick 60 8\nkey Enter\nkey Enter",
+       " MAUER2", "", kMauer},
       {"click 35 6\nkey Enter\ndump list\nclick 60 9\nkey Enter\nkey Enter", " POS 1", " POS 2",
        "POS 2           K.734   2   0       "},
   };
