@@ -45,27 +45,32 @@ TEST_F(LeaveMenu, WriteProtectedProjectTakesNoChoiceAndWritesNothing) {
 }
 
 // An input left without saving (code 3) is ended before the menu opens:
-// the question only once the input got to step 1, the save hook on yes.
+// the question only once the input got to step 1, the save hook on yes, the
+// bindings written only when its save succeeded (position 2 belongs to
+// another user: its save is refused and said so).
 TEST_F(LeaveMenu, InputLeftWithoutSavingIsEndedFirst) {
   struct Case {
+    std::int32_t number;
     std::int16_t step;
     const char* answer;
     std::size_t questions;
     int hookRuns;
     bool bound;  // the bindings written into the position's bind file
+    std::size_t errors;
   };
   const Case cases[] = {
-      {2, "yes", 1, 1, true},
-      {2, "no", 1, 0, false},
-      {0, "yes", 0, 0, false},
+      {1, 2, "yes", 1, 1, true, 0}, {1, 2, "no", 1, 0, false, 0}, {1, 0, "yes", 0, 0, false, 0},
+      {2, 2, "yes", 1, 1, false, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.step) + c.answer);
+    SCOPED_TRACE(std::to_string(c.number) + " " + std::to_string(c.step) + c.answer);
     take_.Clear();
     hookRuns_ = 0;
-    Write(ProjectFile("dat0001.016"), {"Bindungen 1"});
+    const std::string bindFile = ProjectFile("dat000" + std::to_string(c.number) + ".016");
+    const std::vector<std::string> before{"Bindungen " + std::to_string(c.number)};
+    Write(bindFile, before);
     InstallSaveHook();
-    Choose(1);
+    Choose(c.number);
     project::SaveHookInputStep() = c.step;
     project::commal().inputReturnCode = 3;
     project::commal().positionAction = 3;
@@ -75,7 +80,12 @@ TEST_F(LeaveMenu, InputLeftWithoutSavingIsEndedFirst) {
     EXPECT_EQ(hookRuns_, c.hookRuns);
     EXPECT_EQ(Count("UnLockPosition"), 1u);
     EXPECT_FALSE(project::boundLoads().allocated);
-    EXPECT_EQ(ReadLines(ProjectFile("dat0001.016")) != std::vector<std::string>{"Bindungen 1"}, c.bound);
+    EXPECT_EQ(ReadLines(bindFile) != before, c.bound);
+    const auto errors = Errors();
+    EXPECT_EQ(errors.size(), c.errors);
+    if (c.errors != 0 && !errors.empty()) {
+      EXPECT_NE(errors.back().find("nicht gespeichert"), std::string::npos) << errors.back();
+    }
   }
 }
 
