@@ -107,7 +107,23 @@ std::int32_t FindPosition(const Text<16>& name, const PageTexts& t) {
   project::Possr(project::kPositionListUnit, c.positionListPages, project::kFindRegularSave, freeCount, result,
                  number, code, name, codeIndex, SearchCodes());
   if (result != 0 || number < 1) {
-    ErrorBox(t.notFound);
+    // A position whose last save was the temporary one is there, but its
+    // input cannot be calculated: say so rather than that it is missing.
+    project::Possr(project::kPositionListUnit, c.positionListPages, project::kFindWithCode, freeCount, result,
+                   number, code, name, codeIndex, SearchCodes());
+    std::array<std::int16_t, 15> values{};
+    if (result == 0 && number >= 1) {
+      Text<20> flags;
+      std::array<float, 15> reals{};
+      Text<50> text1, text2;
+      Text<34> state;
+      Text<16> recordName;
+      Text<5> recordCode;
+      project::Plrr(number, project::kPositionListUnit, flags, values, reals, text1, text2, state, recordName,
+                    recordCode);
+    }
+    if (values[14] == 1) tessera::Message_Temporary_Speichern(qwmeta().frame);
+    else ErrorBox(t.notFound);
     return 0;
   }
   Text<5> recordCode;

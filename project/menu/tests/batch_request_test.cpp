@@ -35,6 +35,8 @@ class BatchPage : public MenuPageFixture {
     auto list = Numbered(11);
     list.push_back(Record("MAUER2", "K.734", kWithInput));
     list.push_back(Record("OHNE", "K.734", kWithoutInput));
+    list.push_back(Record("ZWISCHEN", "K.734", kWithInput));
+    list.back().values[14] = 1;  // last saved by the save hook
     WritePositions(list);
     Write("p1w/stapcom", project::StapcomLines(project::Stapcom{}));
   }
@@ -188,18 +190,22 @@ TEST_F(BatchPage, NameFieldStartsWithTheCurrentPosition) {
 TEST_F(BatchPage, PositionsThatCannotBeCalculatedAreReported) {
   struct Case {
     const char* name;
-    const char* message;
+    std::vector<std::string> messages;
+    std::size_t temporary;  // messages of a temporary save
   } cases[] = {
-      {"FEHLT", "Fehler: Position nicht vorhanden"},
-      {"OHNE", "Fehler: Position ohne Eingabedatei"},
+      {"FEHLT", {"Fehler: Position nicht vorhanden"}, 0},
+      {"OHNE", {"Fehler: Position ohne Eingabedatei"}, 0},
+      {"ZWISCHEN", {}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    files_.Clear();
     const Outcome o = Request(std::string("type ") + c.name + "\nkey Enter\nkey Esc");
     ASSERT_TRUE(o.returned) << o.run.reason;
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.code, 3);
-    EXPECT_EQ(MessageTexts(o.run), std::vector<std::string>{c.message});
+    EXPECT_EQ(MessageTexts(o.run), c.messages);
+    EXPECT_EQ(files_.calls("Message_Temporary_Speichern").size(), c.temporary);
     EXPECT_FALSE(Exists("p1w/work/STAP"));
     EXPECT_TRUE(Started().empty());
     EXPECT_FALSE(project::UnitOpen(project::kChoiceChannel));
