@@ -68,6 +68,30 @@ TEST_F(ChoosePosition, PositionOfAnotherUserShowsTheLockMessageAndOpens) {
   EXPECT_EQ(UserOf(2), Text<50>("SCHULZ").str());
 }
 
+// A pattern, or the " * " button beside the name field, opens the choice
+// list; the entry clicked is the position taken.
+TEST_F(ChoosePosition, ChoiceListGivesTheName) {
+  struct Case {
+    const char* way;
+    const char* click;
+    std::int32_t number;
+  };
+  const Case cases[] = {
+      {"type WAND*\nkey Enter\n", "click 60 9\n", 2},
+      {"click 35 8\n", "click 60 10\n", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    const auto r = Once(std::string("type 2\nkey Enter\n") + c.way + "dump list\n" + c.click + "key Enter\n" + kEdit);
+    ASSERT_EQ(r.status, 0) << r.reason;
+    EXPECT_EQ(DumpRow("list", 8).substr(58, 7), " WAND 1");  // the list at column 59
+    ASSERT_EQ(passes_.size(), 1u);
+    EXPECT_EQ(passes_[0].action, 3);
+    EXPECT_EQ(project::compos().number, c.number);
+    EXPECT_EQ(ReadLines(Work("arb1")), std::vector<std::string>{"Eingabe " + std::to_string(c.number)});
+  }
+}
+
 // A name the list does not hold: message -100 and the page again.
 TEST_F(ChoosePosition, UnknownNameShowsMessage100) {
   const auto r = Once(Chosen("WAND 9"));
