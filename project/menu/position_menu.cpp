@@ -297,12 +297,24 @@ bool TakeCopyName() {
   return true;
 }
 
+// A chosen position that is left before its input does not stay with the
+// user: the user text it had before is written back into the list.
+void LeaveChosenPosition() {
+  if (menuWork().copy != 0) return;
+  project::LoadPositionList(project::kListWriter);
+  GiveBackUserLock();
+  project::ReleasePositionList(project::kListWriter);
+}
+
 // The description step of a chosen position; its page code (0 taken).
 std::int32_t ChosenDescription() {
   project::Compos& pos = compos();
   if (!IsMatCode(pos.programCode)) {
     const std::int32_t code = EditWorkingDescription();
-    if (code == kToMenu || code == kToName) return code;
+    if (code == kToMenu || code == kToName) {
+      LeaveChosenPosition();
+      return code;
+    }
   } else {
     for (auto& line : menuWork().description) line = Text<66>();
     input::Lmtief(25, 27, 43, " " + std::string(pos.name.view()));

@@ -121,6 +121,17 @@ TEST_F(ChoosePosition, FailedInputCopyIsReportedAndThePositionIsNotTaken) {
   EXPECT_EQ(UserOf(1), std::string(50, ' '));
 }
 
+// The description left with Escape goes back to the menu; the position is
+// not taken and is free again for other users.
+TEST_F(ChoosePosition, DescriptionLeftToTheMenuSetsThePositionFree) {
+  const auto r = Once(Chosen("WAND 1") + "key Enter\nkey Enter\nkey Esc\ndump menu\nkey Esc\n");
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(r.reason, "ENDE");
+  EXPECT_TRUE(passes_.empty());
+  EXPECT_NE(DumpRow("menu", 1).find("POSITIONSMENUE"), std::string::npos);
+  EXPECT_EQ(UserOf(1), std::string(50, ' '));
+}
+
 TEST_F(ChoosePosition, CopyTakesTheFirstFreeEntryUnderTheNewName) {
   const auto r = Once(Chosen("WAND 1") + "type 1\nkey Enter\ndump copy\ntype WAND 1 NEU\nkey Enter\n" +
                       "key Enter\nkey PgDn\nkey PgDn\nkey PgDn\n");
