@@ -74,6 +74,14 @@ std::string Blanks(std::size_t n) { return std::string(n, ' '); }
 std::string ListFilePath() { return project::SlotPath(2) + std::string(project::kPositionListName) + '\0'; }
 bool ProjectWriteProtected() { return tessera::Is_Projekt_Schreibgeschuzt(ListFilePath()) != 0; }
 
+// Loads the position list for a page; false when it could not be read (the
+// list has said so). A page must not search a list it does not hold: every
+// entry would look free.
+bool LoadList(std::int32_t user) {
+  const std::int32_t s = project::LoadPositionList(user);
+  return s == 0 || s == -1;
+}
+
 bool HasWildcard(const Text<16>& name) {
   std::int32_t at = 0;
   Posz(name.view(), kNameLength, at);
@@ -374,8 +382,7 @@ Next ChoosePosition() {
     switch (step) {
       case ChooseStep::kPage: {
         w.copy = 0;
-        project::LoadPositionList(project::kListReader);
-        project::LoadPositionList(project::kListWriter);
+        if (!LoadList(project::kListReader) || !LoadList(project::kListWriter)) return Next::kMenu;
         w.code = commal().programCode;
         w.name = Text<16>();
         PrefillName(project::kFindWithCode);
@@ -480,7 +487,7 @@ Next OutputPosition() {
   MenuWork& w = menuWork();
   const std::int32_t action = c.positionAction;
   ShowMask(action == kHandOverAction ? 60 : 70);
-  project::LoadPositionList(project::kListReader);
+  if (!LoadList(project::kListReader)) return Next::kMenu;
   const NameField field = DrawNameFrame();
   DrawStarButton(field);
   std::int32_t pageState = kEditing;
@@ -774,7 +781,7 @@ std::int32_t NewPositionPage() {
   const NameField field = DrawNameFrame();
   const bool programChoice = project::comhm().menuFlag == 2;
   if (programChoice) input::rdmsk(kMenuMaskFile, 12);
-  project::LoadPositionList(project::kListReader);
+  if (!LoadList(project::kListReader)) return kToMenu;
   w.code = c.programCodes[0];
   w.codeIndex = 1;
   w.text1 = pos.text1;
