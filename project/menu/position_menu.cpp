@@ -855,8 +855,8 @@ std::int32_t TakeNewPosition() {
   pos.values.fill(0);
   pos.reals.fill(0.0f);
   if (w.name.blank() || w.number < 1) return kPageAgain;
-  // The entry must still be free: another workstation may have taken it
-  // while the page was open.
+  // The name is tested once more against the list held since the page:
+  // the caller may have changed the working name after the page.
   const Found f = Search(project::kNewName, w.name);
   if (f.result != 0 || f.number < 1) {
     ShowMessage(101);
