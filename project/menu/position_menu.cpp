@@ -745,7 +745,10 @@ void RunMenu(Start start) {
     if (code == kToName && ChoosePosition() == Next::kReturn) return;
   }
   for (;;) {
-    if (MenuPage(menuValue()) == MenuChoice::kLeave) Leave();
+    if (MenuPage(menuValue()) == MenuChoice::kLeave) {
+      Leave();
+      continue;  // the chain files could not be written: the menu again
+    }
     const std::int32_t action = ActionOfMenuValue(menuValue());
     c.positionAction = action;
     if (IsReturnState(action) || action >= kFirstProgramAction) return;
