@@ -152,10 +152,20 @@ std::int32_t EditNameWithStar(const NameField& f, Text<16>& name) {
   return code;
 }
 
-// Whether the choice file of the last pattern may be shown again.
-bool& choiceBuilt() {
-  static bool built = false;
-  return built;
+// The choice file of the last pattern and its count: shown again without a
+// new search while a page stays open. Every page searches afresh when it
+// opens, since the list and the action may have changed since.
+struct ChoiceList {
+  bool built = false;
+  std::int32_t count = 0;
+};
+ChoiceList& choiceList() {
+  static ChoiceList list;
+  return list;
+}
+void ChooseFromList(Text<16>& name, std::int32_t& number, const Text<5>& code) {
+  ChoiceList& l = choiceList();
+  ChoosePositions(l.count, name, number, l.built, 1, code);
 }
 
 // The position search of the list on the menu's working code.
@@ -378,6 +388,7 @@ Next ChoosePosition() {
   ChooseStep step = ChooseStep::kPage;
   NameField field;
   std::int32_t pageState = kEditing;
+  choiceList().built = false;
   for (;;) {
     switch (step) {
       case ChooseStep::kPage: {
@@ -400,8 +411,8 @@ Next ChoosePosition() {
         if (code == input::kFieldEscape || code == input::kFieldPageUp) return Next::kMenu;
         if (w.name.blank()) break;
         if (HasWildcard(w.name)) {
-          std::int32_t count = 0, number = 0;
-          ChoosePositions(count, w.name, number, choiceBuilt(), 1, w.code);
+          std::int32_t number = 0;
+          ChooseFromList(w.name, number, w.code);
           const std::int32_t chosen = commal().inputReturnCode;
           if (chosen == kToMenu || chosen == kToName) return Next::kMenu;
           if (chosen != 0 || number < 1 || w.name.blank()) {
@@ -486,6 +497,7 @@ Next OutputPosition() {
   project::Commal& c = commal();
   MenuWork& w = menuWork();
   const std::int32_t action = c.positionAction;
+  choiceList().built = false;
   ShowMask(action == kHandOverAction ? 60 : 70);
   if (!LoadList(project::kListReader)) return Next::kMenu;
   const NameField field = DrawNameFrame();
@@ -501,8 +513,8 @@ Next OutputPosition() {
     if (code == input::kFieldEscape || code == input::kFieldPageUp) return Next::kMenu;
     if (w.name.blank()) continue;
     if (HasWildcard(w.name)) {
-      std::int32_t count = 0, number = 0;
-      ChoosePositions(count, w.name, number, choiceBuilt(), 1, w.code);
+      std::int32_t number = 0;
+      ChooseFromList(w.name, number, w.code);
       const std::int32_t chosen = c.inputReturnCode;
       if (chosen == kToMenu) return Next::kMenu;
       if (chosen != 0 || number < 1 || w.name.blank()) continue;

@@ -78,6 +78,9 @@ TEST_F(ChoosePosition, ChoiceListGivesTheName) {
   };
   const Case cases[] = {
       {"type WAND*\nkey Enter\n", "click 60 9\n", 2},
+      // The same pattern once more, on a page opened again: the list is
+      // offered again, not an empty one.
+      {"type WAND*\nkey Enter\n", "click 60 9\n", 2},
       {"click 35 8\n", "click 60 10\n", 3},
   };
   for (const Case& c : cases) {
