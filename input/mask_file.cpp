@@ -210,6 +210,7 @@ bool ActivatePullDefinition(std::int32_t n, const PullDefinitions& pulls, Mpull&
   list.count = count;
   list.width = width;
   list.workingKind = d.kind;
+  list.definedKind = d.kind;
 
   const std::int32_t kp = d.key / 100;
   const std::int32_t kl = d.key - 100 * kp;

@@ -162,7 +162,10 @@ void Lmpull() {
     p.first = 1;
   }
   p.yesNo = 0;
+  // A list belongs to the one field it was activated for: the next field
+  // has none unless its caller activates one again.
   p.workingKind = 0;
+  p.definedKind = 0;
   p.MessageNumber = 0;
   p.HelpPictureNumber = 0;
   p.freeLayout = 0;

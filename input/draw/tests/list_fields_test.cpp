@@ -113,6 +113,24 @@ TEST_F(ListFieldTest, NumberFieldChoosesFromItsList) {
   }
 }
 
+// A list serves the one field it was activated for: the field after it,
+// edited without a list, takes any number typed.
+TEST_F(ListFieldTest, NextFieldHasNoList) {
+  std::int32_t code1 = -7, code2 = -7;
+  float value1 = -7, value2 = -7;
+  const auto r = Run("click 31 6\ntype 7,25\nkey enter", [&] {
+    ThreeEntries(2);
+    Numein(10, 5, 4, "F6.3", 1.5f, 0, code1, 0, value1, -1e30f, 1e30f);
+    Numein(10, 7, 4, "F6.3", 1.5f, 0, code2, 0, value2, -1e30f, 1e30f);
+  });
+  ASSERT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(code1, 0);
+  EXPECT_FLOAT_EQ(value1, 2.5f);
+  EXPECT_EQ(code2, 0);
+  EXPECT_FLOAT_EQ(value2, 7.25f);
+  EXPECT_EQ(r.beeps, 0);
+}
+
 // A text field's single-choice list: the cursor keys walk the entries past
 // disabled ones (a list defined negative wraps around at its ends, a
 // positive one is left upwards), typed key letters select, and Enter or a
