@@ -15,6 +15,7 @@
 #include "project/dispatch.h"
 #include "project/handover.h"
 #include "project/menu/choice_view.h"
+#include "project/menu/menu_pages.h"
 #include "project/menu/position_take.h"
 #include "project/position_choice.h"
 #include "project/position_list.h"
@@ -228,25 +229,7 @@ void Calculate(std::int32_t option, std::int32_t pageSwitch, std::int32_t pageNu
 
   c.batchInteger1 = 1;
   c.batchInteger2 = 1;
-  project::Openan(project::kGeneralChannel, s, 7, "stapcom", project::kOpenOld, project::kFormatted,
-                  project::kSequential, 0, 1);
-  project::Rewind(project::kGeneralChannel);
-  project::Sstapcom(project::StapcomFromRecords(), project::kGeneralChannel, s);
-  if (s != 0) {
-    tessera::Error_Message("Die Datei " + project::FullName(1, 7, "STAPCOM") + " kann nicht geschrieben werden.");
-    return;
-  }
-  project::LastPosition last;
-  last.number = pos.number;
-  last.name = pos.name;
-  last.text1 = pos.text1;
-  last.text2 = pos.text2;
-  last.code = pos.programCode;
-  project::WriteLastPosition(project::kGeneralChannel, s, last);
-  if (s != 0 && s != project::kLastPositionReadOnly) {
-    tessera::Error_Message("Die Datei " + project::FullName(2, 5, "LPOSN") + " kann nicht geschrieben werden.");
-    return;
-  }
+  if (!WriteChainFiles(project::kOpenOld)) return;
   project::ReleasePositionList(project::kListWriter);
   project::CloseUnit(project::kChoiceChannel, s);
   const Text<12> next = c.chainedProgram;

@@ -11,6 +11,7 @@
 #include "input/draw/page_end.h"
 #include "input/draw/pulldown.h"
 #include "input/numpic.h"
+#include "project/menu/menu_pages.h"
 #include "project/position_choice.h"
 #include "project/records.h"
 #include "project/units.h"
@@ -36,9 +37,6 @@ constexpr std::int32_t kSingleKind = -3, kMarkingKind = -4;
 
 // The area the list and its mask cover, cleared when the view ends.
 constexpr std::int32_t kAreaRow = 6, kAreaColumn = 57, kAreaRows = 19, kAreaColumns = 22;
-
-// The batch request page keeps the choice file open for its own use.
-constexpr std::int32_t kBatchAction = 4;
 
 std::size_t Index(std::int32_t n) { return static_cast<std::size_t>(n - 1); }
 
@@ -135,7 +133,7 @@ void ShowPositionChoice(std::int32_t count, Text<16>& name, std::int32_t& number
   project::Commal& c = commal();
   const bool single = mode == 1;
   auto closeFile = [&] {
-    if (c.positionAction == kBatchAction) return;
+    if (c.positionAction == kBatchAction) return;  // the batch page keeps the file open
     std::int32_t s = 0;
     project::CloseUnit(project::kChoiceChannel, s);
   };

@@ -23,15 +23,8 @@ namespace {
 using project::commal;
 using project::compos;
 
-constexpr std::int32_t kNewAction = 1;
-constexpr std::int32_t kEditAction = 3;
-constexpr std::int32_t kPrintAction = 5;
 constexpr std::int32_t kLeftWithoutSaving = 3;
 constexpr std::int32_t kFreeBindings = 2;
-
-// The page codes of the new-position page and of its taking.
-constexpr std::int32_t kTaken = 0;
-constexpr std::int32_t kPageTaken = 1;
 
 // The end of the program: the screen system ends, the process with it.
 [[noreturn]] void Stop(int status, const std::string& why) {
@@ -60,7 +53,6 @@ void MarkField(std::span<char> field) {
               field.begin());
 }
 
-bool IsMatCode(const Text<5>& code) { return code == "K.512" || code == "K.513"; }
 
 // The status field of the bottom row: a blank and the name.
 void ShowPositionInStatus(const Text<16>& name) { input::Lmtief(25, 27, 43, " " + std::string(name.view())); }
@@ -161,13 +153,13 @@ void Modifi(std::span<char> name) {
     EndUnsavedInput();
     Stop(0, "input left");
   }
-  if (start.printAction) c.positionAction = kPrintAction;
+  if (start.printAction) c.positionAction = kReportAction;
   if (start.newPosition) {
     c.positionAction = kNewAction;
     if (NewPositionHandled()) FreeBindingsAndStop("new position done");
     PrepareNewPosition(name);
   } else {
-    if (c.positionAction != kPrintAction) c.positionAction = kEditAction;
+    if (c.positionAction != kReportAction) c.positionAction = kEditAction;
     PrepareNamedPosition(name);
   }
   EnableSaveCommand(1);

@@ -10,6 +10,22 @@
 
 namespace vx::menu {
 
+// The position actions the menu leaves in commal.
+inline constexpr std::int32_t kNewAction = 1;
+inline constexpr std::int32_t kEditAction = 3;
+inline constexpr std::int32_t kBatchAction = 4;
+inline constexpr std::int32_t kReportAction = 5;  // print the input report
+inline constexpr std::int32_t kHandOverAction = 6;
+inline constexpr std::int32_t kListAction = 7;
+inline constexpr std::int32_t kFirstProgramAction = 9;
+
+// The results of the new-position page and of its taking.
+inline constexpr std::int32_t kTaken = 0;
+inline constexpr std::int32_t kPageTaken = 1;
+
+// The mat programs' codes, whose positions have no description.
+inline bool IsMatCode(const Text<5>& code) { return code == "K.512" || code == "K.513"; }
+
 // The menu's working fields, kept between its pages (and between calls).
 struct MenuWork {
   Text<16> name;

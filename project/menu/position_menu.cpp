@@ -37,20 +37,9 @@ namespace {
 using project::commal;
 using project::compos;
 
-// Actions of the menu.
-constexpr std::int32_t kNewAction = 1;
-constexpr std::int32_t kEditAction = 3;
-constexpr std::int32_t kBatchAction = 4;
-constexpr std::int32_t kReportAction = 5;
-constexpr std::int32_t kHandOverAction = 6;
-constexpr std::int32_t kListAction = 7;
-constexpr std::int32_t kFirstProgramAction = 9;
-
 constexpr std::int32_t kEditing = 2;  // the field state of the pages
 
-// Results of the new-position page and of its taking.
-constexpr std::int32_t kTaken = 0;
-constexpr std::int32_t kPageTaken = 1;
+// Further results of the new-position page and of its taking.
 constexpr std::int32_t kPageAgain = 1;
 constexpr std::int32_t kToMenu = 3;
 constexpr std::int32_t kToName = 5;
@@ -66,7 +55,6 @@ void ShowMask(std::int32_t n) { input::rdmsk(kMenuMaskFile, MenuMask(n)); }
 // Messages -100, -101, -104 (-2100, -2101, -2104 in the mat program).
 void ShowMessage(std::int32_t n) { input::rdmsk(kMenuMaskFile, -(MatProgram() ? n + 2000 : n)); }
 
-bool IsMatCode(const Text<5>& code) { return code == "K.512" || code == "K.513"; }
 
 std::string Blanks(std::size_t n) { return std::string(n, ' '); }
 
