@@ -7,6 +7,7 @@
 #include "project/dispatch.h"
 #include "project/paths.h"
 #include "project/position_files.h"
+#include "project/printlist.h"
 #include "project/records.h"
 #include "project/units.h"
 #include "runtime/dospath.h"
@@ -207,6 +208,33 @@ void Pllir(std::int32_t channel, Handover& h, std::int32_t& status) {
     EndPositionScreen();
     Chai30("STAPEL");
   }
+}
+
+void WriteCurrentHandover(const Text<12>& program, std::int32_t programIndex, const Text<50>& title,
+                          std::int32_t& status) {
+  const Compos& p = compos();
+  Handover h;
+  h.flags = p.fileKindFlags;
+  h.values = p.values;
+  h.reals = p.reals;
+  h.number = p.number;
+  h.text1 = p.text1;
+  h.text2 = p.text2;
+  h.state = p.state;
+  h.name = p.name;
+  h.code = p.programCode;
+  h.programIndex = programIndex;
+  h.version = commal().version;
+  h.title = title;
+  status = 0;
+  for (std::int32_t kind = 1; kind <= 3; ++kind) {
+    Posnsr(p.number, kind, h.names[static_cast<std::size_t>(kind - 1)], status);
+    if (status != 0) return;
+  }
+  h.inputFile = h.names[0];
+  h.programName = program;
+  h.programNameLength = static_cast<std::int32_t>(program.trimmedLength());
+  Plsir(kHandoverChannel, h, 2, status);
 }
 
 }  // namespace vx::project

@@ -56,6 +56,14 @@ bool IsProjectDirectory(std::string_view path);
 // frees the position in the project directory of slot 2. status 0 or the
 // file's failure, which has been shown.
 void Plsir(std::int32_t channel, const Handover& h, std::int32_t pathSlot, std::int32_t& status);
+// Writes "arbi" for the current position (compos) and the program file
+// `program` of program index `programIndex` titled `title`: the names of
+// the position's data files of kinds 1 to 3 are built first. status 0, or
+// the failure of the names or of the file.
+inline constexpr std::int32_t kHandoverChannel = 2;
+void WriteCurrentHandover(const Text<12>& program, std::int32_t programIndex, const Text<50>& title,
+                          std::int32_t& status);
+
 // Reads "arbi" (it must exist); a file of fewer than 19 lines or with a
 // number line that is not a number gives status 9 (damaged) with a message
 // and changes nothing else. With position locking on, line 18 becomes

@@ -16,7 +16,6 @@ namespace vx::project {
 
 namespace {
 
-constexpr std::int32_t kHandoverChannel = 2;
 constexpr std::int32_t kNewPositionAction = 1;
 constexpr std::size_t kMaxExtraFiles = 20;
 

@@ -24,7 +24,6 @@ namespace {
 using namespace vx::project;
 
 constexpr std::int32_t kLogChannel = 22;
-constexpr std::int32_t kHandoverChannel = 2;
 
 // Each line goes to the disk at once, so that the log tells how far a run
 // came even when it ends on a fatal open.
@@ -98,28 +97,8 @@ Text<12> CalculationProgram(const Text<5>& code, Text<50>& title) {
 // "arbi" and "STAPCOM" for the position in compos; "" or what failed.
 std::string HandOver(const Text<12>& program, const Text<50>& title) {
   const Compos& p = compos();
-  Handover h;
-  h.flags = p.fileKindFlags;
-  h.values = p.values;
-  h.reals = p.reals;
-  h.number = p.number;
-  h.text1 = p.text1;
-  h.text2 = p.text2;
-  h.state = p.state;
-  h.name = p.name;
-  h.code = p.programCode;
-  h.programIndex = 1;
-  h.version = commal().version;
-  h.title = title;
   std::int32_t s = 0;
-  for (std::int32_t kind = 1; kind <= 3; ++kind) {
-    Posnsr(p.number, kind, h.names[static_cast<std::size_t>(kind - 1)], s);
-    if (s != 0) return "kein Dateiname f\x81r die Position";
-  }
-  h.inputFile = h.names[0];
-  h.programName = Text<12>(program.view());
-  h.programNameLength = static_cast<std::int32_t>(program.trimmedLength());
-  Plsir(kHandoverChannel, h, 2, s);
+  WriteCurrentHandover(program, 1, title, s);
   if (s != 0) return "die \x9A" "bergabedatei arbi kann nicht geschrieben werden";
 
   // The chain file keeps what the input program set (settings, the program

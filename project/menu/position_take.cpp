@@ -30,7 +30,6 @@ using project::vdx_pos;
 // The programs list at most this many extra files.
 constexpr std::size_t kMaxExtraFiles = 20;
 
-constexpr std::int32_t kHandoverChannel = 2;
 
 // Load-binding modes.
 constexpr std::int32_t kWriteAndFree = 0;
@@ -176,30 +175,9 @@ std::int32_t CopyPositionWorkFiles() {
 }
 
 std::int32_t WritePositionHandover() {
-  const project::Compos& p = compos();
   const project::Commal& c = project::commal();
-  project::Handover h;
-  h.flags = p.fileKindFlags;
-  h.values = p.values;
-  h.reals = p.reals;
-  h.number = p.number;
-  h.text1 = p.text1;
-  h.text2 = p.text2;
-  h.state = p.state;
-  h.name = p.name;
-  h.code = p.programCode;
-  h.programIndex = c.programIndex;
-  h.version = c.version;
-  h.title = c.title;
   std::int32_t s = 0;
-  for (std::int32_t kind = 1; kind <= 3; ++kind) {
-    project::Posnsr(p.number, kind, h.names[static_cast<std::size_t>(kind - 1)], s);
-    if (s != 0) return s;
-  }
-  h.inputFile = h.names[0];
-  h.programName = Text<12>(c.fileNames[0].view());
-  h.programNameLength = static_cast<std::int32_t>(Trimmed(c.fileNames[0].view()).size());
-  project::Plsir(kHandoverChannel, h, 2, s);
+  project::WriteCurrentHandover(Text<12>(c.fileNames[0].view()), c.programIndex, c.title, s);
   return s;
 }
 
