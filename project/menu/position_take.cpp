@@ -71,10 +71,20 @@ void ReleaseUserOfSavedPosition() {
 struct TakenUser {
   std::int32_t number = 0;  // 0: nothing to put back
   Text<50> previous;
+  Text<50> written;  // put back only while the record still holds it
 };
 TakenUser& takenUser() {
   static TakenUser t;
   return t;
+}
+
+// An input that ended without a save leaves the position to whoever had it
+// before it was taken: the user text that the taking replaced goes back
+// into the list (nothing when the taking wrote none).
+void GiveBackUserOfUnsavedPosition() {
+  project::LoadPositionList(project::kListWriter);
+  GiveBackUserLock();
+  project::ReleasePositionList(project::kListWriter);
 }
 
 std::string DataFilePath(std::int32_t kind) {
@@ -120,11 +130,13 @@ void EndUnsavedInput() {
     } else {
       // The bindings must not claim an input that the project does not hold.
       project::BindPositionLoads(kFree);
+      GiveBackUserOfUnsavedPosition();
       tessera::Error_Message("Die Eingabe der Position " + std::string(pos.name.trimmed()) +
                              " wurde nicht gespeichert.");
     }
   } else {
     project::BindPositionLoads(kFree);
+    GiveBackUserOfUnsavedPosition();
   }
   tessera::UnLockPosition(pos.number, DirectoryWithNul());
 }
@@ -135,17 +147,24 @@ bool TakeUserLock() {
   const char* cached = CachedUserText();
   const Text<50> held = cached ? Text<50>(std::string_view(cached, 50)) : vdx_mqw().userText;
   if (held[0] == ' ' || held[0] == '\0' || held == user) {
-    takenUser() = {compos().number, held};
+    takenUser() = {compos().number, held, user};
     SetUserText(user);
     return true;
   }
+  // Nothing of a position taken before may be put back into this one.
+  takenUser() = TakenUser{};
   tessera::Message_LockPosition(qwmeta().frame);
   return false;
 }
 
 void GiveBackUserLock() {
   const TakenUser taken = std::exchange(takenUser(), TakenUser{});
-  if (taken.number != 0 && taken.number == compos().number) SetUserText(taken.previous);
+  if (taken.number == 0 || taken.number != compos().number) return;
+  // The record names someone else since (a save or another program's
+  // taking in between): that is not ours to undo.
+  const char* cached = CachedUserText();
+  if (cached && !(Text<50>(std::string_view(cached, 50)) == taken.written)) return;
+  SetUserText(taken.previous);
 }
 
 std::int32_t CopyPositionWorkFiles() {

@@ -13,7 +13,8 @@ namespace vx::menu {
 // input had got to step 1, the temporary-save question; yes runs the
 // program's save hook and, only when that save succeeded, writes and frees
 // the bindings (and sets the position's user text free again); a refused
-// save, no, or an input before step 1 frees them; then the position is
+// save, no, or an input before step 1 frees them and puts back the user
+// text that the taking of the position replaced; then the position is
 // unlocked.
 void EndUnsavedInput();
 

@@ -118,7 +118,9 @@ TEST_F(DirectStart, EditOrPrintByTheStartFlagPreparesTheNamedPosition) {
     EXPECT_EQ(arbi[10], "K.734");
     EXPECT_EQ(arbi[11], "    1");
     EXPECT_EQ(arbi[18], "maswin.EXE");
-    EXPECT_EQ(UserOf(1), Text<50>("MEIER").str());
+    // The edit's input ended without a save: the position is given back
+    // as it was; the print keeps the user's name.
+    EXPECT_EQ(UserOf(1), print ? Text<50>("MEIER").str() : std::string(50, ' '));
     EXPECT_EQ(CellText(25, 27, 8), " WAND 1 ");
     project::startState() = {};
     // Freed again for the next round.
@@ -241,7 +243,9 @@ TEST_F(DirectStart, SecondCallAfterUnsavedInputEndsTheProgram) {
     EXPECT_EQ(ReadLines(ProjectFile("dat0001.016")) == std::vector<std::string>{"Bindungen 1"}, !c.kept);
     const auto list = ReadList();
     EXPECT_EQ(list[0].values[14], c.kept ? 1 : 0);
-    EXPECT_EQ(list[0].user.str(), c.kept ? std::string(1, '\0') + std::string(49, ' ') : Text<50>("MEIER").str());
+    // The input is over either way: the position is nobody's again (kept:
+    // set free; not kept: the blank text it had before it was taken).
+    EXPECT_EQ(list[0].user.str(), c.kept ? std::string(1, '\0') + std::string(49, ' ') : std::string(50, ' '));
     // The next case starts from a free position with a regular save.
     auto fresh = list;
     fresh[0].user = Text<50>();
