@@ -134,8 +134,14 @@ void PrepareNamedPosition(std::span<char> field) {
   }
   pos.fileKindFlags[2] = '0';
   pos.fileKindFlags[6] = '0';
+  // The hand-over file before the list gives the position to the user: a
+  // hand-over that cannot be written leaves the position as it was.
+  if (WritePositionHandover() != 0) {
+    GiveBackUserLock();
+    project::ReleasePositionList(project::kListWriter);
+    Stop(1, "hand-over file failed");
+  }
   project::ReleasePositionList(project::kListWriter);
-  if (WritePositionHandover() != 0) Stop(1, "hand-over file failed");
 }
 
 }  // namespace

@@ -353,6 +353,13 @@ std::int32_t TakeChosenPosition() {
   pos.fileKindFlags[2] = '0';
   pos.fileKindFlags[6] = '0';
   if (w.copy == 0) {
+    // The hand-over file before the list gives the position to the user: a
+    // hand-over that cannot be written (which may end the program) leaves
+    // the position as it was in the list file.
+    if (WritePositionHandover() != 0) {
+      GiveBackUserLock();
+      return kToName;
+    }
     project::ReleasePositionList(project::kListReader);
     project::ReleasePositionList(project::kListWriter);
   } else {
@@ -366,8 +373,8 @@ std::int32_t TakeChosenPosition() {
     project::Posnsr(pos.number, project::kInputFile, pos.dataFileName, s);
     // The list stays with user 1 until the save of the copy.
     project::ReleasePositionList(project::kListReader);
+    if (WritePositionHandover() != 0) return kToName;
   }
-  if (WritePositionHandover() != 0) return kToName;
   return ChosenDescription();
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -195,6 +196,18 @@ TEST_F(DirectStart, FailedInputCopyEndsTheProgramAndLeavesThePositionFree) {
   EXPECT_TRUE(actions_.empty());
   EXPECT_FALSE(Exists(Work("arbi")));
   EXPECT_EQ(UserOf(1), std::string(50, ' '));
+}
+
+// A hand-over file that cannot be written ends the program with the
+// position still free in the list file.
+TEST_F(DirectStart, FailedHandoverEndsTheProgramAndLeavesThePositionFree) {
+  std::filesystem::create_directories(root_ / Work("arbi"));
+  argument_ = "WAND 1";
+  const auto r = MainLoop("", 3);
+  EXPECT_NE(r.status, 0) << r.reason;
+  EXPECT_TRUE(actions_.empty());
+  EXPECT_EQ(UserOf(1), std::string(50, ' '));
+  project::FreePositionList();
 }
 
 // The second call after an input left without saving ends the input as

@@ -4,6 +4,7 @@
 // first input page.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,17 @@ TEST_F(ChoosePosition, FailedInputCopyIsReportedAndThePositionIsNotTaken) {
   project::ReleasePositionList(project::kListReader);
   project::ReleasePositionList(project::kListWriter);
   EXPECT_EQ(UserOf(1), std::string(50, ' '));
+}
+
+// A hand-over file that cannot be written ends the program: the list file
+// still has the position free for other users.
+TEST_F(ChoosePosition, FailedHandoverLeavesThePositionFree) {
+  std::filesystem::create_directories(root_ / Work("arbi"));
+  const auto r = Once(Chosen("WAND 1") + "key Enter\nkey Enter\n");
+  EXPECT_NE(r.status, 0);
+  EXPECT_TRUE(passes_.empty());
+  EXPECT_EQ(UserOf(1), std::string(50, ' '));
+  project::FreePositionList();
 }
 
 // The description left with Escape goes back to the menu; the position is
