@@ -181,7 +181,7 @@ TEST_F(ChoosePosition, CopyUnderANameInUseShowsMessage104) {
   EXPECT_TRUE(passes_.empty());
   const auto boxes = Boxes(r);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("neue Name"), std::string::npos) << boxes[0];
+  EXPECT_EQ(Trimmed(boxes[0]), "Der neue Name ist ungueltig oder vergeben, oder die Liste ist voll.");
   EXPECT_FALSE(Exists(Work("arbi")));
 }
 

@@ -80,7 +80,7 @@ TEST_F(NewPosition, RefusedNamesReturnToTheNameField) {
     const auto boxes = Boxes(r);
     if (c.message) {
       ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_NE(boxes[0].find("schon vergeben"), std::string::npos) << boxes[0];
+      EXPECT_EQ(Trimmed(boxes[0]), "Der Name ist schon vergeben, oder die Positionsliste ist voll.");
     } else {
       EXPECT_TRUE(boxes.empty());
     }
