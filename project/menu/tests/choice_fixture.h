@@ -17,6 +17,7 @@
 #include "input/draw/tests/suite_folder_test.h"
 #include "platform/console/run.h"
 #include "project/bconf.h"
+#include "project/menu/tests/mask_system_run.h"
 #include "project/records.h"
 #include "project/save_position.h"
 #include "project/tests/position_fixture.h"
@@ -66,22 +67,7 @@ class MenuPageFixture : public project::testing::PositionFixture {
 
   // Runs logic on a 640 x 350 window after the mask system's start.
   console::ScriptedResult Run(const std::string& script, const std::function<void()>& logic) {
-    console::ScriptedOptions o;
-    o.dumpDir = root_;
-    return console::RunScripted(
-        script,
-        [&] {
-          vx::testing::UseClassOnRunningConsole(0);
-          vx::testing::InstallProcedures();
-          project::bconf() = project::Bconf{};
-          std::vector<std::string> lines;
-          (void)ReadTextFile("bconf", lines);
-          project::ParseBconf(lines, project::bconf());
-          input::Inimsk(0);
-          logic();
-          return 0;
-        },
-        o);
+    return RunOnMaskSystem(root_, script, logic);
   }
 
   // The rows of the cells that a "dump NAME" of the script wrote, as code

@@ -1,4 +1,5 @@
 #include "project/menu/tests/direct_fixture.h"
+#include "project/menu/tests/mask_system_run.h"
 
 #include <filesystem>
 #include <vector>
@@ -112,22 +113,7 @@ void DirectFixture::InstallSaveHook() {
 }
 
 console::ScriptedResult DirectFixture::Run(const std::string& script, const std::function<void()>& logic) {
-  console::ScriptedOptions o;
-  o.dumpDir = root_;
-  return console::RunScripted(
-      script,
-      [&] {
-        vx::testing::UseClassOnRunningConsole(0);
-        vx::testing::InstallProcedures();
-        project::bconf() = project::Bconf{};
-        std::vector<std::string> lines;
-        (void)ReadTextFile("bconf", lines);
-        project::ParseBconf(lines, project::bconf());
-        input::Inimsk(0);
-        logic();
-        return 0;
-      },
-      o);
+  return RunOnMaskSystem(root_, script, logic);
 }
 
 std::string DirectFixture::UserOf(std::int32_t number) const {
