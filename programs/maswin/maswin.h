@@ -12,10 +12,6 @@ project::ProgramIdentity ProgramTable();
 // The masonry input record, owned by the main program for its whole run.
 masonry::Mwein& InputRecord();
 
-// The window calls of the start-up and the loading clock of the dispatcher,
-// through the screen layer.
-void InstallScreenHooks(int argc, char** argv);
-
 // The program's logic: start, the loop over positions, the end through the
 // dispatcher. Ends as a ProgramEnd (the next-program dispatcher's).
 int Run(int argc, char** argv);

@@ -1,0 +1,55 @@
+// The one start of every engineering program of the suite (maswin, mascal,
+// timwin, timcal, zede): the per-user suite folder, the user name that the
+// launcher passes, every shared hook and service of the library with its real
+// screen and file readers, and the start-up `Inialr` with the program's table.
+// A program's `Run` calls `StartProgram` first and works with the arguments it
+// returns; tests start programs the same way.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "project/records.h"
+
+namespace vx::shell {
+
+// The launcher's user argument: "$_" and the name. Every argument that
+// starts with "$_" is taken out of the list (wherever it stands); the
+// characters after "$_" of the last one, blank-trimmed, converted to code
+// page 850 and cut to 50, become the user name of `get_name`. "$_" alone
+// leaves the login name. Returns the other arguments, argv[0] excluded, as
+// the command line gave them (UTF-8).
+std::vector<std::string> TakeLauncherUser(int argc, char** argv);
+
+struct ShellOptions {
+  // Runs `Inialr` with the table (every engineering program does; false only
+  // for a program that starts up on its own later).
+  bool runStartup = true;
+};
+
+// Sets up the suite folder (a failure is shown and ends the program), takes
+// the launcher's user argument, installs the shared hooks and services and
+// runs `Inialr` on the program table. Returns the remaining arguments in
+// UTF-8, argv[0] excluded.
+std::vector<std::string> StartProgram(project::ProgramIdentity& id, int argc, char** argv,
+                                      const ShellOptions& options = {});
+
+// The arguments the last StartProgram returned (UTF-8), for the window
+// layer's start record.
+const std::vector<std::string>& ProgramArguments();
+
+// Installs every shared hook and service (what StartProgram does besides the
+// suite folder, the arguments and Inialr).
+void InstallSharedServices();
+
+// The lines of a mask of a mask file as the load-binding report reads them
+// (its text-line elements in file order), without touching the loaded mask;
+// false when the file or the mask cannot be read.
+bool ReadMaskTextLines(std::string_view dosFileName, std::int32_t number, std::vector<std::string>& lines);
+
+// Puts every shared record of the library back to its start state (tests).
+void ResetSharedState();
+
+}  // namespace vx::shell
