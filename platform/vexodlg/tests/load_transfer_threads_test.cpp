@@ -2,17 +2,20 @@
 // window thread while the logic thread owns the binding table and goes on
 // working on it (the timer ticks through the modal dialog). The binding is
 // numbered on the logic thread when the dialog's event arrives. The
-// ThreadSanitizer build runs this (scripts/tsan.sh).
+// ThreadSanitizer build runs this (scripts/tsan.sh); the scripted front end
+// would not show a race, as it runs the window side only while the logic
+// waits for it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/console/run.h"
 #include "platform/tessera/dialog_host.h"
 #include "platform/vexodlg/load_services.h"
 #include "platform/vexostore/vexostore.h"
@@ -28,28 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace vs = vexostore;
 
-// The dialog host of the run, with a timer tick that arrives while the
-// load-transfer dialog is open: the logic thread wakes and works on its
-// table while the window thread is still inside command 120.
-class TickingHost : public tessera::DialogHost {
- public:
-  explicit TickingHost(tessera::DialogHost& inner) : inner_(inner) {}
-  tessera::Button MessageBox(const tessera::MessageBoxRequest& r) override { return inner_.MessageBox(r); }
-  tessera::DialogResult ModalDialog(const tessera::DialogRequest& r) override {
-    tessera::DialogResult a = inner_.ModalDialog(r);
-    console::Current().queue().post(console::EventRecord{0, 0, kEventTimer, 0, {}, {}, {}});
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return a;
-  }
-
- private:
-  tessera::DialogHost& inner_;
-};
-
 class LoadTransferThreads : public ::testing::Test {
  protected:
   void SetUp() override {
-    vx::testing::App();
     root_ = fs::temp_directory_path() / ("vx-lt-threads-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_);
@@ -81,65 +65,98 @@ class LoadTransferThreads : public ::testing::Test {
   DriveMap saved_;
 };
 
+// The frame's command 120 is given on this thread, the window thread; the
+// logic thread waits for events and works on its table whenever it wakes,
+// and a third thread is the window's timer, whose ticks wake it while the
+// dialog is open.
 TEST_F(LoadTransferThreads, Command120NumbersTheBindingOnTheLogicThread) {
-  // Two cells: two own values fill the own numbers, so the third own value
+  using tessera::Button;
+  using tessera::DialogResult;
+  tessera::RecordingDialogHost host;
+  tessera::SetDialogHost(&host);
+  console::Console& con = console::Current();
+  con.reset();
+  vx::testing::InstallProcedures();
+  // Two cells: two own values use up the own numbers, so the third own value
   // is refused; a taken-over load still gets its number.
-  const std::string script =
-      "menu 120\nanswer 150 ok 1=E 2=3 3=1\n"
-      "menu 120\nanswer 150 ok 1=E 2=4 3=1\n"
-      "menu 120\nanswer 150 ok 1=E 2=5 3=1\nanswer box ok\n"
-      "menu 120\nanswer 150 ok 1=L 3=0.5 4=DeckeD1 5=A 6=G 7=R\n";
+  project::SetBoundLoadDimensions(1, 1, 2);
+  project::Loadbind(1, "P:\\none.016");
+  project::LoadTransferValues values;
+  values.v.kind = 1;
+  values.v.factor = 1;
+  values.v.sourcePath = "P:\\";
+  values.v.positionName = "WandW1";
+  project::SetWindowLoadValues(values);
+
   struct Seen {
     int kind;
     std::int32_t number;
   };
-  std::vector<Seen> seen;
-  std::vector<std::int32_t> cells;
-  const console::ScriptedResult r = console::RunScripted(script, [&] {
-    vx::testing::InstallProcedures();
-    static TickingHost* host = nullptr;
-    delete host;
-    host = new TickingHost(tessera::CurrentDialogHost());
-    tessera::SetDialogHost(host);
-    project::SetBoundLoadDimensions(1, 1, 2);
-    project::Loadbind(1, "P:\\none.016");
-    project::LoadTransferValues w;
-    w.v.kind = 1;
-    w.v.factor = 1;
-    w.v.sourcePath = "P:\\";
-    w.v.positionName = "WandW1";
-    project::SetWindowLoadValues(w);
+  std::vector<Seen> seen;  // the logic thread's; read after it ended
+  std::atomic<int> numbered{0};
+  std::atomic<bool> stop{false};
+  std::thread logic([&] {
     project::BoundLoadTable& t = project::boundLoads();
     std::size_t next = 0;
     char text[81] = {};
-    for (;;) {
+    while (!stop) {
       std::int32_t scan = 0, character = 0, kind = 0;
       const std::int32_t got = WaitForEvent(scan, character, kind, text);
-      // The logic thread works on its table whatever woke it.
-      for (auto& rec : t.records) rec.unused28 += 1;
+      // The logic thread works on its table for a while whatever woke it
+      // (the input pages read and write their cells).
+      const auto busy = std::chrono::steady_clock::now() + std::chrono::microseconds(800);
+      while (std::chrono::steady_clock::now() < busy)
+        for (auto& rec : t.records) {
+          const std::int32_t source = rec.source;
+          *static_cast<volatile std::int32_t*>(&rec.source) = source;
+        }
       if (got == 0 || (kind != kEventOwnLoad && kind != kEventTakenLoad)) continue;
-      const std::int32_t number = project::WindowSourceNumber();
-      seen.push_back({kind, number});
+      seen.push_back({kind, project::WindowSourceNumber()});
       // The field takes the binding, as Loadmenu does when it is left.
-      if (next < t.records.size()) t.records[next++].source = number;
+      if (next < t.records.size()) t.records[next++].source = seen.back().number;
+      ++numbered;
     }
-    return 0;
   });
-  EXPECT_EQ(r.status, console::kScriptUsedUp) << r.reason;
+  std::thread timer([&] {
+    while (!stop) {
+      con.queue().post(console::EventRecord{0, 0, kEventTimer, 0, {}, {}, {}});
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+
+  const std::vector<std::vector<std::string>> answers = {
+      {"E", "3", "1"}, {"E", "4", "1"}, {"E", "5", "1"}, {"L", "0", "0,5", "DeckeD1", "A", "G", "R"}};
+  const auto until = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return done();
+  };
+  for (std::size_t n = 0; n < answers.size(); ++n) {
+    SCOPED_TRACE(n);
+    const int before = numbered;
+    const std::size_t boxes = host.messages().size();
+    host.ScriptDialogAnswer(DialogResult{Button::kOk, answers[n]});
+    console::WindowMessage m;
+    m.type = console::WindowMessage::kCommand;
+    m.command = kCmdLoadTransfer;
+    con.deliver(m);
+    EXPECT_TRUE(until([&] { return numbered > before || host.messages().size() > boxes; }));
+  }
+  stop = true;
+  timer.join();
+  logic.join();
+  con.reset();
+
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ((std::vector<int>{seen[0].kind, seen[1].kind, seen[2].kind}),
             (std::vector<int>{kEventOwnLoad, kEventOwnLoad, kEventTakenLoad}));
   EXPECT_EQ((std::vector<std::int32_t>{seen[0].number, seen[1].number, seen[2].number}),
             (std::vector<std::int32_t>{-1, -2, 1}));
-  // The refusal was told, and took the dialog's answer back.
-  int boxes = 0;
-  for (const auto& d : r.dialogs)
-    if (d.resource == 0) {
-      ++boxes;
-      ASSERT_FALSE(d.texts.empty());
-      EXPECT_NE(d.texts[0].find("Alle Nummern sind vergeben"), std::string::npos) << d.texts[0];
-    }
-  EXPECT_EQ(boxes, 1);
+  // The refusal is told, and the dialog's answer taken back.
+  ASSERT_EQ(host.messages().size(), 1u);
+  EXPECT_NE(host.messages()[0].text.find("Alle Nummern sind vergeben"), std::string::npos);
+  EXPECT_EQ(host.dialogs().size(), 4u);
   tessera::SetDialogHost(nullptr);
 }
 
