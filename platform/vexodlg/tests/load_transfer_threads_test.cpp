@@ -145,6 +145,7 @@ TEST_F(LoadTransferThreads, Command120NumbersTheBindingOnTheLogicThread) {
   }
   stop = true;
   timer.join();
+  con.queue().post(console::EventRecord{0, 0, kEventTimer, 0, {}, {}, {}});  // wakes the logic to stop
   logic.join();
   con.reset();
 
