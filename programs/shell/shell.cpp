@@ -6,24 +6,37 @@
 #include "input/draw/help_messages.h"
 #include "input/draw/mask_screen.h"
 #include "input/draw/page_end.h"
+#include "input/draw/pulldown.h"
 #include "input/draw/table_editor.h"
 #include "input/mask_file.h"
 #include "platform/tessera/tessera.h"
 #include "platform/vexodlg/load_services.h"
+#include "project/bconf.h"
 #include "project/dispatch.h"
+#include "project/load_takeover.h"
+#include "project/load_transfer.h"
+#include "project/menu/direct_start.h"
+#include "project/menu/menu_pages.h"
 #include "project/load_bindings.h"
 #include "project/paths.h"
 #include "project/position_files.h"
 #include "project/printlist.h"
+#include "project/save_position.h"
+#include "project/units.h"
 #include "project/startup.h"
 #include "runtime/dospath.h"
 #include "runtime/program_end.h"
 #include "runtime/suite_folder.h"
 #include "runtime/text.h"
 #include "runtime/textfile.h"
+#include "screen/drawing.h"
+#include "screen/help_dialog.h"
+#include "screen/metafile_view.h"
 #include "screen/project_dialogs.h"
+#include "screen/screen_drawer.h"
 #include "screen/screen_records.h"
 #include "screen/screen_state.h"
+#include "screen/text_grid.h"
 #include "screen/window_layer.h"
 
 namespace vx::shell {
@@ -167,13 +180,47 @@ std::vector<std::string> StartProgram(project::ProgramIdentity& id, int argc, ch
   return Arguments();
 }
 
+bool DirectStartName(const std::vector<std::string>& args, Text<16>& name) {
+  name = Text<16>();
+  if (args.size() != 1) return false;
+  std::string arg = Utf8ToCp850(args[0]);
+  if (arg.size() > 30) arg.resize(30);
+  name = Text<16>(arg);
+  return true;
+}
+
 void ResetSharedState() {
+  // The channels first: closing one writes what it holds.
+  project::CloseAllUnits();
+  project::FreeBoundLoads();
   project::ResetSharedRecords();
+  project::allgpf() = {};
+  project::bconf() = {};
+  project::boundLoads() = {};
+  project::programLoadValues() = {};
+  project::loadCopyRequest() = false;
+  project::takeOverState() = {};
+  project::ProgramKeepsNoInputFile() = false;
+  menu::menuWork() = {};
+  menu::NewPositionHandled() = false;
   maske() = {};
   mskcom() = {};
   mpull() = {};
+  metcom() = {};
+  textGrid() = {};
+  screenDrawer() = {};
+  metaViewer() = {};
+  for (auto& line : helpLines()) {
+    line.fill(' ');
+    line[80] = '\0';
+  }
   input::loadedMask() = {};
   input::pullDefinitions() = {};
+  input::maskSystem() = {};
+  input::tableState() = {};
+  input::list::MarkBits().assign(125, 0);
+  input::list::listScreen() = {};
+  tessera::SetLauncherUserName("");
 }
 
 }  // namespace vx::shell

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "project/records.h"
+#include "runtime/text.h"
 
 namespace vx::shell {
 
@@ -49,7 +50,17 @@ void InstallSharedServices();
 // false when the file or the mask cannot be read.
 bool ReadMaskTextLines(std::string_view dosFileName, std::int32_t number, std::vector<std::string>& lines);
 
-// Puts every shared record of the library back to its start state (tests).
+// The position an engineering program opens directly: exactly one argument
+// left names it; at most 30 characters of it are read (in code page 850) and
+// the first 16 are the name. False, with the name blank, for no argument or
+// more than one (the position menu then opens).
+bool DirectStartName(const std::vector<std::string>& args, Text<16>& name);
+
+// Puts every shared record of the library back to its start state: the
+// records of the project, the mask system, the lists, the screen and the
+// drawing, the load bindings and take-over, the position menu's work, the
+// open channels and the launcher's user name. The hooks and services the
+// shell installed stay. Tests call it between runs.
 void ResetSharedState();
 
 }  // namespace vx::shell
