@@ -10,7 +10,7 @@
 #include "input/draw/table_editor.h"
 #include "input/mask_file.h"
 #include "platform/tessera/tessera.h"
-#include "platform/vexodlg/load_services.h"
+#include "project/loads/load_services.h"
 #include "project/bconf.h"
 #include "project/dispatch.h"
 #include "project/load_takeover.h"

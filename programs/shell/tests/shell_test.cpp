@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,27 @@ namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A runtime directory of the test's own for the single-instance locks of the
+// programs it starts: the test programs run side by side under one user.
+class PrivateRuntimeDir {
+ public:
+  explicit PrivateRuntimeDir(const fs::path& dir) {
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_ = old;
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
+    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  }
+  ~PrivateRuntimeDir() {
+    if (old_)
+      ::setenv("XDG_RUNTIME_DIR", old_->c_str(), 1);
+    else
+      ::unsetenv("XDG_RUNTIME_DIR");
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
 
 // The login name of the account, as get_name gives it without a launcher user.
 Text<50> LoginName() {
@@ -85,9 +107,11 @@ class ShellStart : public ::testing::Test {
     shell::ResetSharedState();
     suite_ = std::make_unique<console::TempSuite>(fs::path(VX_BINARY_DIR) / "suite");
     ASSERT_TRUE(suite_->ok()) << suite_->error();
+    runtime_ = std::make_unique<PrivateRuntimeDir>(suite_->root() / "run");
   }
   void TearDown() override {
     shell::ResetSharedState();
+    runtime_.reset();
     suite_.reset();
   }
   // Starts through the shell with the arguments, then runs the logic.
@@ -134,6 +158,7 @@ class ShellStart : public ::testing::Test {
   }
 
   std::unique_ptr<console::TempSuite> suite_;
+  std::unique_ptr<PrivateRuntimeDir> runtime_;
   std::vector<std::string> arguments_;
 };
 
@@ -195,6 +220,7 @@ class LauncherStart : public ::testing::Test {
   void SetUp() override {
     suite_ = std::make_unique<console::TempSuite>(fs::path(VX_BINARY_DIR) / "suite");
     ASSERT_TRUE(suite_->ok()) << suite_->error();
+    runtime_ = std::make_unique<PrivateRuntimeDir>(suite_->root() / "run");
     dumps_ = suite_->root() / "dumps";
     fs::create_directories(dumps_);
     std::ofstream(dumps_ / "run.txt") << "# nothing to type\n";
@@ -220,6 +246,7 @@ class LauncherStart : public ::testing::Test {
   void TearDown() override {
     ::unsetenv("VENDRIX_SCRIPT");
     ::unsetenv("VENDRIX_DUMP_DIR");
+    runtime_.reset();
     suite_.reset();
   }
   void Write(const std::string& relative, const std::string& bytes) {
@@ -254,6 +281,7 @@ class LauncherStart : public ::testing::Test {
   }
 
   std::unique_ptr<console::TempSuite> suite_;
+  std::unique_ptr<PrivateRuntimeDir> runtime_;
   fs::path dumps_;
 };
 
