@@ -7,7 +7,7 @@
 // then takes its position as they do: the input program with one argument
 // left by the direct start of that position (which writes the user text of
 // the position), the calculation program from the hand-over file (which
-// locks the position).
+// locks the position) with the copy of its input.
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "programs/shell/shell.h"
 #include "project/arbi.h"
 #include "project/menu/direct_start.h"
+#include "project/position_files.h"
 #include "project/records.h"
 #include "runtime/program_end.h"
 #include "runtime/textfile.h"
@@ -59,10 +60,18 @@ int Run(int argc, char** argv) {
 
   project::comzus() = {};
 #ifdef VX_PROBE_CALCULATION
+  // The position of the hand-over file, locked, and its input copied as a
+  // calculation program copies it (the status field shows the position).
   project::Handover h;
   std::int32_t status = 0;
   project::Pllir(10, h, status);
   if (status != 0) return 3;
+  project::compos().number = h.number;
+  project::compos().name = h.name;
+  project::Ldatena(status);
+  report.push_back("input copied " + std::to_string(status));
+  report.push_back("status field" + console::Current().surface().rowText(25).substr(26, 17));
+  if (!WriteTextFile("shell_probe.txt", report).ok()) return 2;
 #else
   if (direct) menu::Modifi(name);
 #endif

@@ -1,6 +1,7 @@
 // The program shell: the launcher's user argument, the hooks it installs
 // with their real readers, and programs started through it as processes.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -115,8 +116,9 @@ class ShellStart : public ::testing::Test {
     suite_.reset();
   }
   // Starts through the shell with the arguments, then runs the logic.
-  console::ScriptedResult Start(std::vector<std::string> args, const std::function<void()>& logic) {
-    return console::RunScripted("", [this, args, &logic]() mutable {
+  console::ScriptedResult Start(std::vector<std::string> args, const std::function<void()>& logic,
+                                const std::string& script = "") {
+    return console::RunScripted(script, [this, args, &logic]() mutable {
       args.insert(args.begin(), "prog");
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());
@@ -169,6 +171,21 @@ TEST_F(ShellStart, TheStartGivesTheUserToTheMaskSystemAndTheSharedTexts) {
   EXPECT_EQ(project::vdx_mqw().loggedInUser, Text<50>("DEMO"));
   EXPECT_EQ(input::maskSystem().userName, Text<50>("DEMO"));
   EXPECT_EQ(r.frame.windowTitle, "MAUERWERKSNACHWEIS  V4.50");
+}
+
+// The about box of the frame's command 127 names the program of the table.
+TEST_F(ShellStart, TheAboutBoxNamesTheProgramNumber) {
+  const auto r = Start({}, [] {
+    // The script's command goes to the window procedures; the key after it
+    // ends the wait.
+    while (auto e = console::Current().queue().wait(std::chrono::seconds(5)))
+      if (e->kind != console::kKindTimer && e->kind != console::kKindMouse) break;
+  }, "menu 127\nkey a\n");
+  EXPECT_EQ(r.status, 0) << r.reason;
+  bool shown = false;
+  for (const auto& d : r.dialogs)
+    if (!d.texts.empty() && d.texts[0] == "Programm Nr. 734") shown = true;
+  EXPECT_TRUE(shown);
 }
 
 // The lists print the text lines of the mask loaded last, and the report of
@@ -252,14 +269,21 @@ class LauncherStart : public ::testing::Test {
   void Write(const std::string& relative, const std::string& bytes) {
     ASSERT_EQ(WriteFileAtomic(suite_->root() / relative, bytes), "");
   }
-  // The exit status of the program started with the arguments.
-  static int Run(const fs::path& program, std::vector<std::string> args) {
+  // The exit status of the program started with the arguments; what the
+  // headless run reports (its dialogs and message boxes) goes to log.
+  int Run(const fs::path& program, std::vector<std::string> args) {
     std::string name = program.string();
     std::vector<char*> argv = {name.data()};
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    const std::string log = (dumps_ / "log.txt").string();
+    posix_spawn_file_actions_t files;
+    ::posix_spawn_file_actions_init(&files);
+    ::posix_spawn_file_actions_addopen(&files, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
-    if (::posix_spawn(&pid, name.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    const int started = ::posix_spawn(&pid, name.c_str(), &files, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&files);
+    if (started != 0) return -1;
     int ws = 0;
     if (::waitpid(pid, &ws, 0) != pid) return -1;
     return WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
@@ -309,11 +333,29 @@ TEST_F(LauncherStart, TheUserNameNamesThePositionAndNoArgumentIsAPositionName) {
 
   // The calculation program started as the launcher starts it takes the
   // position of the hand-over file and locks it under the same name.
+  // The calculation program started as the launcher starts it takes the
+  // position of the hand-over file, locks it under the same name and shows
+  // it in the status field while it copies the input.
   ASSERT_EQ(Run(calc, {"$_DEMO"}), 0);
-  EXPECT_EQ(Report(), (std::vector<std::string>{"arguments 0", "user DEMO", "logged in DEMO", "direct start off"}));
+  EXPECT_EQ(Report(), (std::vector<std::string>{"arguments 0", "user DEMO", "logged in DEMO", "direct start off",
+                                                "input copied 0", "status field W12" + std::string(13, ' ')}));
   std::string lock;
   ASSERT_TRUE(ReadFile(suite_->root() / kProject / tessera::PositionLockFileName(1), lock));
   EXPECT_EQ(tessera::ParseLockHolder(lock).user, "DEMO");
+  std::string copied;
+  ASSERT_TRUE(ReadFile(suite_->suiteFolder() / "work" / "arb1", copied));
+  EXPECT_EQ(copied, "Eingabe W12\r\n");
+}
+
+// A read-only input file of a locked position: the message of the shared
+// mask file, and the program ends.
+TEST_F(LauncherStart, AReadOnlyInputFileEndsTheCalculationWithTheMaskMessage) {
+  ASSERT_EQ(Run(VX_PROBE_INPUT, {"$_DEMO", "W12"}), 0);
+  fs::permissions(suite_->root() / kProject / "dat0001.001", fs::perms::owner_read, fs::perm_options::replace);
+  EXPECT_EQ(Run(VX_PROBE_CALC, {"$_DEMO"}), 1);
+  std::string log;
+  ASSERT_TRUE(ReadFile(dumps_ / "log.txt", log));
+  EXPECT_NE(log.find("Die Datendatei der Position ist schreibgeschuetzt. Programmende."), std::string::npos) << log;
 }
 
 TEST_F(LauncherStart, MaswinStartsAsTheLauncherStartsIt) {
