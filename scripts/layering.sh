@@ -31,7 +31,7 @@ function rank(p) {
   if (p == "project" || under(p, "mesh/files")) return 4
   if (p == "input" || p == "masonry/input" || under(p, "timber/masks")) return 5
   if (under(p, "screen")) return 6
-  if (under(p, "input/draw") || under(p, "masonry/input/draw") || under(p, "mesh/screen") || under(p, "timber/input")) return 7
+  if (under(p, "input/draw")) return 7
   if (under(p, "project")) return 8
   if (under(p, "masonry") || under(p, "timber") || under(p, "mesh") || under(p, "launcher")) return 9
   if (under(p, "programs/shell")) return 10
@@ -39,7 +39,7 @@ function rank(p) {
   return 0
 }
 function layer(r,   names) {
-  split("run-time kit,kernels,platform,project core,input,screen,mask system,project pages,program logic,program shell,programs", names, ",")
+  split("run-time kit,kernels,platform,project core,input,screen,mask system,project pages,program screens and logic,program shell,programs", names, ",")
   return names[r]
 }
 function dir(f,   d) { d = f; sub(/\/[^\/]*$/, "", d); return d }
