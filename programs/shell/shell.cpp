@@ -210,6 +210,9 @@ void ResetSharedState() {
   textGrid() = {};
   screenDrawer() = {};
   metaViewer() = {};
+  // The window's record names the console of the last run, which is gone.
+  qwmeta() = {};
+  windowLayer() = {};
   for (auto& line : helpLines()) {
     line.fill(' ');
     line[80] = '\0';

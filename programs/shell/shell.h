@@ -57,10 +57,10 @@ bool ReadMaskTextLines(std::string_view dosFileName, std::int32_t number, std::v
 bool DirectStartName(const std::vector<std::string>& args, Text<16>& name);
 
 // Puts every shared record of the library back to its start state: the
-// records of the project, the mask system, the lists, the screen and the
-// drawing, the load bindings and take-over, the position menu's work, the
-// open channels and the launcher's user name. The hooks and services the
-// shell installed stay. Tests call it between runs.
+// records of the project, the mask system, the lists, the window, the screen
+// and the drawing, the load bindings and take-over, the position menu's work,
+// the open channels and the launcher's user name. The hooks and services the
+// shell installed stay. Tests call it between runs (no program running).
 void ResetSharedState();
 
 }  // namespace vx::shell
