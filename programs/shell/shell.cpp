@@ -83,8 +83,9 @@ std::int32_t ProgramNumber(std::string_view code) {
 
 }  // namespace
 
-std::vector<std::string> TakeLauncherUser(int argc, char** argv) {
+std::vector<std::string> TakeLauncherUser(int argc, char** argv, bool* nameChanged) {
   std::vector<std::string> rest;
+  if (nameChanged) *nameChanged = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i] ? std::string_view(argv[i]) : std::string_view();
     if (!StartsWithUserMark(a)) {
@@ -94,10 +95,13 @@ std::vector<std::string> TakeLauncherUser(int argc, char** argv) {
     std::string_view n = a.substr(2);
     while (!n.empty() && n.front() == ' ') n.remove_prefix(1);
     while (!n.empty() && n.back() == ' ') n.remove_suffix(1);
-    std::string name = Utf8ToCp850(n);
+    bool lossy = false;
+    std::string name = Utf8ToCp850(n, &lossy);
     if (name.size() > 50) name.resize(50);
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    if (!name.empty()) tessera::SetLauncherUserName(name);
+    if (name.empty()) continue;
+    tessera::SetLauncherUserName(name);
+    if (nameChanged) *nameChanged = lossy;
   }
   return rest;
 }
@@ -173,7 +177,13 @@ std::vector<std::string> StartProgram(project::ProgramIdentity& id, int argc, ch
   }
   for (const auto& w : suite.warnings) tessera::Error_Message(Utf8ToCp850(w));
 
-  Arguments() = TakeLauncherUser(argc, argv);
+  bool nameChanged = false;
+  Arguments() = TakeLauncherUser(argc, argv, &nameChanged);
+  // The positions are locked and marked under the name as the files hold it.
+  if (nameChanged)
+    tessera::Error_Message(Utf8ToCp850("Der Benutzername enthält Zeichen, die die Positionsdateien nicht "
+                                       "aufnehmen; die Positionen werden unter dem Namen ") +
+                           tessera::LauncherUserName() + Utf8ToCp850(" gesperrt."));
   InstallSharedServices();
   SetAboutProgramNumber(ProgramNumber(id.programCode.view()));
   if (options.runStartup) project::Inialr(id);

@@ -21,8 +21,9 @@ namespace vx::shell {
 // characters after "$_" of the last one, blank-trimmed, converted to code
 // page 850 and cut to 50, become the user name of `get_name`. "$_" alone
 // leaves the login name. Returns the other arguments, argv[0] excluded, as
-// the command line gave them (UTF-8).
-std::vector<std::string> TakeLauncherUser(int argc, char** argv);
+// the command line gave them (UTF-8). nameChanged, when given, tells whether
+// the name held a character that code page 850 cannot hold (it became "?").
+std::vector<std::string> TakeLauncherUser(int argc, char** argv, bool* nameChanged = nullptr);
 
 struct ShellOptions {
   // Runs `Inialr` with the table (every engineering program does; false only
@@ -31,8 +32,9 @@ struct ShellOptions {
 };
 
 // Sets up the suite folder (a failure is shown and ends the program), takes
-// the launcher's user argument, installs the shared hooks and services and
-// runs `Inialr` on the program table. Returns the remaining arguments in
+// the launcher's user argument (a name that code page 850 changes is shown),
+// installs the shared hooks and services and runs `Inialr` on the program
+// table. Returns the remaining arguments in
 // UTF-8, argv[0] excluded.
 std::vector<std::string> StartProgram(project::ProgramIdentity& id, int argc, char** argv,
                                       const ShellOptions& options = {});

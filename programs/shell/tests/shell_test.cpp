@@ -78,6 +78,7 @@ TEST(LauncherUser, TakenWhereverItStandsAndGivenToGetName) {
       {"blanks only", {"$_   "}, {}, "", ""},
       {"blank-trimmed, code page 850", {"$_ M\xc3\x9cLLER "}, {}, "M\x9aLLER", ""},
       {"cut to 50", {"$_" + std::string(60, 'X')}, {}, std::string(50, 'X'), ""},
+      {"a character outside code page 850", {"$_\xc5\x81ukasz"}, {}, "?ukasz", ""},
       {"two parameters: no direct start", {"$_DEMO", "W12", "W13"}, {"W12", "W13"}, "DEMO", ""},
       {"the position name cut to 16", {"$_DEMO", "WAND-ACHSE-B-OBEN-LINKS"}, {"WAND-ACHSE-B-OBEN-LINKS"}, "DEMO",
        "WAND-ACHSE-B-OBE"},
@@ -89,8 +90,10 @@ TEST(LauncherUser, TakenWhereverItStandsAndGivenToGetName) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
-    const auto rest = shell::TakeLauncherUser(static_cast<int>(argv.size()), argv.data());
+    bool changed = true;
+    const auto rest = shell::TakeLauncherUser(static_cast<int>(argv.size()), argv.data(), &changed);
     EXPECT_EQ(rest, c.rest);
+    EXPECT_EQ(changed, c.user.find('?') != std::string::npos);
     Text<50> user;
     tessera::get_name(user);
     EXPECT_EQ(user, c.user.empty() ? login : Text<50>(c.user));
@@ -171,6 +174,18 @@ TEST_F(ShellStart, TheStartGivesTheUserToTheMaskSystemAndTheSharedTexts) {
   EXPECT_EQ(project::vdx_mqw().loggedInUser, Text<50>("DEMO"));
   EXPECT_EQ(input::maskSystem().userName, Text<50>("DEMO"));
   EXPECT_EQ(r.frame.windowTitle, "MAUERWERKSNACHWEIS  V4.50");
+}
+
+// A name that code page 850 changes is shown: the positions carry it as
+// the files hold it.
+TEST_F(ShellStart, AUserNameThatTheCodePageChangesIsShown) {
+  const auto r = Start({"$_\xc5\x81ukasz"}, [] {});
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(project::vdx_mqw().loggedInUser, Text<50>("?ukasz"));
+  ASSERT_FALSE(r.dialogs.empty());
+  EXPECT_EQ(r.dialogs[0].texts.at(0),
+            "Der Benutzername enth\xc3\xa4lt Zeichen, die die Positionsdateien nicht aufnehmen; die Positionen "
+            "werden unter dem Namen ?ukasz gesperrt.");
 }
 
 // The about box of the frame's command 127 names the program of the table.
