@@ -373,9 +373,20 @@ TEST_F(LauncherStart, AReadOnlyInputFileEndsTheCalculationWithTheMaskMessage) {
   EXPECT_NE(log.find("Die Datendatei der Position ist schreibgeschuetzt. Programmende."), std::string::npos) << log;
 }
 
-TEST_F(LauncherStart, MaswinStartsAsTheLauncherStartsIt) {
-  EXPECT_EQ(Run(VX_MASWIN, {"$_DEMO"}), 0);
-  EXPECT_EQ(Run(VX_MASWIN, {"$_DEMO", "W12"}), 0);
+// maswin as the launcher starts it: the user argument names no position.
+// (Whether it then ends or waits in its menu or input, the script's end
+// stops it.)
+TEST_F(LauncherStart, MaswinTakesTheUserArgumentForNoPositionName) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"$_DEMO"},
+                                               std::vector<std::string>{"$_DEMO", "W12"}}) {
+    SCOPED_TRACE(args.size());
+    const int status = Run(VX_MASWIN, args);
+    EXPECT_TRUE(status == 0 || status == console::kScriptUsedUp) << status;
+    std::string log;
+    ASSERT_TRUE(ReadFile(dumps_ / "log.txt", log));
+    EXPECT_EQ(log.find("NICHT VORHANDEN"), std::string::npos) << log;
+    EXPECT_EQ(log.find("$_"), std::string::npos) << log;
+  }
 }
 
 }  // namespace
