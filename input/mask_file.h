@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "runtime/text.h"
-#include "screen/screen_records.h"
 
 namespace vx::input {
 
@@ -119,11 +118,5 @@ std::int32_t mskpar(std::int32_t n);
 // The text of a pull-down number above 10, as `Error_Message` shows it.
 inline constexpr std::string_view kPullNumberText =
     "           PullDownNummer > 10 ist unzul\x84\xe1ig            ";
-
-// Makes pull-down definition n the list of the next field: 0 does nothing,
-// 101 makes the next number field a yes/no field, 1..10 copy the definition
-// into the list words of `list`. Returns false for any other number (the
-// caller shows kPullNumberText) and leaves the list as it was.
-bool ActivatePullDefinition(std::int32_t n, const PullDefinitions& pulls, Mpull& list);
 
 }  // namespace vx::input

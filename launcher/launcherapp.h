@@ -93,7 +93,6 @@ class CLauncherApp {
   bool IsInPageList(const QString& path) const;
   void AddListEntry(CProfileStringList& list, const QString& text, bool move);
   void RemoveListEntry(CProfileStringList& list, const QString& text);
-  void ChangeAccessCode() {}  // the login's issue
   int GetCurGroup() const { return m_nCurGroup; }
   void SetCurPage(const QString& name) { m_strCurPage[m_nCurGroup] = name; }
   CProfileStringList* GetPageList() const { return m_pPageList[m_nCurGroup].get(); }

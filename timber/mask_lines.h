@@ -4,7 +4,9 @@
 //
 // MaskFileLines reads the masks with the shared mask-file parser of the mask
 // engine, each into a mask of its own, so that reading a grade list never
-// disturbs the mask the screen has loaded.
+// disturbs the mask the screen has loaded. It and ParseMaskLines are built in
+// timber/masks (library vx_timber_masks), which a program or test that reads
+// mask files links; the timber kernel holds only the interface.
 #pragma once
 
 #include <filesystem>

@@ -1,4 +1,5 @@
 #include "input/draw/mask_screen.h"
+#include "input/draw/pull_definition.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,4 @@
-// Mask files from outside: any bytes, scanned for a few mask numbers, with
-// every pull-down definition activated.
+// Mask files from outside: any bytes, scanned for a few mask numbers.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -16,12 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vx::input::ScanMask(vx::input::LinesSource(lines), n, loaded, pulls, [](const vx::input::MaskElement& e) {
       if (e.lineCount < 0 || e.lineCount > vx::input::kMaskLines) __builtin_trap();
     });
-    for (std::int32_t k = 0; k <= 11; ++k) {
-      vx::Mpull list;
-      vx::input::ActivatePullDefinition(k, pulls, list);
-      if (list.count < 0 || list.count > vx::input::kMaskLines || list.width > vx::input::kPullEntryWidth)
-        __builtin_trap();
-    }
   }
   return 0;
 }

@@ -41,13 +41,8 @@ int Run(int argc, char** argv) {
   //      the first 16 are the name.
   project::ProgramIdentity id = ProgramTable();
   const std::vector<std::string> args = shell::StartProgram(id, argc, argv);
-  const bool directStart = args.size() == 1;
   Text<16> positionName;
-  if (directStart) {
-    std::string arg = Utf8ToCp850(args[0]);
-    if (arg.size() > 30) arg.resize(30);
-    positionName = Text<16>(arg);
-  }
+  const bool directStart = shell::DirectStartName(args, positionName);
 
   static masonry::MaskFilePages masks(masonry::kInputMaskFile);
 
@@ -61,7 +56,7 @@ int Run(int argc, char** argv) {
 
   // The position menu and the direct start join the loop when they are built;
   // until then one pass that returns to the manager.
-  (void)positionName;
+  (void)directStart;
   Text<30> next("START");
   Endmsk();
   project::Chai30(next.view());

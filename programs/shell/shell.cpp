@@ -6,24 +6,37 @@
 #include "input/draw/help_messages.h"
 #include "input/draw/mask_screen.h"
 #include "input/draw/page_end.h"
+#include "input/draw/pulldown.h"
 #include "input/draw/table_editor.h"
 #include "input/mask_file.h"
 #include "platform/tessera/tessera.h"
-#include "platform/vexodlg/load_services.h"
+#include "project/loads/load_services.h"
+#include "project/bconf.h"
 #include "project/dispatch.h"
+#include "project/load_takeover.h"
+#include "project/load_transfer.h"
+#include "project/menu/direct_start.h"
+#include "project/menu/menu_pages.h"
 #include "project/load_bindings.h"
 #include "project/paths.h"
 #include "project/position_files.h"
 #include "project/printlist.h"
+#include "project/save_position.h"
+#include "project/units.h"
 #include "project/startup.h"
 #include "runtime/dospath.h"
 #include "runtime/program_end.h"
 #include "runtime/suite_folder.h"
 #include "runtime/text.h"
 #include "runtime/textfile.h"
+#include "screen/drawing.h"
+#include "screen/help_dialog.h"
+#include "screen/metafile_view.h"
 #include "screen/project_dialogs.h"
+#include "screen/screen_drawer.h"
 #include "screen/screen_records.h"
 #include "screen/screen_state.h"
+#include "screen/text_grid.h"
 #include "screen/window_layer.h"
 
 namespace vx::shell {
@@ -70,8 +83,9 @@ std::int32_t ProgramNumber(std::string_view code) {
 
 }  // namespace
 
-std::vector<std::string> TakeLauncherUser(int argc, char** argv) {
+std::vector<std::string> TakeLauncherUser(int argc, char** argv, bool* nameChanged) {
   std::vector<std::string> rest;
+  if (nameChanged) *nameChanged = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i] ? std::string_view(argv[i]) : std::string_view();
     if (!StartsWithUserMark(a)) {
@@ -81,10 +95,13 @@ std::vector<std::string> TakeLauncherUser(int argc, char** argv) {
     std::string_view n = a.substr(2);
     while (!n.empty() && n.front() == ' ') n.remove_prefix(1);
     while (!n.empty() && n.back() == ' ') n.remove_suffix(1);
-    std::string name = Utf8ToCp850(n);
+    bool lossy = false;
+    std::string name = Utf8ToCp850(n, &lossy);
     if (name.size() > 50) name.resize(50);
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    if (!name.empty()) tessera::SetLauncherUserName(name);
+    if (name.empty()) continue;
+    tessera::SetLauncherUserName(name);
+    if (nameChanged) *nameChanged = lossy;
   }
   return rest;
 }
@@ -160,20 +177,63 @@ std::vector<std::string> StartProgram(project::ProgramIdentity& id, int argc, ch
   }
   for (const auto& w : suite.warnings) tessera::Error_Message(Utf8ToCp850(w));
 
-  Arguments() = TakeLauncherUser(argc, argv);
+  bool nameChanged = false;
+  Arguments() = TakeLauncherUser(argc, argv, &nameChanged);
+  // The positions are locked and marked under the name as the files hold it.
+  if (nameChanged)
+    tessera::Error_Message(Utf8ToCp850("Der Benutzername enthält Zeichen, die die Positionsdateien nicht "
+                                       "aufnehmen; die Positionen werden unter dem Namen ") +
+                           tessera::LauncherUserName() + Utf8ToCp850(" gesperrt."));
   InstallSharedServices();
   SetAboutProgramNumber(ProgramNumber(id.programCode.view()));
   if (options.runStartup) project::Inialr(id);
   return Arguments();
 }
 
+bool DirectStartName(const std::vector<std::string>& args, Text<16>& name) {
+  name = Text<16>();
+  if (args.size() != 1) return false;
+  std::string arg = Utf8ToCp850(args[0]);
+  if (arg.size() > 30) arg.resize(30);
+  name = Text<16>(arg);
+  return true;
+}
+
 void ResetSharedState() {
+  // The channels first: closing one writes what it holds.
+  project::CloseAllUnits();
+  project::FreeBoundLoads();
   project::ResetSharedRecords();
+  project::allgpf() = {};
+  project::bconf() = {};
+  project::boundLoads() = {};
+  project::programLoadValues() = {};
+  project::loadCopyRequest() = false;
+  project::takeOverState() = {};
+  project::ProgramKeepsNoInputFile() = false;
+  menu::menuWork() = {};
+  menu::NewPositionHandled() = false;
   maske() = {};
   mskcom() = {};
   mpull() = {};
+  metcom() = {};
+  textGrid() = {};
+  screenDrawer() = {};
+  metaViewer() = {};
+  // The window's record names the console of the last run, which is gone.
+  qwmeta() = {};
+  windowLayer() = {};
+  for (auto& line : helpLines()) {
+    line.fill(' ');
+    line[80] = '\0';
+  }
   input::loadedMask() = {};
   input::pullDefinitions() = {};
+  input::maskSystem() = {};
+  input::tableState() = {};
+  input::list::MarkBits().assign(125, 0);
+  input::list::listScreen() = {};
+  tessera::SetLauncherUserName("");
 }
 
 }  // namespace vx::shell

@@ -5,6 +5,7 @@
 #include "platform/console/testing.h"
 #include "platform/tessera/recording_tessera.h"
 #include "programs/maswin/maswin.h"
+#include "programs/shell/shell.h"
 #include "project/records.h"
 #include "runtime/atomic_file.h"
 #include "runtime/textfile.h"
@@ -20,7 +21,7 @@ class MaswinStart : public ::testing::Test {
     suite_ = std::make_unique<console::TempSuite>(fs::path(VX_BINARY_DIR) / "suite");
     ASSERT_TRUE(suite_->ok()) << suite_->error();
     tessera::SetTessera(&tessera_);
-    project::ResetSharedRecords();
+    shell::ResetSharedState();
   }
   void TearDown() override {
     tessera::SetTessera(nullptr);

@@ -9,7 +9,7 @@
 
 #include "input/draw/field_editors.h"
 #include "platform/console/run.h"
-#include "platform/vexodlg/load_services.h"
+#include "project/loads/load_services.h"
 #include "project/load_takeover.h"
 #include "project/tests/fixture.h"
 #include "runtime/text.h"

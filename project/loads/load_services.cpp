@@ -1,4 +1,4 @@
-#include "platform/vexodlg/load_services.h"
+#include "project/loads/load_services.h"
 
 #include <algorithm>
 
