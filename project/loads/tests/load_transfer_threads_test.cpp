@@ -17,7 +17,7 @@
 
 #include "platform/console/console.h"
 #include "platform/tessera/dialog_host.h"
-#include "platform/vexodlg/load_services.h"
+#include "project/loads/load_services.h"
 #include "platform/vexostore/vexostore.h"
 #include "project/load_bindings.h"
 #include "project/load_transfer.h"
