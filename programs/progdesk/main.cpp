@@ -7,11 +7,13 @@
 #include "launcher/launcherapp.h"
 #include "launcher/platform/instance_guard.h"
 #include "launcher/platform/linux_services.h"
+#include "platform/console/run.h"
 #include "runtime/suite_folder.h"
 
 using namespace vx::launcher;
 
 int main(int argc, char** argv) {
+  if (!vx::console::CheckDisplay(argv[0])) return vx::console::kNoDisplay;
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("progdesk"));
   QString error;
