@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ clang cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev console-setup-linux zlib1g-dev
-          libbenchmark-dev libclang-rt-14-dev xvfb xauth libsodium-dev libxcb1-dev)
+          libbenchmark-dev libclang-rt-14-dev xvfb xauth libsodium-dev libxcb1-dev qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

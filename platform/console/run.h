@@ -63,6 +63,12 @@ inline constexpr int kNoDisplay = 3;
 // MissingDisplay on standard error, when there is no display.
 bool CheckDisplay(const char* argv0);
 
+// Qt's own texts (the file, colour and print dialogs, the buttons of message
+// boxes) in German, as the suite's texts are: loads Qt's German translation
+// (Debian's qt6-translations-l10n) into the running application. False when
+// it is not installed (Qt's English texts stay).
+bool LoadGermanQtTexts();
+
 // Runs logic and turns what unwinds out of it into the exit status.
 int RunLogic(const std::function<int()>& logic, std::string* reason = nullptr);
 

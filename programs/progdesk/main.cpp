@@ -15,6 +15,7 @@ using namespace vx::launcher;
 int main(int argc, char** argv) {
   if (!vx::console::CheckDisplay(argv[0])) return vx::console::kNoDisplay;
   QApplication qapp(argc, argv);
+  vx::console::LoadGermanQtTexts();
   QApplication::setApplicationName(QStringLiteral("progdesk"));
   QString error;
   const QString dir = SetupLauncherDirectory(QString::fromStdString(vx::InstalledSuiteTree().string()), &error);
