@@ -2,6 +2,7 @@
 # must hold the suite's files and nothing of the build system, both from the
 # build directory and from an installed suite (cmake --install).
 #   cmake -DBUILD=<build dir> -DPROGRAM=<program> -DWORK=<scratch dir> -P first_start_test.cmake
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 

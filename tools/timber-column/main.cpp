@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -27,6 +26,7 @@
 #include <tuple>
 #include <vector>
 
+#include "runtime/atomic_file.h"
 #include "runtime/text.h"
 #include "runtime/textfile.h"
 #include "timber/calc/kernel.h"
@@ -132,12 +132,10 @@ std::string SetWord(ColumnRecord& rec, const std::string& name, const std::strin
 }
 
 bool ReadText(const fs::path& p, std::string& text) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
+  std::string reason;
+  if (vx::ReadFile(p, text, &reason)) return true;
+  text = "cannot open " + p.string() + ": " + reason;
+  return false;
 }
 
 std::vector<std::string> Lines(const std::string& text) { return vx::SplitTextLines(text); }
@@ -162,7 +160,10 @@ struct QuietNotice : OldRecordNotice {
   }
 };
 
-int Fail(const std::string& msg, int code = 2) {
+// Exit status 1: a file that cannot be opened or written, or input that is
+// damaged; 2 is a command line not understood, 3 a record that cannot be
+// calculated, 4 a calculation that failed.
+int Fail(const std::string& msg, int code = 1) {
   std::cerr << "timber-column: " << msg << "\n";
   return code;
 }
@@ -179,7 +180,7 @@ ColumnRecord Defaults(Suite& suite) {
 
 int Make(const fs::path& desc, const fs::path& arb1, Suite& suite) {
   std::string text;
-  if (!ReadText(desc, text)) return Fail(desc.string() + ": cannot be read");
+  if (!ReadText(desc, text)) return Fail(text);
   ColumnRecord rec = Defaults(suite);
   const auto lines = Lines(text);
   for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -200,7 +201,7 @@ int Make(const fs::path& desc, const fs::path& arb1, Suite& suite) {
 // Reads ARB1 exactly as stored (no conversion, no labels).
 int ReadRaw(const fs::path& arb1, ColumnRecord& rec) {
   std::string bytes;
-  if (!ReadText(arb1, bytes)) return Fail(arb1.string() + ": cannot be read");
+  if (!ReadText(arb1, bytes)) return Fail(bytes);
   std::string why;
   const RecordStatus s = DecodeArb1(bytes, rec, &why);
   if (s != RecordStatus::Ok) return Fail(arb1.string() + ": " + RecordStatusText(s) + ": " + why);
@@ -268,7 +269,7 @@ class FileBoundLoads : public BoundLoads {
 
 int ReadBound(const fs::path& p, FileBoundLoads& loads) {
   std::string text;
-  if (!ReadText(p, text)) return Fail(p.string() + ": cannot be read");
+  if (!ReadText(p, text)) return Fail(text);
   const auto lines = Lines(text);
   for (std::size_t k = 0; k < lines.size(); ++k) {
     std::istringstream in(lines[k]);
@@ -295,9 +296,11 @@ int Calc(const fs::path& arb1, const std::optional<fs::path>& bound, Suite& suit
   FileBoundLoads loads;
   if (bound)
     if (int rc = ReadBound(*bound, loads)) return rc;
+  std::string bytes;
+  if (!ReadText(arb1, bytes)) return Fail(bytes);
   ColumnRecord rec;
   QuietNotice notice;
-  const LoadResult lr = Kolb_l(arb1, rec, 0, notice, suite.ctx());
+  const LoadResult lr = Kolb_l(std::string_view(bytes), rec, 0, notice, suite.ctx());
   if (lr.status != RecordStatus::Ok) return Fail(std::string(RecordStatusText(lr.status)) + ": " + lr.reason);
   for (GradeStatus g : {lr.conversion.grade1, lr.conversion.grade2})
     if (g != GradeStatus::Ok) return Fail(arb1.string() + ": " + GradeStatusText(g));
@@ -323,11 +326,14 @@ int Calc(const fs::path& arb1, const std::optional<fs::path>& bound, Suite& suit
   return 0;
 }
 
+constexpr const char* kUsage =
+    "usage: timber-column make DESCRIPTION ARB1 [--suite DIR]\n"
+    "       timber-column show ARB1 [--suite DIR]\n"
+    "       timber-column calc ARB1 [--bound FILE] [--suite DIR]\n";
+
 int Usage() {
-  std::cerr << "usage: timber-column make DESCRIPTION ARB1 [--suite DIR]\n"
-               "       timber-column show ARB1 [--suite DIR]\n"
-               "       timber-column calc ARB1 [--bound FILE] [--suite DIR]\n";
-  return 1;
+  std::cerr << kUsage;
+  return 2;
 }
 
 }  // namespace
@@ -338,6 +344,10 @@ int main(int argc, char** argv) {
   fs::path suiteDir = DefaultSuite();
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--help") {
+      std::cout << kUsage;
+      return 0;
+    }
     if ((a == "--bound" || a == "--suite") && i + 1 < argc) {
       if (a == "--bound") bound = argv[++i];
       else suiteDir = argv[++i];
