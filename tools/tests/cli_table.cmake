@@ -6,7 +6,8 @@
 # the command and the texts: @BIN@ the built programs, @SRC@ the source tree,
 # @WORK@ a scratch folder, @MISSING@ a file that does not exist, @DAMAGED@ a
 # short file of text that no tool reads as its input, @SUITE@ a scratch copy
-# of the suite tree's suite folder, @CMAKE@ cmake itself (for "-E env").
+# of the suite tree's suite folder, @DEMO@ the demo project of the built
+# suite tree (read only), @CMAKE@ cmake itself (for "-E env").
 # Standard input is empty. Rows run in order; every failing row is reported.
 #   cmake -DBIN= -DSRC= -DWORK= -DCASES=a.txt;b.txt -P cli_table.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -22,6 +23,7 @@ function(fill text out)
   string(REPLACE "@MISSING@" "${WORK}/no-such-file" text "${text}")
   string(REPLACE "@DAMAGED@" "${WORK}/damaged" text "${text}")
   string(REPLACE "@SUITE@" "${WORK}/suite/p1w" text "${text}")
+  string(REPLACE "@DEMO@" "${BIN}/../suite/drive-c/vendrix/W1/D1" text "${text}")
   string(REPLACE "@WORK@" "${WORK}" text "${text}")
   string(REPLACE "@CMAKE@" "${CMAKE_COMMAND}" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
