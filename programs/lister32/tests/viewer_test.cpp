@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QImage>
 #include <QPainter>
 #include <sys/wait.h>
@@ -17,6 +19,7 @@
 
 #include "platform/tessera/list_viewer_protocol.h"
 
+#include "platform/console/run.h"
 #include "platform/console/testing.h"
 #include "platform/tessera/recording_tessera.h"
 #include "programs/lister32/list_model.h"
@@ -183,6 +186,16 @@ TEST_F(ViewerRun, CatalogueNameAndMissingPosition) {
   EXPECT_EQ(RunViewer({"/p", "/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER2"}, false), 1);
   EXPECT_FALSE(fs::exists(project_ / "MAUER2.pdf"));
   EXPECT_EQ(RunViewer({"/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER1"}, false), 1);
+}
+
+// Qt's own dialogs (print, file, message box buttons) speak German like the
+// suite: the translation Debian ships is loaded at the start.
+TEST(QtTexts, TheDialogsOfQtSpeakGerman) {
+  App();
+  ASSERT_TRUE(console::LoadGermanQtTexts()) << "qt6-translations-l10n is not installed";
+  QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&'), "Abbrechen");
+  EXPECT_EQ(box.button(QDialogButtonBox::Save)->text().remove('&'), "Speichern");
 }
 
 TEST(ListServerTest, AnswersShowRequestsOnTheSocket) {
