@@ -162,7 +162,9 @@ TEST_F(ViewerRun, ErrorsOffscreenEndTheViewerWithOneLine) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_NE(r.status, 0) << c.names;
     EXPECT_NE(r.status, -1) << c.names << ": the viewer did not end";
-    EXPECT_LT(took, std::chrono::seconds(1)) << c.names;
+    // It ends at once (about a tenth of a second); the bound leaves room
+    // for a loaded machine and still tells an end from a hang.
+    EXPECT_LT(took, std::chrono::seconds(2)) << c.names;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
   }
