@@ -69,6 +69,15 @@ bool CUserLogin::Login(CLauncherApp& app) {
     for (const QString& n : list->Entries()) recent.push_back(n.toStdString());
   QStringList offered;
   for (const std::string& n : users::OfferedNames(table, recent)) offered << QString::fromStdString(n);
+  // Nobody logged in here before: the last user of the file is offered (the
+  // demo's own user on a new installation), not a name the file lacks.
+  if (offered.isEmpty()) {
+    for (auto it = table.users.rbegin(); it != table.users.rend(); ++it)
+      if (it->active && !it->logName.empty() && !(it->flags & (users::kFlagHidden | users::kFlagRefused))) {
+        offered << QString::fromStdString(it->logName);
+        break;
+      }
+  }
 
   for (int attempt = 0; attempt < 3; ++attempt) {
     // Centred over the main window when there is one.

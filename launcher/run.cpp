@@ -45,7 +45,11 @@ void CItemInfo::Run() {
   const QString path = ResolveCommand(m_strCommandLine, m_strWorkingDirectory, app->m_strProgramDir);
   const QFileInfo info(path);
   if (m_strCommandLine.isEmpty() || !info.exists()) {
-    if (sv.prompter) sv.prompter->Show(IDS_FILE_NOT_FOUND, Buttons::Ok);
+    // The message names the file that was looked for.
+    if (sv.prompter)
+      sv.prompter->Show(IDS_FILE_NOT_FOUND, Buttons::Ok,
+                        m_strCommandLine.isEmpty() ? QStringLiteral("Das Programm hat keine Befehlszeile.")
+                                                   : QStringLiteral("Gesucht: ") + path);
     return;
   }
   const QString ext = m_strCommandLine.right(3);

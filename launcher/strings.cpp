@@ -57,6 +57,7 @@ constexpr std::pair<unsigned, std::string_view> kStrings[] = {
     {61472, "Die neue Zugriffskennung kann nicht gespeichert werden. Bitte wenden Sie sich an Ihren System-Administrator."},
     {61473, "Ihr Eintrag in der Benutzerdatei wurde geändert. Bitte melden Sie sich neu an."},
     {61474, "Die Hilfedatei wurde nicht gefunden:"},
+    {61475, "Die Hilfe kann nicht angezeigt werden: kein Programm zum Anzeigen (Browser, xdg-open) gefunden."},
     {62001, "Die Karte konnte nicht geöffnet werden."},
     {62002, "Die Karte konnte nicht gespeichert werden."},
     {62003, "Die Karte konnte nicht angelegt werden."},

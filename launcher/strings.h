@@ -59,6 +59,7 @@ enum StringId : unsigned {
   IDS_CODE_DOES_NOT_FIT = 61472,
   IDS_USER_CHANGED = 61473,
   IDS_HELP_NOT_FOUND = 61474,
+  IDS_HELP_NOT_SHOWN = 61475,
   // Our prompts for documents; each is followed by the file and the reason.
   IDS_OPEN_FAILED = 62001,
   IDS_SAVE_FAILED = 62002,

@@ -378,10 +378,17 @@ void CPropView::mousePressEvent(QMouseEvent* e) {
   }
 }
 
+// A double click acts on the item under the pointer: the press before it may
+// only have brought the focus (and selected nothing), so the item selected
+// earlier is never the one run. On empty space nothing runs.
 void CPropView::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
+  if (!HasFocus()) setFocus(Qt::MouseFocusReason);
+  const bool onItem = m_doc.SelectItemAt(PagePos(e->position().toPoint()));
+  if (onItem) m_pFocusItem = m_doc.m_pFocusItem;
+  viewport()->update();
   if (e->modifiers() & Qt::AltModifier) return OnProperties();
-  if (m_pFocusItem) m_pFocusItem->Run();
+  if (onItem && m_pFocusItem) m_pFocusItem->Run();
 }
 
 void CPropView::keyPressEvent(QKeyEvent* e) {

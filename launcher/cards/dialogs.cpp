@@ -2,6 +2,8 @@
 
 #include <sys/sysinfo.h>
 
+#include <cstdlib>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,10 +94,19 @@ QPixmap ToolbarImage(int bar, int index) {
                                         : nullptr;
   const int count = bar == 165 ? 6 : 9;
   if (!xpm || index < 0 || index >= count) return {};
-  const QPixmap strip(xpm);
+  QImage strip = QPixmap(xpm).toImage().convertToFormat(QImage::Format_ARGB32);
   if (strip.isNull()) return {};
+  // The bars were drawn on the mask colour magenta: its pixels, also those
+  // blended into the rounded corners, are transparent.
+  for (int y = 0; y < strip.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(strip.scanLine(y));
+    for (int x = 0; x < strip.width(); ++x) {
+      const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+      if (qAlpha(line[x]) != 0 && r >= 0xA0 && b >= 0xA0 && g <= 0x40 && std::abs(r - b) <= 0x20) line[x] = 0;
+    }
+  }
   const int w = strip.width() / count;
-  return strip.copy(index * w, 0, w, strip.height());
+  return QPixmap::fromImage(strip.copy(index * w, 0, w, strip.height()));
 }
 
 QPixmap BuiltInImage(int id) {
@@ -385,7 +397,8 @@ int CProgramPropDlg::DoModal() {
   if (r == QDialog::Accepted) {
     const QString cmd = m_props.commandLine;
     if (cmd.isEmpty() || !QFileInfo::exists(cmd)) {
-      const int a = m_services.prompter ? m_services.prompter->Show(IDS_FILE_NOT_FOUND, Buttons::OkCancel) : IDOK;
+      const QString detail = cmd.isEmpty() ? QStringLiteral("Keine Befehlszeile angegeben.") : QStringLiteral("Gesucht: ") + cmd;
+      const int a = m_services.prompter ? m_services.prompter->Show(IDS_FILE_NOT_FOUND, Buttons::OkCancel, detail) : IDOK;
       return a == IDOK ? QDialog::Accepted : QDialog::Rejected;
     }
     if (m_btnIcon->Icon().isNull()) {

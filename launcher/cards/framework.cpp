@@ -77,7 +77,9 @@ void BrowserHelp::Show(const QString& file, int context) {
     if (prompter_) prompter_->Show(IDS_HELP_NOT_FOUND, Buttons::Ok, file);
     return;
   }
-  QDesktopServices::openUrl(QUrl(url));
+  // Without a browser or xdg-open nothing would happen: the engineer is told.
+  if (!QDesktopServices::openUrl(QUrl(url)) && prompter_)
+    prompter_->Show(IDS_HELP_NOT_SHOWN, Buttons::Ok, QUrl(url).toLocalFile());
 }
 
 QString DialogFileChooser::Open(QWidget* parent, const QString& caption, const QStringList& filters) {

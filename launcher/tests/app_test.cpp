@@ -403,6 +403,7 @@ class LauncherRunTest : public LauncherAppTest {
 TEST_F(LauncherRunTest, ProgramsDocumentsAndMissingFiles) {
   Item((bin / "missing.exe").string())->Run();
   EXPECT_EQ(fx.prompter.Ids(), std::vector<unsigned>{IDS_FILE_NOT_FOUND});
+  EXPECT_EQ(fx.prompter.shown[0].detail, "Gesucht: " + Bin("missing.exe"));
   Item((bin / "notes.TXT").string(), "-x")->Run();
   ASSERT_EQ(fx.opener.opened.size(), 1u);
   EXPECT_EQ(fx.opener.opened[0], std::make_pair(Bin("notes.TXT"), QString::fromStdString(work.string())));

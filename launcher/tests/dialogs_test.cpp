@@ -163,11 +163,42 @@ TEST_F(DialogFixture, HelpFilesMapToPagesCaseBlind) {
   ASSERT_EQ(fx.prompter.shown.size(), 1u);
   EXPECT_EQ(fx.prompter.shown[0].id, IDS_HELP_NOT_FOUND);
   EXPECT_EQ(fx.prompter.shown[0].detail, Sys("onld0000.hlp"));
+  // A help page that exists but no program to show it (no browser, no
+  // xdg-open on the path): said so, naming the page.
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(fs::temp_directory_path().string() + "/vx-no-such-bin"));
+  browser.Show(Sys("Kelvhelp.HLP"), 0);
+  qputenv("PATH", path);
+  ASSERT_EQ(fx.prompter.shown.size(), 2u);
+  EXPECT_EQ(fx.prompter.shown[1].id, IDS_HELP_NOT_SHOWN);
+  EXPECT_TRUE(fx.prompter.shown[1].detail.endsWith("kelvhelp.html")) << fx.prompter.shown[1].detail.toStdString();
   // The help button of a dialog asks for the dialog's context.
   CNewObjectDlg dlg(&help, "progdesk.hlp");
   dlg.findChild<QPushButton*>("ctl57670")->click();
   ASSERT_EQ(help.shown.size(), 1u);
   EXPECT_EQ(help.shown[0].second, 131206);
+}
+
+// The bars were drawn on magenta, the mask colour: no pixel of it (nor of
+// its blend into the rounded corners) is left visible, and the images keep
+// their drawing.
+TEST(ToolbarImages, TheMaskColourIsTransparent) {
+  for (const auto& [bar, count] : {std::pair{163, 9}, std::pair{164, 9}, std::pair{165, 6}}) {
+    for (int i = 0; i < count; ++i) {
+      const QImage img = ToolbarImage(bar, i).toImage().convertToFormat(QImage::Format_ARGB32);
+      ASSERT_FALSE(img.isNull()) << bar << " " << i;
+      int magenta = 0, opaque = 0;
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+          const QRgb p = img.pixel(x, y);
+          if (qAlpha(p) == 0) continue;
+          ++opaque;
+          if (qRed(p) >= 0xA0 && qBlue(p) >= 0xA0 && qGreen(p) <= 0x40) ++magenta;
+        }
+      EXPECT_EQ(magenta, 0) << "bar " << bar << " image " << i;
+      EXPECT_GT(opaque, img.width() * img.height() / 4) << "bar " << bar << " image " << i;
+    }
+  }
 }
 
 TEST(AboutBox, TextsIn64BitsAndAClickCloses) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -387,6 +388,55 @@ TEST_F(FrameTest, ViewClicksAndStripKeys) {
   EXPECT_EQ(shownTitle, "Zweite");
   EXPECT_EQ(f.Tabs()->Texts(), (QStringList{"Mirabo", "Umbenannt"}));
   EXPECT_NE(ReadText(fx.Sys("mirabo/N.MDL")).find("TITLE=Umbenannt"), std::string::npos);
+}
+
+// A double click as the window system gives it: press, release, double
+// click, release (the second press arrives as the double click).
+void RealDoubleClick(QWidget* w, QPoint at) {
+  QTest::mousePress(w, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+  QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+}
+
+// Right after the start the card view has no focus: the first press of a
+// double click only brings it; the item under the pointer runs all the
+// same, never the one selected before. After a message box the same.
+// Empty space right of the last item selects and runs nothing.
+TEST_F(FrameTest, DoubleClickRunsTheItemUnderThePointer) {
+  WriteText(fx.Sys("prog/LIST.EXE"), "#!/bin/sh\n");
+  WriteText(fx.Sys("mirabo/M.MDL"),
+            "[PAGE]\r\nTITLE=Mirabo\r\nITEM=3;1;2\r\n[ITEM_1]\r\nDESCRIPTION=Eins\r\nCOMMAND_LINE=" +
+                fx.Sys("prog/CALC.EXE").string() + "\r\nRECTANGLE=0,5,100,105\r\nFOCUS=1\r\n" +
+                "[ITEM_2]\r\nDESCRIPTION=Listen\r\nCOMMAND_LINE=" + fx.Sys("prog/LIST.EXE").string() +
+                "\r\nRECTANGLE=100,5,200,105\r\nFOCUS=0\r\n");
+  WriteText(fx.Sys("progdesk.ini"), "[Deskbay-Groups]\r\nCurGroup=1\r\nMirabo-Group=1\r\n[Mirabo-Group]\r\nHomeDir=" +
+                                        fx.Sys("mirabo").string() + "\r\nPageNum=1\r\nPage1-1=M.MDL\r\nCurPage=M.MDL\r\n");
+  CMainFrame& f = Start();
+  CPropView* view = f.ActiveChild()->View();
+  ASSERT_EQ(view->m_pFocusItem->m_strDescription, "Eins");
+  const auto programs = [&] {
+    QStringList names;
+    for (const auto& s : fx.launcher.started) names << QFileInfo(s.program).fileName();
+    return names;
+  };
+  f.Tabs()->setFocus();
+  ASSERT_FALSE(view->hasFocus());
+  RealDoubleClick(view->viewport(), QPoint(150, 50));
+  EXPECT_EQ(programs(), QStringList{"LIST.EXE"});
+  EXPECT_EQ(view->m_pFocusItem->m_strDescription, "Listen");
+
+  // The focus went elsewhere (a message box, the strip); then a double click
+  // on the first item.
+  f.Tabs()->setFocus();
+  RealDoubleClick(view->viewport(), QPoint(50, 50));
+  EXPECT_EQ(programs(), (QStringList{"LIST.EXE", "CALC.EXE"}));
+
+  // Empty space right of the last item: nothing selected, nothing run.
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(250, 50));
+  EXPECT_EQ(view->m_pFocusItem->m_strDescription, "Eins");
+  RealDoubleClick(view->viewport(), QPoint(250, 50));
+  EXPECT_EQ(programs(), (QStringList{"LIST.EXE", "CALC.EXE"}));
 }
 
 }  // namespace

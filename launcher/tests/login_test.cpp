@@ -128,15 +128,26 @@ TEST_F(LoginTest, SuccessPutsTheNameAtTheHeadOfTheRecentList) {
   EXPECT_EQ(app->GetUserList()->Entries(), (QStringList{"MAXIM", "MAX"}));
 }
 
-TEST_F(LoginTest, EmptyRecentListShowsSysAdminAndCancelSaysNothing) {
-  Write(UserFile(), "");
+// Without recent users the last user of the file that may log in is
+// offered (never a hidden or refused one); a file without users offers the
+// administrator's name.
+TEST_F(LoginTest, EmptyRecentListOffersTheLastUserOfTheFile) {
   QString shown;
-  dialogs.steps = {[&](QDialog& d) {
+  auto look = [&](QDialog& d) {
     shown = d.findChild<QComboBox*>("ctl1004")->currentText();
     return int(QDialog::Rejected);
-  }};
+  };
+  Write(users::NewUserFile(users::StandardFields()), "");
+  dialogs.steps = {look};
   EXPECT_FALSE(Start());
   EXPECT_EQ(shown, "SysAdmin");
+  app.reset();
+  dialogs.shown.clear();
+
+  Write(UserFile(), "");
+  dialogs.steps = {look};
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(shown, "MAX");
   EXPECT_TRUE(fx.prompter.Ids().empty());
   EXPECT_EQ(dialogs.shown, QStringList{"dlg133"});
 }

@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -25,17 +26,28 @@ namespace users = vx::launcher::users;
 
 namespace {
 
-int Usage() {
-  std::cerr << "usage: deskusers create FILE\n"
-               "       deskusers add FILE LOGNAME [--flags N] [--set FIELD=VALUE]...\n"
-               "       deskusers flags FILE LOGNAME N\n"
-               "       deskusers delete FILE LOGNAME\n"
-               "       deskusers list FILE\n";
+constexpr const char* kUsage =
+    "usage: deskusers create FILE\n"
+    "       deskusers add FILE LOGNAME [--flags N] [--set FIELD=VALUE]...\n"
+    "       deskusers flags FILE LOGNAME N\n"
+    "       deskusers delete FILE LOGNAME\n"
+    "       deskusers list FILE\n"
+    "The access code of add is read from the terminal, or as the first line of standard input.\n";
+
+// A command line that is not understood: the usage, status 2.
+int Usage(const std::string& why = {}) {
+  if (!why.empty()) std::cerr << "deskusers: " << why << "\n";
+  std::cerr << kUsage;
   return 2;
 }
 
 int Fail(const std::string& file, const std::string& reason) {
   std::cerr << "deskusers: " << file << ": " << reason << "\n";
+  return 1;
+}
+
+int CannotOpen(const std::string& file, int error) {
+  std::cerr << "deskusers: cannot open " << file << ": " << std::strerror(error) << "\n";
   return 1;
 }
 
@@ -79,7 +91,7 @@ bool ReadCode(std::string& code) {
 template <typename Change>
 int Modify(const std::string& file, Change change) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Fail(file, std::strerror(errno));
+  if (fd < 0) return CannotOpen(file, errno);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return Fail(file, "the file is in use");
@@ -100,6 +112,10 @@ int Modify(const std::string& file, Change change) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::cout << kUsage;
+    return 0;
+  }
   if (argc < 3) return Usage();
   const std::string cmd = argv[1], file = argv[2];
   if (cmd == "create" && argc == 3) {
@@ -114,21 +130,24 @@ int main(int argc, char** argv) {
     for (int i = 4; i < argc; ++i) {
       std::string a = argv[i];
       if (a == "--flags" && i + 1 < argc) {
-        if (!ParseNumber(argv[++i], user.flags)) return Fail(file, "bad flags");
+        if (!ParseNumber(argv[++i], user.flags)) return Usage("bad flags: " + std::string(argv[i]));
       } else if (a == "--set" && i + 1 < argc) {
         std::string kv = argv[++i];
         auto eq = kv.find('=');
         int field = -1;
         for (int k = 0; k < 9 && eq != std::string::npos; ++k)
           if (kv.substr(0, eq) == users::kAddressFields[k]) field = k;
-        if (field < 0) return Fail(file, "unknown field in " + kv);
+        if (field < 0) return Usage("unknown field in " + kv);
         user.address[field] = kv.substr(eq + 1);
       } else {
         return Usage();
       }
     }
-    if (user.logName.size() > 10) return Fail(file, "a login name has at most 10 characters");
+    if (user.logName.empty() || user.logName.size() > 10) return Usage("a login name has 1 to 10 characters");
+    if (::access(file.c_str(), F_OK) != 0) return CannotOpen(file, errno);
     if (!ReadCode(user.code)) return 1;
+    // As the login's change of code: a user without a code is refused.
+    if (user.code.empty()) return Fail(file, "an empty access code is refused; nothing was added");
     if (user.code.size() > 40) return Fail(file, "an access code has at most 40 characters");
     int rc = Modify(file, [&](std::string& b, std::string& r) { return users::AddUser(b, user, &r); });
     std::fill(user.code.begin(), user.code.end(), '\0');
@@ -136,15 +155,16 @@ int main(int argc, char** argv) {
   }
   if (cmd == "flags" && argc == 5) {
     long flags = 0;
-    if (!ParseNumber(argv[4], flags)) return Fail(file, "bad flags");
+    if (!ParseNumber(argv[4], flags)) return Usage("bad flags: " + std::string(argv[4]));
     return Modify(file, [&](std::string& b, std::string& r) { return users::SetUserFlags(b, argv[3], flags, &r); });
   }
   if (cmd == "delete" && argc == 4)
     return Modify(file, [&](std::string& b, std::string& r) { return users::DeleteUser(b, argv[3], &r); });
   if (cmd == "list" && argc == 3) {
+    if (::access(file.c_str(), R_OK) != 0) return CannotOpen(file, errno);
     users::LoginTable table;
     if (users::ReadLoginTable(file, table) != users::Status::Ok)
-      return Fail(file, "cannot be opened, is in use or is not a user file");
+      return Fail(file, "in use, or not a user file");
     for (const users::UserEntry& e : table.users)
       std::cout << (e.active ? ' ' : '*') << ' ' << e.logName << " flags=" << e.flags << "\n";
     return 0;

@@ -1,5 +1,8 @@
 #include "platform/console/qt_window.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -541,8 +544,19 @@ tessera::DialogResult FrameWindow::ModalDialog(const tessera::DialogRequest& r) 
   return result;
 }
 
+bool LoadGermanQtTexts() {
+  auto* qt = new QTranslator(QCoreApplication::instance());
+  if (!qt->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete qt;
+    return false;
+  }
+  return QCoreApplication::installTranslator(qt);
+}
+
 int RunWithWindow(int argc, char** argv, Logic logic) {
   QApplication app(argc, argv);
+  LoadGermanQtTexts();
   app.setQuitOnLastWindowClosed(false);
   Console& c = Current();
   c.reset();

@@ -1,7 +1,9 @@
 #include "platform/console/run.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "runtime/atomic_file.h"
@@ -75,9 +77,62 @@ ScriptedResult RunScripted(std::string_view script, std::function<int()> logic,
   return RunParsed(std::move(*actions), logic, options);
 }
 
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+// One platform of QT_QPA_PLATFORM (a name, perhaps with ":options") finds
+// what it draws on.
+bool PlatformHasDisplay(std::string platform) {
+  platform = platform.substr(0, platform.find(':'));
+  if (platform == "xcb") return !Env("DISPLAY").empty();
+  if (platform.rfind("wayland", 0) == 0) {
+    if (!Env("WAYLAND_DISPLAY").empty()) return true;
+    const std::string runtime = Env("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    return !runtime.empty() && std::filesystem::exists(std::filesystem::path(runtime) / "wayland-0", ec);
+  }
+  return !platform.empty();  // offscreen, minimal, vnc, linuxfb...: no display needed
+}
+
+}  // namespace
+
+std::string MissingDisplay() {
+  const std::string platforms = Env("QT_QPA_PLATFORM");
+  if (platforms.empty()) {
+    if (!Env("DISPLAY").empty() || !Env("WAYLAND_DISPLAY").empty()) return {};
+  } else {
+    std::size_t from = 0;
+    while (from <= platforms.size()) {
+      const std::size_t end = std::min(platforms.find(';', from), platforms.size());
+      if (PlatformHasDisplay(platforms.substr(from, end - from))) return {};
+      from = end + 1;
+    }
+  }
+  const std::string what = platforms.empty() ? "weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt"
+                                             : "QT_QPA_PLATFORM=" + platforms + " findet keine Anzeige";
+  return "keine Anzeige (" + what +
+         "); die Programme brauchen eine X11- oder Wayland-Anzeige, ohne Bildschirm laufen sie mit "
+         "QT_QPA_PLATFORM=offscreen oder mit einem Skript in VENDRIX_SCRIPT";
+}
+
+bool CheckDisplay(const char* argv0) {
+  const std::string missing = MissingDisplay();
+  if (missing.empty()) return true;
+  const std::string program = argv0 ? std::filesystem::path(argv0).filename().string() : std::string();
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), missing.c_str());
+  return false;
+}
+
 int runProgram(int argc, char** argv, Logic logic) {
   const char* script = std::getenv("VENDRIX_SCRIPT");
-  if (!script || !*script) return RunWithWindow(argc, argv, std::move(logic));
+  if (!script || !*script) {
+    if (!CheckDisplay(argc > 0 ? argv[0] : nullptr)) return kNoDisplay;
+    return RunWithWindow(argc, argv, std::move(logic));
+  }
 
   std::string text, why;
   if (!ReadFile(script, text, &why)) {

@@ -52,6 +52,23 @@ ScriptedResult RunScripted(std::string_view script, std::function<int()> logic,
 // The Qt window's runner (qt_window.cpp).
 int RunWithWindow(int argc, char** argv, Logic logic);
 
+// Without a display a Qt program cannot start: empty when the program can
+// open its windows (an X11 or Wayland display, or a platform that needs no
+// screen, such as QT_QPA_PLATFORM=offscreen), else one line naming what is
+// missing and how to run without a screen.
+std::string MissingDisplay();
+// The exit status of a window program started without a display.
+inline constexpr int kNoDisplay = 3;
+// For the mains that open their own QApplication: false, after the line of
+// MissingDisplay on standard error, when there is no display.
+bool CheckDisplay(const char* argv0);
+
+// Qt's own texts (the file, colour and print dialogs, the buttons of message
+// boxes) in German, as the suite's texts are: loads Qt's German translation
+// (Debian's qt6-translations-l10n) into the running application. False when
+// it is not installed (Qt's English texts stay).
+bool LoadGermanQtTexts();
+
 // Runs logic and turns what unwinds out of it into the exit status.
 int RunLogic(const std::function<int()>& logic, std::string* reason = nullptr);
 

@@ -1,5 +1,6 @@
 #include "programs/lister32/list_find.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -95,12 +96,12 @@ std::optional<ViewerCommand> RequestAsCommand(const fs::path& path) {
 
 FoundList FindList(const ViewerCommand& cmd) {
   FoundList f;
-  if (cmd.position.empty()) {
-    f.error = "Keine Liste angegeben (/pos fehlt).";
-    return f;
-  }
   const std::string position(Trimmed(cmd.position));
   const std::string project = WithBackslash(std::string(Trimmed(cmd.project)));
+  if (position.empty() && project.empty()) {
+    f.error = "Weder ein Projekt (/prj) noch eine Liste (/pos) angegeben.";
+    return f;
+  }
   if (position.find('.') != std::string::npos) {
     f.name = position.substr(0, position.rfind('.'));
     for (const std::string& dos : {project.empty() ? std::string() : project + position,
@@ -138,6 +139,25 @@ FoundList FindList(const ViewerCommand& cmd) {
   const auto pp = ResolveDosPath(directory + "PLANN");
   if (!pp || !ReadFile(*pp, plann)) {
     f.error = "Die Positionsliste " + Cp850ToUtf8(directory) + "PLANN kann nicht gelesen werden.";
+    return f;
+  }
+  if (position.empty()) {
+    // The lists of the project: the list files of its named positions.
+    const std::size_t count = std::min<std::size_t>(plann.size() / kPositionRecord, 9999);
+    for (std::size_t n = 0; n < count; ++n) {
+      const std::string name(Trimmed(std::string_view(plann.data() + n * kPositionRecord + kNameOffset, 16)));
+      if (name.empty()) continue;
+      char file[16];
+      std::snprintf(file, sizeof file, "dat%04d.003", static_cast<int>(n + 1));
+      if (const auto lp = ResolveDosPath(directory + file); IsFile(lp)) f.projectLists.emplace_back(name, *lp);
+    }
+    if (f.projectLists.empty()) {
+      f.error = "Das Projekt " + Cp850ToUtf8(directory) +
+                " hat noch keine Liste: keine seiner Positionen ist berechnet.";
+      return f;
+    }
+    f.name = f.projectLists.front().first;
+    f.path = f.projectLists.front().second;
     return f;
   }
   const int number = PositionNumber(plann, position);

@@ -2,7 +2,9 @@
 //
 //   lister32 [/p] [/s <list type>] /prj <directory> /pos <name>
 //
-// "/pos" with an extension is a file of the "/prj" directory or, failing
+// Without "/pos" the viewer shows the lists of the project's positions (the
+// first, and the others to choose). "/pos" with an extension is a file of
+// the "/prj" directory or, failing
 // that, of the suite folder. Otherwise it is a position: of the project
 // "/prj" when that directory holds a position list, else of the project that
 // the catalogue of the drive names "/prj" ("$NAME:" and the "$PFAD:" line
@@ -11,6 +13,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,9 @@ struct FoundList {
   std::filesystem::path path;
   std::string name;   // the list's name, for the PDF file
   std::string error;  // UTF-8, naming what was looked for; empty when found
+  // Without "/pos": every list of the project (name, file) in the order of
+  // the positions, the first of them the one found.
+  std::vector<std::pair<std::string, std::filesystem::path>> projectLists;
 };
 FoundList FindList(const ViewerCommand& cmd);
 

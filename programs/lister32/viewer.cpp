@@ -20,6 +20,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
@@ -28,8 +30,8 @@
 #include "platform/tessera/tessera.h"
 #include "programs/lister32/list_find.h"
 #include "project/paths.h"
+#include "runtime/text.h"
 #include "project/startup.h"
-#include "runtime/direct_file.h"
 #include "runtime/dospath.h"
 #include "runtime/ini.h"
 #include "runtime/suite_folder.h"
@@ -68,25 +70,6 @@ bool LoadDocument(const fs::path& path, const std::string& name, ListDocument& d
   return true;
 }
 
-// The work folder of the path file (slot 4), else the suite folder.
-fs::path WorkFolder() {
-  const fs::path suite = CurrentDriveMap().suiteFolder.empty() ? fs::current_path() : CurrentDriveMap().suiteFolder;
-  DirectFile f;
-  const auto rechnen = ResolveDosPath("\\vendrix\\p1w\\RECHNEN");
-  if (rechnen && f.open(*rechnen, project::kPathRecordLength, OpenStatus::kOld, RecordForm::kUnformatted,
-                        FileAccess::kReadOnly).ok()) {
-    std::string rec;
-    const bool read = f.read(8, rec).ok();
-    (void)f.close();
-    if (read) {
-      const int len = std::min(static_cast<unsigned char>(rec[0]) | (static_cast<unsigned char>(rec[1]) << 8), 50);
-      if (len > 0)
-        if (auto p = ResolveDosPath(rec.substr(2, static_cast<std::size_t>(len)))) return *p;
-    }
-  }
-  return suite;
-}
-
 bool PdfWanted() {
   const fs::path ini = (CurrentDriveMap().suiteFolder.empty() ? fs::current_path() : CurrentDriveMap().suiteFolder) /
                        "vendrix.ini";
@@ -94,35 +77,55 @@ bool PdfWanted() {
   return SameNameNoCase(v, "PDF") || QPrinterInfo::defaultPrinter().isNull();
 }
 
+// The pages one below the other, each as wide as the window allows (A4
+// upright); the margin scales with the page.
 class PagesView : public QWidget {
  public:
   explicit PagesView(const ListDocument& doc) : doc_(doc) { setFocusPolicy(Qt::StrongFocus); Resize(); }
   void Resize() {
-    setFixedSize(kPageWidth + 2 * kGap, static_cast<int>(doc_.pages.size()) * (PageHeight() + kGap) + kGap);
+    setFixedSize(pageWidth_ + 2 * kGap, static_cast<int>(doc_.pages.size()) * (PageHeight() + kGap) + kGap);
     update();
   }
-  static int PageHeight() { return static_cast<int>(kPageWidth * 1.4142); }
-  static constexpr int kPageWidth = 760;
+  // The page width for a viewport of that width (never below a readable one).
+  void FitWidth(int viewportWidth) {
+    const int w = std::max(kMinPageWidth, viewportWidth - 2 * kGap);
+    if (w == pageWidth_) return;
+    pageWidth_ = w;
+    Resize();
+  }
+  int PageHeight() const { return static_cast<int>(pageWidth_ * 1.4142); }
+  static constexpr int kPageWidth = 760;  // the width the first size aims at
+  static constexpr int kMinPageWidth = 320;
   static constexpr int kGap = 16;
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), QColor(0x80, 0x80, 0x80));
+    const double margin = 30.0 * pageWidth_ / kPageWidth;
     for (std::size_t i = 0; i < doc_.pages.size(); ++i) {
-      const QRectF page(kGap, kGap + static_cast<double>(i) * (PageHeight() + kGap), kPageWidth, PageHeight());
+      const QRectF page(kGap, kGap + static_cast<double>(i) * (PageHeight() + kGap), pageWidth_, PageHeight());
       p.fillRect(page, Qt::white);
-      PaintPage(p, page.adjusted(30, 30, -30, -30), doc_.pages[i], doc_.layout, doc_.drawings);
+      PaintPage(p, page.adjusted(margin, margin, -margin, -margin), doc_.pages[i], doc_.layout, doc_.drawings);
     }
   }
 
  private:
   const ListDocument& doc_;
+  int pageWidth_ = kPageWidth;
 };
+
+// The file "<name>.pdf" of a list in a folder.
+fs::path PdfPath(const fs::path& folder, const ListDocument& doc) {
+  return folder / (Cp850ToUtf8(doc.name) + ".pdf");
+}
 
 class ViewerWindow : public QMainWindow {
  public:
-  ViewerWindow(ListDocument& doc, const std::string& listType) : doc_(doc), listType_(listType) {
+  // lists: the project's lists to choose from (name, file); may be empty.
+  ViewerWindow(ListDocument& doc, const std::string& listType,
+               const std::vector<std::pair<std::string, fs::path>>& lists)
+      : doc_(doc), listType_(listType) {
     view_ = new PagesView(doc_);
     scroll_ = new QScrollArea;
     scroll_->setWidget(view_);
@@ -135,8 +138,20 @@ class ViewerWindow : public QMainWindow {
     QAction* quit = file->addAction("&Beenden", this, [this] { close(); });
     bar->addAction(print);
     bar->addAction(quit);
+    if (lists.size() > 1) {
+      auto* menu = menuBar()->addMenu("&Listen");
+      for (const auto& [name, path] : lists)
+        menu->addAction(Q(name), this, [this, name = name, path = path] { Open(path, name); });
+    }
     UpdateTitle();
-    resize(PagesView::kPageWidth + 60, 900);
+    // The first size: the page's width where the screen has room, never
+    // more than the screen's free area.
+    QSize size(PagesView::kPageWidth + 2 * PagesView::kGap + 30, 900);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect free = screen->availableGeometry();
+      size = size.boundedTo(QSize(free.width() * 9 / 10, free.height() * 9 / 10));
+    }
+    resize(size);
   }
   void Reload() {
     view_->Resize();
@@ -148,10 +163,15 @@ class ViewerWindow : public QMainWindow {
  protected:
   void keyPressEvent(QKeyEvent* e) override {
     QScrollBar* v = scroll_->verticalScrollBar();
-    const int step = PagesView::PageHeight() + PagesView::kGap;
+    const int step = view_->PageHeight() + PagesView::kGap;
     if (e->key() == Qt::Key_PageDown) v->setValue(v->value() + step);
     else if (e->key() == Qt::Key_PageUp) v->setValue(v->value() - step);
     else QMainWindow::keyPressEvent(e);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QMainWindow::resizeEvent(e);
+    const int bar = scroll_->verticalScrollBar()->sizeHint().width();
+    view_->FitWidth(scroll_->viewport()->width() - (scroll_->verticalScrollBar()->isVisible() ? 0 : bar));
   }
 
  private:
@@ -161,16 +181,33 @@ class ViewerWindow : public QMainWindow {
     t += " - " + Q(doc_.name);
     setWindowTitle(t);
   }
+  void Open(const fs::path& path, const std::string& name) {
+    std::string error;
+    if (!LoadDocument(path, name, doc_, error)) {
+      QMessageBox::warning(this, "Lister32", QString::fromStdString(error));
+      return;
+    }
+    Reload();
+  }
+  // A file is printed into the list's project folder, or into the folder the
+  // user last chose in the dialog while the viewer runs.
   void PrintDialog() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(Q(doc_.name));
+    if (PdfWanted()) {
+      const fs::path folder = printFolder_.empty() ? doc_.path.parent_path() : printFolder_;
+      printer.setOutputFileName(QString::fromStdString(PdfPath(folder, doc_).string()));
+    }
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+      printFolder_ = fs::path(printer.outputFileName().toStdString()).parent_path();
     if (!PaintPages(printer, doc_.pages, doc_.layout, doc_.drawings))
       QMessageBox::warning(this, "Drucken", "Die Liste konnte nicht gedruckt werden.");
   }
 
   ListDocument& doc_;
+  fs::path printFolder_;
   std::string listType_;
   PagesView* view_ = nullptr;
   QScrollArea* scroll_ = nullptr;
@@ -181,10 +218,12 @@ void Report(const std::string& utf8, bool interactive) {
   if (interactive) QMessageBox::warning(nullptr, "Lister32", QString::fromStdString(utf8));
 }
 
-// Prints to the default printer, or writes "<name>.pdf" into the work folder.
-bool Print(const ListDocument& doc, bool interactive) {
+// Prints to the default printer, or writes "<name>.pdf" into the list's
+// project folder and names the file on standard output. A print run is a
+// batch run: its messages go to standard error.
+bool Print(const ListDocument& doc) {
   if (PdfWanted()) {
-    const fs::path pdf = WorkFolder() / (Cp850ToUtf8(doc.name) + ".pdf");
+    const fs::path pdf = PdfPath(doc.path.parent_path(), doc);
     const fs::path tmp = pdf.string() + ".tmp";
     bool ok;
     {
@@ -198,16 +237,17 @@ bool Print(const ListDocument& doc, bool interactive) {
     if (ok) fs::rename(tmp, pdf, ec);
     if (!ok || ec) {
       fs::remove(tmp, ec);
-      Report("Die PDF-Datei " + pdf.string() + " konnte nicht geschrieben werden.", interactive);
+      Report("Die PDF-Datei " + pdf.string() + " konnte nicht geschrieben werden.", false);
       return false;
     }
-    Report("Die Liste wurde als PDF-Datei " + pdf.string() + " gespeichert.", interactive);
+    std::printf("%s\n", pdf.c_str());
+    std::fflush(stdout);
     return true;
   }
   QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
   printer.setDocName(Q(doc.name));
   if (!PaintPages(printer, doc.pages, doc.layout, doc.drawings)) {
-    Report("Die Liste konnte nicht gedruckt werden.", interactive);
+    Report("Die Liste konnte nicht gedruckt werden.", false);
     return false;
   }
   return true;
@@ -468,44 +508,55 @@ bool ListServer::Listen(const fs::path& socket) {
 }
 
 int RunViewer(const std::vector<std::string>& args, bool interactive) {
+  const ViewerCommand parsed = ParseViewerCommand(args);
+  // Without a screen (the offscreen platform of batch runs) nobody could see
+  // or close a window or a message box; a print run (/p) is a batch run too:
+  // its messages go to standard error and the viewer ends.
+  const bool onScreen = interactive && QGuiApplication::platformName() != "offscreen";
+  const bool boxes = onScreen && !parsed.print;
   const SuiteFolderResult suite = SetupSuiteFolder(InstalledSuiteTree());
   if (!suite.ok) {
-    Report("Der Suite-Ordner kann nicht eingerichtet werden: " + suite.error, interactive);
+    Report("Der Suite-Ordner kann nicht eingerichtet werden: " + suite.error, boxes);
     return 1;
   }
-  const ViewerCommand cmd = ParseViewerCommand(args);
+  ViewerCommand cmd = parsed;
   if (!cmd.unknown.empty()) {
     std::string u;
     for (const auto& a : cmd.unknown) u += " " + a;
-    Report("Unbekannte Angaben auf der Befehlszeile:" + u, interactive);
+    Report("Unbekannte Angaben auf der Befehlszeile:" + u, boxes);
   }
   if (!cmd.print && !cmd.show) {
-    Report("Weder /p (drucken) noch /s (zeigen) angegeben.", interactive);
+    Report("Weder /p (drucken) noch /s (zeigen) angegeben.", boxes);
     return 1;
+  }
+  // Without "/prj" the lists are those of the current project.
+  if (Trimmed(cmd.project).empty() && cmd.position.find('.') == std::string::npos) {
+    Text<2> drive;
+    Text<38> name;
+    std::int32_t number = 0;
+    if (project::ReadCurrentProject(drive, name, number) == 1 && number > 0)
+      cmd.project = project::ProjectDirectory(drive.view()[0], number);
   }
   const FoundList found = FindList(cmd);
   if (!found.error.empty()) {
-    Report(found.error, interactive);
+    Report(found.error, boxes);
     return 1;
   }
   ListDocument doc;
   std::string error;
   if (!LoadDocument(found.path, found.name, doc, error)) {
-    Report(error, interactive);
+    Report(error, boxes);
     return 1;
   }
-  // Without a screen (the offscreen platform of batch runs) nobody could see
-  // or close the window: the viewer prints and ends.
-  if (QGuiApplication::platformName() == "offscreen") interactive = false;
-  const bool printed = !cmd.print || Print(doc, interactive && !cmd.show);
-  if (!cmd.show || !interactive) return printed ? 0 : 1;
+  const bool printed = !cmd.print || Print(doc);
+  if (!cmd.show || !onScreen) return printed ? 0 : 1;
 
-  ViewerWindow window(doc, cmd.listType);
+  ViewerWindow window(doc, cmd.listType, found.projectLists);
   // The programs ask the open viewer to show a list instead of starting one.
   ListServer server([&](const fs::path& path) {
     std::string why;
     std::error_code ec;
-    FoundList list{path, path.stem().string(), {}};
+    FoundList list{path, path.stem().string(), {}, {}};
     if (!fs::is_regular_file(path, ec)) {
       const auto request = RequestAsCommand(path);
       if (!request) return false;

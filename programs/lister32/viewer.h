@@ -1,6 +1,6 @@
 // The list viewer's window side: one painter for screen and printer over the
-// page model, the printing (to the default printer, or a PDF file in the work
-// folder), the window with its pages, and the answer to the programs' request
+// page model, the printing (to the default printer, or a PDF file in the
+// list's project folder), the window with its pages, and the answer to the programs' request
 // to show a list in the open viewer.
 #pragma once
 
@@ -61,7 +61,9 @@ class ListServer {
 
 // Runs the viewer for its arguments (UTF-8, after the program name).
 // Interactive: messages in boxes and, with "/s", the window until it is
-// closed; otherwise messages go to stderr and the window is not opened.
+// closed; otherwise, and on the offscreen platform or with "/p", messages go
+// to stderr and the viewer ends. Without "/prj" the project is the current
+// one of the path file.
 int RunViewer(const std::vector<std::string>& args, bool interactive);
 
 }  // namespace vx::lister

@@ -7,12 +7,15 @@
 #include "launcher/launcherapp.h"
 #include "launcher/platform/instance_guard.h"
 #include "launcher/platform/linux_services.h"
+#include "platform/console/run.h"
 #include "runtime/suite_folder.h"
 
 using namespace vx::launcher;
 
 int main(int argc, char** argv) {
+  if (!vx::console::CheckDisplay(argv[0])) return vx::console::kNoDisplay;
   QApplication qapp(argc, argv);
+  vx::console::LoadGermanQtTexts();
   QApplication::setApplicationName(QStringLiteral("progdesk"));
   QString error;
   const QString dir = SetupLauncherDirectory(QString::fromStdString(vx::InstalledSuiteTree().string()), &error);

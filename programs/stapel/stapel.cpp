@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/tessera/tessera.h"
@@ -135,6 +136,20 @@ int Work() {
   if (s != 0) {
     Log("Keine Stapelliste STAP: nichts zu berechnen");
     return 0;
+  }
+  // A list that is no whole number of records was cut or is no batch list:
+  // nothing of it is trusted, and nothing is written into it.
+  if (const auto path = UnitPath(kBatchListChannel)) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(*path, ec);
+    if (!ec && size % kBatchRecordLength != 0) {
+      const std::string text = "Die Stapelliste " + UnitName(kBatchListChannel) + " ist besch\x84" "digt (" +
+                               std::to_string(size) + " Bytes, keine ganze Zahl von Eintr\x84gen).";
+      CloseUnit(kBatchListChannel, s);
+      Log(text);
+      tessera::Error_Message(text);
+      return 1;
+    }
   }
   std::array<BatchEntry, kBatchListEntries> entries;
   std::int32_t count = 0;

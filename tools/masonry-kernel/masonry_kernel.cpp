@@ -1,7 +1,8 @@
 // masonry-kernel KEYWORDS ARB8: the command-line test driver of the masonry
 // kernel. Runs the kernel on the keyword text KEYWORDS in a fresh temporary
 // work directory and writes the result file to ARB8. Exit code 0 for kernel
-// status 0, 1 for status -1, 2 for a usage or file error.
+// status 0; 1 for status -1 (input the kernel refuses) and for a file that
+// cannot be opened or written; 2 for a command line not understood.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,9 +18,11 @@ using namespace vx::masonry;
 
 namespace {
 
+constexpr const char* kUsage = "usage: masonry-kernel KEYWORDS ARB8\n";
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "masonry-kernel: %s\n", message.c_str());
-  return 2;
+  return 1;
 }
 
 // A fresh directory below the system's temporary directory.
@@ -36,14 +39,18 @@ bool MakeWorkDir(fs::path& dir, std::string& reason) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: masonry-kernel KEYWORDS ARB8\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const fs::path keywords = argv[1];
   const fs::path result = argv[2];
   std::string text, reason;
-  if (!vx::ReadFile(keywords, text, &reason)) return Fail("cannot read " + keywords.string() + ": " + reason);
+  if (!vx::ReadFile(keywords, text, &reason)) return Fail("cannot open " + keywords.string() + ": " + reason);
   fs::path dir;
   if (!MakeWorkDir(dir, reason)) return Fail("cannot make a work directory: " + reason);
   struct Cleanup {

@@ -2,17 +2,20 @@
 // tree: the path file "RECHNEN" and the version file "versv" of the suite
 // folder, the program-name file "pronamew" of its work folder, and the
 // name file "$.NAM" of the demo project (a name the build's copy rule of the
-// authored files cannot carry).
+// authored files cannot carry); with position files also the demo project's
+// positions (demo_positions.h).
 //
-//   suite-data <suite tree>
+//   suite-data <suite tree> [POSITION-FILE...]
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "project/dispatch.h"
 #include "project/paths.h"
 #include "runtime/atomic_file.h"
 #include "runtime/text.h"
+#include "tools/suite-data/demo_positions.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -55,8 +58,8 @@ bool Save(const fs::path& p, const std::string& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: suite-data <suite tree>\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: suite-data <suite tree> [POSITION-FILE...]\n");
     return 2;
   }
   const fs::path tree = argv[1];
@@ -82,5 +85,12 @@ int main(int argc, char** argv) {
   const bool ok = Save(tree / "p1w" / "RECHNEN", rechnen) && Save(tree / "p1w" / "versv", versv) &&
                   Save(tree / "p1w" / "work" / "pronamew", pronamew) &&
                   Save(tree / "drive-c" / "vendrix" / "W1" / "$.NAM", "Demoprojekt Wohnhaus\r\n");
-  return ok ? 0 : 1;
+  if (!ok) return 1;
+  // The positions last: their records need the path file and the masks.
+  std::vector<fs::path> positions(argv + 2, argv + argc);
+  if (const std::string why = vx::suitedata::WriteDemoPositions(tree, positions); !why.empty()) {
+    std::fprintf(stderr, "suite-data: %s\n", why.c_str());
+    return 1;
+  }
+  return 0;
 }

@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -27,10 +26,12 @@
 #include <tuple>
 #include <vector>
 
+#include "runtime/atomic_file.h"
 #include "runtime/text.h"
 #include "runtime/textfile.h"
 #include "timber/calc/kernel.h"
 #include "timber/column_record.h"
+#include "tools/timber-column/column_words.h"
 
 namespace fs = std::filesystem;
 using namespace vx::timber;
@@ -48,19 +49,6 @@ std::string Trim(std::string_view s) {
   return std::string(s);
 }
 
-bool ParseInt(const std::string& s, int& v) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
-}
-
-bool ParseReal(const std::string& s, float& v) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  v = std::strtof(s.c_str(), &end);
-  return end == s.c_str() + s.size() && errno == 0 && std::isfinite(v);
-}
-
 // The whole text fields of the character array; other positions are single.
 const std::vector<std::pair<int, int>>& TextFields() {
   static const std::vector<std::pair<int, int>> f = {
@@ -68,76 +56,11 @@ const std::vector<std::pair<int, int>>& TextFields() {
   return f;
 }
 
-struct Word {
-  std::string array;
-  int i = 0, j = 0;  // C(i..j), or the two indices of Z, H, HZ
-};
-
-std::optional<Word> ParseWord(const std::string& w) {
-  const auto open = w.find('(');
-  if (open == std::string::npos || w.back() != ')') return std::nullopt;
-  Word word;
-  word.array = w.substr(0, open);
-  const std::string inner = w.substr(open + 1, w.size() - open - 2);
-  const auto comma = inner.find(',');
-  const auto dots = inner.find("..");
-  if (comma != std::string::npos) {
-    if (!ParseInt(inner.substr(0, comma), word.i) || !ParseInt(inner.substr(comma + 1), word.j)) return std::nullopt;
-  } else if (dots != std::string::npos) {
-    if (!ParseInt(inner.substr(0, dots), word.i) || !ParseInt(inner.substr(dots + 2), word.j)) return std::nullopt;
-  } else {
-    if (!ParseInt(inner, word.i)) return std::nullopt;
-    word.j = word.i;
-  }
-  return word;
-}
-
-// Sets one word; empty string on success, else what is wrong.
-std::string SetWord(ColumnRecord& rec, const std::string& name, const std::string& value) {
-  const auto w = ParseWord(name);
-  if (!w) return "not a word of the record";
-  const std::string& a = w->array;
-  auto in = [](int x, int lo, int hi) { return x >= lo && x <= hi; };
-  int iv = 0;
-  float fv = 0;
-  if (a == "N") {
-    if (!in(w->i, 1, 100) || w->i != w->j) return "index outside 1 to 100";
-    if (!ParseInt(value, iv)) return "not an integer";
-    rec.N(w->i) = iv;
-  } else if (a == "R" || a == "SH" || a == "SZ") {
-    const int hi = a == "R" ? 50 : 5;
-    if (!in(w->i, 1, hi) || w->i != w->j) return "index outside 1 to " + std::to_string(hi);
-    if (!ParseReal(value, fv)) return "not a number";
-    (a == "R" ? rec.R(w->i) : a == "SH" ? rec.SH(w->i) : rec.SZ(w->i)) = fv;
-  } else if (a == "Z" || a == "H" || a == "HZ") {
-    const int rows = a == "Z" ? 16 : 10, cols = a == "Z" ? 3 : 5;
-    if (!in(w->i, 1, rows) || !in(w->j, 1, cols)) return "index outside the array";
-    if (!ParseReal(value, fv)) return "not a number";
-    (a == "Z" ? rec.Z(w->i, w->j) : a == "H" ? rec.H(w->i, w->j) : rec.HZ(w->i, w->j)) = fv;
-  } else if (a == "C") {
-    if (!in(w->i, 1, 200) || !in(w->j, w->i, 200)) return "positions outside 1 to 200";
-    bool lossy = false;
-    const std::string cp = vx::Utf8ToCp850(value, &lossy);
-    if (cp.size() > static_cast<std::size_t>(w->j - w->i + 1)) return "text longer than its field";
-    rec.SetC(w->i, w->j, cp);
-  } else if (a == "NamH" || a == "NamZ") {
-    if (!in(w->i, 1, 10) || w->i != w->j) return "index outside 1 to 10";
-    const std::string cp = vx::Utf8ToCp850(value);
-    if (cp.size() > 25) return "name longer than 25 characters";
-    (a == "NamH" ? rec.NamH(w->i) : rec.NamZ(w->i)).assign(cp);
-  } else {
-    return "not a word of the record";
-  }
-  return {};
-}
-
 bool ReadText(const fs::path& p, std::string& text) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
+  std::string reason;
+  if (vx::ReadFile(p, text, &reason)) return true;
+  text = "cannot open " + p.string() + ": " + reason;
+  return false;
 }
 
 std::vector<std::string> Lines(const std::string& text) { return vx::SplitTextLines(text); }
@@ -162,7 +85,10 @@ struct QuietNotice : OldRecordNotice {
   }
 };
 
-int Fail(const std::string& msg, int code = 2) {
+// Exit status 1: a file that cannot be opened or written, or input that is
+// damaged; 2 is a command line not understood, 3 a record that cannot be
+// calculated, 4 a calculation that failed.
+int Fail(const std::string& msg, int code = 1) {
   std::cerr << "timber-column: " << msg << "\n";
   return code;
 }
@@ -179,7 +105,7 @@ ColumnRecord Defaults(Suite& suite) {
 
 int Make(const fs::path& desc, const fs::path& arb1, Suite& suite) {
   std::string text;
-  if (!ReadText(desc, text)) return Fail(desc.string() + ": cannot be read");
+  if (!ReadText(desc, text)) return Fail(text);
   ColumnRecord rec = Defaults(suite);
   const auto lines = Lines(text);
   for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -189,7 +115,7 @@ int Make(const fs::path& desc, const fs::path& arb1, Suite& suite) {
     const std::string where = desc.string() + ", line " + std::to_string(k + 1) + ": ";
     if (eq == std::string::npos) return Fail(where + "no \"word=value\"");
     const std::string name = line.substr(0, eq);
-    const std::string err = SetWord(rec, name, line.substr(eq + 1));
+    const std::string err = SetColumnWord(rec, name, line.substr(eq + 1));
     if (!err.empty()) return Fail(where + name + ": " + err);
   }
   std::string why;
@@ -200,7 +126,7 @@ int Make(const fs::path& desc, const fs::path& arb1, Suite& suite) {
 // Reads ARB1 exactly as stored (no conversion, no labels).
 int ReadRaw(const fs::path& arb1, ColumnRecord& rec) {
   std::string bytes;
-  if (!ReadText(arb1, bytes)) return Fail(arb1.string() + ": cannot be read");
+  if (!ReadText(arb1, bytes)) return Fail(bytes);
   std::string why;
   const RecordStatus s = DecodeArb1(bytes, rec, &why);
   if (s != RecordStatus::Ok) return Fail(arb1.string() + ": " + RecordStatusText(s) + ": " + why);
@@ -268,7 +194,7 @@ class FileBoundLoads : public BoundLoads {
 
 int ReadBound(const fs::path& p, FileBoundLoads& loads) {
   std::string text;
-  if (!ReadText(p, text)) return Fail(p.string() + ": cannot be read");
+  if (!ReadText(p, text)) return Fail(text);
   const auto lines = Lines(text);
   for (std::size_t k = 0; k < lines.size(); ++k) {
     std::istringstream in(lines[k]);
@@ -276,8 +202,8 @@ int ReadBound(const fs::path& p, FileBoundLoads& loads) {
     if (!(in >> list) || list[0] == '#') continue;
     const std::string where = p.string() + ", line " + std::to_string(k + 1) + ": ";
     int l = 0, r = 0, c = 0;
-    if (!(in >> row >> col >> value) || (in >> extra) || !ParseInt(list, l) || !ParseInt(row, r) ||
-        !ParseInt(col, c))
+    if (!(in >> row >> col >> value) || (in >> extra) || !ParseWholeInt(list, l) || !ParseWholeInt(row, r) ||
+        !ParseWholeInt(col, c))
       return Fail(where + "expected \"list row column value\"");
     if (l < 1 || l > 2 || r < 1 || r > 10 || c < 1 || c > 5) return Fail(where + "cell outside lists 1-2, rows 1-10, columns 1-5");
     double v = kLoadNotObtainable;
@@ -295,9 +221,11 @@ int Calc(const fs::path& arb1, const std::optional<fs::path>& bound, Suite& suit
   FileBoundLoads loads;
   if (bound)
     if (int rc = ReadBound(*bound, loads)) return rc;
+  std::string bytes;
+  if (!ReadText(arb1, bytes)) return Fail(bytes);
   ColumnRecord rec;
   QuietNotice notice;
-  const LoadResult lr = Kolb_l(arb1, rec, 0, notice, suite.ctx());
+  const LoadResult lr = Kolb_l(std::string_view(bytes), rec, 0, notice, suite.ctx());
   if (lr.status != RecordStatus::Ok) return Fail(std::string(RecordStatusText(lr.status)) + ": " + lr.reason);
   for (GradeStatus g : {lr.conversion.grade1, lr.conversion.grade2})
     if (g != GradeStatus::Ok) return Fail(arb1.string() + ": " + GradeStatusText(g));
@@ -323,11 +251,14 @@ int Calc(const fs::path& arb1, const std::optional<fs::path>& bound, Suite& suit
   return 0;
 }
 
+constexpr const char* kUsage =
+    "usage: timber-column make DESCRIPTION ARB1 [--suite DIR]\n"
+    "       timber-column show ARB1 [--suite DIR]\n"
+    "       timber-column calc ARB1 [--bound FILE] [--suite DIR]\n";
+
 int Usage() {
-  std::cerr << "usage: timber-column make DESCRIPTION ARB1 [--suite DIR]\n"
-               "       timber-column show ARB1 [--suite DIR]\n"
-               "       timber-column calc ARB1 [--bound FILE] [--suite DIR]\n";
-  return 1;
+  std::cerr << kUsage;
+  return 2;
 }
 
 }  // namespace
@@ -338,6 +269,10 @@ int main(int argc, char** argv) {
   fs::path suiteDir = DefaultSuite();
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--help") {
+      std::cout << kUsage;
+      return 0;
+    }
     if ((a == "--bound" || a == "--suite") && i + 1 < argc) {
       if (a == "--bound") bound = argv[++i];
       else suiteDir = argv[++i];

@@ -1,12 +1,14 @@
 // mwdump ARB1: reads a wall input file as the input and calculation programs
 // do and prints its version and every stored element, one line each, in file
-// order. A damaged file or an unknown version gives a message on stderr and
-// exit status 2 (the elements read are still printed when the file was read).
+// order. A file that cannot be opened, a damaged file or an unknown version
+// gives a message on stderr and exit status 1 (the elements read are still
+// printed when the file was read); a command line not understood status 2.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "masonry/input/arb1.h"
+#include "runtime/atomic_file.h"
 #include "runtime/le.h"
 #include "runtime/text.h"
 
@@ -38,19 +40,28 @@ std::string Element(const std::string& data, const Arb1Field& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs("usage: mwdump ARB1\n", stdout);
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: mwdump ARB1\n");
+    std::fputs("usage: mwdump ARB1\n", stderr);
+    return 2;
+  }
+  std::string bytes, reason;
+  if (!vx::ReadFile(argv[1], bytes, &reason)) {
+    std::fprintf(stderr, "mwdump: cannot open %s: %s\n", argv[1], reason.c_str());
     return 1;
   }
   vx::masonry::Mwein rec;
-  const vx::masonry::Arb1ReadResult r = vx::masonry::Mauerl(rec, std::filesystem::path(argv[1]));
+  const vx::masonry::Arb1ReadResult r = vx::masonry::Mauerl(rec, std::string_view(bytes));
   if (!r.ok()) std::fprintf(stderr, "mwdump: %s: %s\n", argv[1], vx::masonry::Arb1ResultText(r).c_str());
-  if (!r.recordRead) return 2;
+  if (!r.recordRead) return 1;
   std::printf("version %d\n", r.version);
   for (int record = 2; record <= 3; ++record) {
     const std::string data = vx::masonry::EncodeArb1Record(rec, vx::masonry::kArb1Version, record);
     for (const Arb1Field& f : vx::masonry::Arb1Layout(vx::masonry::kArb1Version, record))
       std::printf("%s: %s\n", f.name, Element(data, f).c_str());
   }
-  return r.ok() ? 0 : 2;
+  return r.ok() ? 0 : 1;
 }

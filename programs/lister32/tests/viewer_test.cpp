@@ -3,17 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QImage>
 #include <QPainter>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <regex>
 #include <thread>
 
 #include "platform/tessera/list_viewer_protocol.h"
 
+#include "platform/console/run.h"
 #include "platform/console/testing.h"
 #include "platform/tessera/recording_tessera.h"
 #include "programs/lister32/list_model.h"
@@ -68,6 +74,49 @@ class ViewerRun : public ::testing::Test {
     return static_cast<int>(std::distance(std::sregex_iterator(data.begin(), data.end(), page), std::sregex_iterator()));
   }
 
+  // Runs the built viewer offscreen: its exit status, standard output and
+  // standard error; status -1 when it did not end within the time.
+  struct ProcessResult {
+    int status = -1;
+    std::string out, err;
+  };
+  ProcessResult RunProgram(std::vector<std::string> args, int seconds = 30) {
+    args.insert(args.begin(), VX_LISTER32);
+    const fs::path out = suite_->root() / "stdout.txt", err = suite_->root() / "stderr.txt";
+    // A session's own runtime folder, as a desktop gives one (Qt warns without).
+    const fs::path run = suite_->root() / "run";
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setenv("VENDRIX_SUITE", suite_->suiteFolder().c_str(), 1);
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+      if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) ::_exit(126);
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ProcessResult r;
+    int status = 0;
+    for (int waited = 0; waited < seconds * 100; ++waited) {
+      if (::waitpid(pid, &status, WNOHANG) == pid) {
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        break;
+      }
+      ::usleep(10000);
+    }
+    if (r.status == -1) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+    }
+    ReadFile(out, r.out);
+    ReadFile(err, r.err);
+    return r;
+  }
+
   std::unique_ptr<console::TempSuite> suite_;
   tessera::RecordingTessera tessera_;
   fs::path project_;
@@ -80,41 +129,75 @@ TEST_F(ViewerRun, PrintsAPdfOfThePredictedPages) {
   const auto pages = LayOut(lines_, layout);
   ASSERT_GE(pages.size(), 3u);
   EXPECT_EQ(RunViewer({"/p", "/s", "MAUER", "/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER1"}, false), 0);
-  const fs::path pdf = suite_->suiteFolder() / "work" / "MAUER1.pdf";
+  const fs::path pdf = project_ / "MAUER1.pdf";
   ASSERT_TRUE(fs::exists(pdf));
   EXPECT_EQ(PdfPages(pdf), static_cast<int>(pages.size()));
 }
 
-TEST_F(ViewerRun, TheProgramRunOffscreenPrintsAndEnds) {
-  const fs::path pdf = suite_->suiteFolder() / "work" / "MAUER1.pdf";
-  std::vector<std::string> args = {VX_LISTER32, "/p", "/s", "MAUER", "/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER1"};
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::setenv("VENDRIX_SUITE", suite_->suiteFolder().c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+TEST_F(ViewerRun, TheProgramRunOffscreenPrintsIntoTheProjectAndNamesThePdf) {
+  const fs::path pdf = project_ / "MAUER1.pdf";
+  const ProcessResult r = RunProgram({"/p", "/s", "MAUER", "/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, pdf.string() + "\n");
   Layout layout;
   project::ReadFooters(layout.footers);
   EXPECT_EQ(PdfPages(pdf), static_cast<int>(LayOut(lines_, layout).size()));
 }
 
+// Offscreen nobody could close a message box: every error is one line on
+// standard error and the viewer ends at once with a nonzero status.
+TEST_F(ViewerRun, ErrorsOffscreenEndTheViewerWithOneLine) {
+  const struct {
+    std::vector<std::string> args;
+    const char* names;  // what the line must name
+  } cases[] = {
+      {{"/s", "/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "fehlt.lst"}, "fehlt.lst"},
+      {{"/s", "/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER2"}, "MAUER2"},
+      {{"/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER1"}, "/s"},
+  };
+  for (const auto& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    const ProcessResult r = RunProgram(c.args, 5);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_NE(r.status, 0) << c.names;
+    EXPECT_NE(r.status, -1) << c.names << ": the viewer did not end";
+    // It ends at once (about a tenth of a second); the bound leaves room
+    // for a loaded machine and still tells an end from a hang.
+    EXPECT_LT(took, std::chrono::seconds(2)) << c.names;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
+  }
+}
+
+// Without /pos the viewer shows the lists of the project, without /prj
+// those of the current project; a project without lists is named.
+TEST_F(ViewerRun, TheListsOfTheCurrentProject) {
+  EXPECT_EQ(RunViewer({"/p"}, false), 0);
+  EXPECT_TRUE(fs::exists(project_ / "MAUER1.pdf"));
+  ASSERT_TRUE(fs::remove(project_ / "dat0001.003"));
+  const ProcessResult r = RunProgram({"/s"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("C:\\VENDRIX\\W1\\D1\\ hat noch keine Liste"), std::string::npos) << r.err;
+}
+
 TEST_F(ViewerRun, CatalogueNameAndMissingPosition) {
   // The demo catalogue names the project "DEMOPROJEKT".
   EXPECT_EQ(RunViewer({"/p", "/prj", "C:\\DEMOPROJEKT", "/pos", "MAUER1"}, false), 0);
-  EXPECT_TRUE(fs::exists(suite_->suiteFolder() / "work" / "MAUER1.pdf"));
+  EXPECT_TRUE(fs::exists(project_ / "MAUER1.pdf"));
   EXPECT_EQ(RunViewer({"/p", "/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER2"}, false), 1);
-  EXPECT_FALSE(fs::exists(suite_->suiteFolder() / "work" / "MAUER2.pdf"));
+  EXPECT_FALSE(fs::exists(project_ / "MAUER2.pdf"));
   EXPECT_EQ(RunViewer({"/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER1"}, false), 1);
+}
+
+// Qt's own dialogs (print, file, message box buttons) speak German like the
+// suite: the translation Debian ships is loaded at the start.
+TEST(QtTexts, TheDialogsOfQtSpeakGerman) {
+  App();
+  ASSERT_TRUE(console::LoadGermanQtTexts()) << "qt6-translations-l10n is not installed";
+  QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&'), "Abbrechen");
+  EXPECT_EQ(box.button(QDialogButtonBox::Save)->text().remove('&'), "Speichern");
 }
 
 TEST(ListServerTest, AnswersShowRequestsOnTheSocket) {
