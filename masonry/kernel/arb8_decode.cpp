@@ -25,6 +25,29 @@ bool DecodeItems(std::string_view file, std::int64_t offset, Rec& out, std::int6
   return true;
 }
 
+// The status record of a wall that ran through (result code 0) with a
+// failed check: error group 4 and the check's sub-code.
+constexpr std::int16_t kFailedCheckGroup = 4;
+
+std::string FailedCheckText(std::int16_t detail) {
+  switch (detail) {
+    case 1: return "Randspannung";
+    case 3: return "Schub";
+    case 4: return "Biegezug parallel zur Lagerfuge";
+    case 5: return "Spannung unter Einzellast";
+    case 6: return "Schub Wandscheibe";
+    case 7: return "H-Fall Randspannung";
+    case 8: return "H-Fall Schub";
+    case 9: return "Teilflaechenpressung";
+    default: return "Nachweis " + std::to_string(detail);
+  }
+}
+
+std::string NotDesignedText(std::int16_t group, std::int16_t detail) {
+  if (group == 3 && detail == 1) return "Zugkraft im Wandstreifen";
+  return "Meldung " + std::to_string(group) + "/" + std::to_string(detail);
+}
+
 std::string Number(float v) {
   char buf[32];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
@@ -312,14 +335,33 @@ std::string SummarizeArb8(std::string_view file) {
   for (int i = 0; i < header.wall_count; ++i) {
     const WallStatusRecord& s = header.status[i];
     std::string line = "Wand " + std::to_string(i + 1) + ": ";
-    line += s.result_code == 0 ? "berechnet" : "Fehler";
-    line += " (" + std::to_string(s.error_class) + "," + std::to_string(s.error_group) + "," +
-            std::to_string(s.error_detail) + ")";
+    const std::string codes = " (" + std::to_string(s.error_class) + "," + std::to_string(s.error_group) + "," +
+                              std::to_string(s.error_detail) + ")";
     const std::int32_t b0 = header.block_offset[i];
+    if (i > 0 && b0 == PlaceholderOffset(i)) {
+      out += line + "nicht berechnet\n";
+      continue;
+    }
     std::int16_t n = 0, k = 0;
     bool ok = false;
     ByteReader r = ReaderAt(file, b0 + kCountsOffset, ok);
-    if (!ok || !r.i16(n) || !r.i16(k) || n < 0 || k < 0) {
+    const bool block_ok = ok && r.i16(n) && r.i16(k) && n >= 0 && k >= 0;
+    // Entry k+7+n is 0 for a wall whose design did not run: its block ends
+    // with the segment heads and has no governing segments.
+    std::int32_t plate_list = 0;
+    ByteReader pe = ReaderAt(file, b0 + EntryOffset(k + 7 + n), ok);
+    const bool designed = block_ok && ok && pe.i32(plate_list) && plate_list != 0;
+    if (s.result_code != 0) {
+      line += "Fehler" + codes;
+    } else if (s.error_class != 0 && s.error_group == kFailedCheckGroup) {
+      line += "nicht nachgewiesen: " + FailedCheckText(s.error_detail) + codes;
+    } else if (s.error_class != 0 || (block_ok && !designed)) {
+      line += "nicht bemessen";
+      if (s.error_class != 0) line += ": " + NotDesignedText(s.error_group, s.error_detail) + codes;
+    } else {
+      line += "nachgewiesen";
+    }
+    if (!block_ok) {
       out += line + "; Block nicht lesbar\n";
       continue;
     }
@@ -332,11 +374,13 @@ std::string SummarizeArb8(std::string_view file) {
     std::int32_t lists = 0;
     ByteReader e = ReaderAt(file, b0 + EntryOffset(k + 3 + n), ok);
     GoverningSegments governing;
-    if (n > 0 && ok && e.i32(lists) && lists > 8 && DecodeAt(file, lists - 8, governing)) {
+    if (designed && n > 0 && ok && e.i32(lists) && lists > 8 && DecodeAt(file, lists - 8, governing)) {
       line += "; massgebend:";
-      for (int g = 0; g < 4; ++g)
+      for (int g = 0; g < 4; ++g) {
+        const int t = governing.segment[g];
         line += std::string(g ? "," : "") + " " + kGroups[g] + " " +
-                (governing.segment[g] < 0 ? std::string("-") : "Segment " + std::to_string(governing.segment[g] + 1));
+                (t < 0 ? std::string("-") : t < n ? "Segment " + std::to_string(t + 1) : "Segment ?");
+      }
     }
     out += line + "\n";
   }

@@ -99,6 +99,9 @@ bool DecodeRecord(ByteReader& r, R& out) {
 
 // ---- header ----------------------------------------------------------------
 
+// With result code 0 the three error words carry the wall's finding: a
+// failed check (1001, 4, sub-code) or the message that kept the wall from its
+// design (see driver.h).
 struct WallStatusRecord {
   std::int16_t result_code = 0;  // 0 calculated, -1 ended with an error
   std::int16_t error_class = 0;

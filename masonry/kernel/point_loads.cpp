@@ -138,6 +138,17 @@ void spread_depths(const std::vector<Level>& levels, const PointLoad& p, PointLo
 
 }  // namespace
 
+float point_load_partial_permissible(const WallWorkRecord& r, const PointLoad& p, const PointLoadDesign& pd,
+                                     float hs, int g) {
+  constexpr int kHead = 0, kFoot = 1, kMiddle = 2;
+  const int place = std::fabs(p.level) < 0.000999f        ? kHead
+                    : std::fabs(p.level - hs) < 0.000999f ? kFoot
+                                                          : kMiddle;
+  const auto G = static_cast<std::size_t>(g);
+  return raised_permissible(pd.permissible_area, pd.eccentricity[G],
+                            r.moment_flags[static_cast<std::size_t>(MomentFlag(place, combination_column(g)))]);
+}
+
 std::int16_t point_load_buckling_factor(WallModel& model, ErrorRecord& error, DesignWork& design,
                                         WallLoadWork& work, int wall, int g, int strip, int load, float& beta) {
   const WallRecord& w = model.wall_at(wall);
@@ -186,6 +197,16 @@ std::int16_t check_point_loads(WallModel& model, ErrorRecord& error, DesignWork&
   if (!(d > 0) || !(hs > 0)) return 0;
 
   bool failed = false;
+  // The stress under the load against its permissible partial-area stress.
+  auto check_partial_area = [&](const PointLoad& p, const PointLoadDesign& pd) {
+    for (int g = 0; g < combinations; ++g) {
+      if (pd.edge_stress[static_cast<std::size_t>(g)] > point_load_partial_permissible(r, p, pd, hs, g)) {
+        error.set(kDesignCheck, kPartialAreaExceeded, seg);
+        failed = true;
+        return;
+      }
+    }
+  };
   for (int j = 0; j < static_cast<int>(r.point_loads.size()); ++j) {
     PointLoad& p = r.point_loads[static_cast<std::size_t>(j)];
     if (p.segment != segment && p.segment != kNoSegment) continue;
@@ -225,6 +246,9 @@ std::int16_t check_point_loads(WallModel& model, ErrorRecord& error, DesignWork&
 
     if (r.method == 0) {
       pd.permissible_area = upper ? 1.3f * mat.sigma0 : mat.sigma0;
+      // The stress under the load is the largest section value under it.
+      for (int g = 0; g < combinations; ++g) pd.edge_stress[g] = p.maxima[g];
+      check_partial_area(p, pd);
       if (upper && middle != nullptr) {
         const Six line = line_loads_at(*middle, centre);
         for (int g = 0; g < combinations; ++g) {
@@ -282,6 +306,7 @@ std::int16_t check_point_loads(WallModel& model, ErrorRecord& error, DesignWork&
         pd.eccentricity[g] = e;
         pd.edge_stress[g] = cracked_section_stress(n, std::fabs(e), d, 1.0f).sigma;
       }
+      check_partial_area(p, pd);
     }
     if (!upper || middle == nullptr) continue;
 

@@ -213,9 +213,6 @@ arb8::WallLists Lists(const WallModel& model, const DesignWork& design, const Wa
     const PointLoadDesign* found = At(design.point_loads, j);
     const PointLoadDesign& pd = found != nullptr ? *found : kNone;
     const WallSegment* s = At(r.segments, p.segment);
-    const int place = std::fabs(p.level) < 0.000999f        ? kHead
-                      : std::fabs(p.level - hs) < 0.000999f ? kFoot
-                                                            : kMiddle;
     for (int q = 0; q < c_count; ++q) {
       const int g = reported[static_cast<size_t>(q)];
       const auto G = static_cast<size_t>(g);
@@ -229,8 +226,7 @@ arb8::WallLists Lists(const WallModel& model, const DesignWork& design, const Wa
       rec.load = p.stress[G];
       rec.spread_depth = pd.spread_depth[G];
       rec.edge_stress = pd.edge_stress[G];
-      rec.permissible_partial = raised_permissible(pd.permissible_area, pd.eccentricity[G],
-                                                   r.moment_flags[static_cast<size_t>(MomentFlag(place, col))]);
+      rec.permissible_partial = point_load_partial_permissible(r, p, pd, hs, g);
       rec.normal_force = pd.mid_normal_force[G];
       rec.moment = pd.mid_moment[G];
       rec.total_eccentricity = pd.mid_eccentricity[G];

@@ -13,6 +13,7 @@
 
 #include "masonry/kernel/arb8_decode.h"
 #include "masonry/kernel/arb8_writer.h"
+#include "masonry/kernel/checks.h"
 #include "masonry/kernel/design_driver.h"
 #include "masonry/kernel/driver.h"
 #include "masonry/kernel/tests/test_util.h"
@@ -157,9 +158,9 @@ TEST(DesignEndToEnd, SummaryNamesStatusMaterialAndGoverningSegments) {
   const Outcome o = RunKernel(Fixture("separate_walls"));
   ASSERT_EQ(o.status, 0);
   EXPECT_EQ(arb8::SummarizeArb8(o.arb8),
-            "Wand 1: berechnet (0,0,0); Verfahren 0, Kombinationen 2, Stein 5, Moertel 4, sigma0 1800; "
+            "Wand 1: nachgewiesen; Verfahren 0, Kombinationen 2, Stein 5, Moertel 4, sigma0 1800; "
             "massgebend: Randspannung Segment 1, Schub -, H-Fall Randspannung -, H-Fall Schub -\n"
-            "Wand 2: berechnet (0,0,0); Verfahren 0, Kombinationen 2, Stein 6, Moertel 2, sigma0 1600; "
+            "Wand 2: nachgewiesen; Verfahren 0, Kombinationen 2, Stein 6, Moertel 2, sigma0 1600; "
             "massgebend: Randspannung Segment 1, Schub -, H-Fall Randspannung -, H-Fall Schub -\n");
   EXPECT_EQ(arb8::SummarizeArb8(std::string(10, '\0')), "Kopf nicht lesbar\n");
 }
@@ -227,11 +228,12 @@ std::string OneWall(int type_code, int stone, int mortar, float load, int masonr
          (point_load.empty() ? "" : "BE\n" + point_load + "\n") + "EN\n";
 }
 
-TEST(DesignDriver, AFixedMaterialRunsOnceAndKeepsItsFailureAsWarning) {
+TEST(DesignDriver, AFixedMaterialThatFailsRunsOnceAndReadsAsFailed) {
   const Outcome o = RunKernel(OneWall(0, 1, 1, 400));
   ASSERT_EQ(o.status, 0);
   EXPECT_TRUE(o.design_texts.empty());
-  EXPECT_EQ(Status(o.arb8, 0), WallStatusRecord{});
+  // Calculated (its tables follow), with the failed edge-stress check in its status record.
+  EXPECT_EQ(Status(o.arb8, 0), (WallStatusRecord{0, 1001, 4, 1}));
   const Block b = ReadBlock(o.arb8, 0);
   EXPECT_EQ(b.summary.stone_index, 1);
   EXPECT_EQ(b.summary.mortar_index, 1);
@@ -241,6 +243,38 @@ TEST(DesignDriver, AFixedMaterialRunsOnceAndKeepsItsFailureAsWarning) {
   EXPECT_EQ(slot.error_detail, 1);
   EXPECT_EQ(slot.zero, 0);
   EXPECT_GT(b.segments[0].combinations[1].edge_stress[0], b.segments[0].combinations[1].permissible[0]);
+  const std::string summary = arb8::SummarizeArb8(o.arb8);
+  EXPECT_EQ(summary.rfind("Wand 1: nicht nachgewiesen: Randspannung (1001,4,1); ", 0), 0u) << summary;
+}
+
+// A concentrated load of 100 + 40 kN on 0.2 m at the head of the wall: the
+// stress under it exceeds 1.3 sigma0 of 12/I, which carries the wall itself.
+constexpr const char* kHeadPointLoad = "E vG 2.0 0.0 0.2 100.0 0.0 40.0 0.0";
+
+TEST(DesignDriver, APartialAreaExceedanceFailsTheWallAndRaisesASearch) {
+  const Outcome fixed = RunKernel(OneWall(0, 5, 1, 60, 0, kHeadPointLoad));
+  ASSERT_EQ(fixed.status, 0);
+  EXPECT_EQ(Status(fixed.arb8, 0), (WallStatusRecord{0, 1001, 4, kPartialAreaExceeded}));
+  const Block fb = ReadBlock(fixed.arb8, 0);
+  ASSERT_FALSE(fb.lists.point_loads.empty());
+  bool exceeded = false;
+  for (const arb8::PointLoadRecord& r : fb.lists.point_loads) exceeded = exceeded || r.edge_stress > r.permissible_partial;
+  EXPECT_TRUE(exceeded);
+  const std::string summary = arb8::SummarizeArb8(fixed.arb8);
+  EXPECT_EQ(summary.rfind("Wand 1: nicht nachgewiesen: Teilflaechenpressung (1001,4,9); ", 0), 0u) << summary;
+
+  // Searched, the wall goes past 12/I to a material whose 1.3 sigma0 carries the load.
+  const Outcome searched = RunKernel(OneWall(0, 100, 100, 60, 0, kHeadPointLoad));
+  ASSERT_EQ(searched.status, 0);
+  EXPECT_EQ(Status(searched.arb8, 0), WallStatusRecord{});
+  const Block sb = ReadBlock(searched.arb8, 0);
+  EXPECT_GT(sb.summary.sigma0, fb.summary.sigma0);
+  ASSERT_FALSE(sb.lists.point_loads.empty());
+  for (const arb8::PointLoadRecord& r : sb.lists.point_loads) {
+    EXPECT_GT(r.edge_stress, 1.3f * fb.summary.sigma0);
+    EXPECT_LE(r.edge_stress, r.permissible_partial);
+  }
+  EXPECT_EQ(arb8::SummarizeArb8(searched.arb8).rfind("Wand 1: nachgewiesen; ", 0), 0u);
 }
 
 // The materials a search of a wall that nothing carries tries, and its end.

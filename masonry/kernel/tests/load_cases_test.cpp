@@ -288,6 +288,12 @@ TEST(LoadCases, TensileStripValueWarnsOnceInSlotTwo) {
   KernelCase c(text);
   ASSERT_EQ(c.Run(), 0);
   EXPECT_EQ(c.blocks[0].slots[2], (WarningSlot{3, 1, 0}));
+  // The wall is not designed, and its status record says why.
+  WallStatusRecord status;
+  ASSERT_TRUE(DecodeAt(c.file, StatusOffset(0), status));
+  EXPECT_EQ(status, (WallStatusRecord{0, 1001, 3, 1}));
+  const std::string summary = SummarizeArb8(c.file);
+  EXPECT_EQ(summary.rfind("Wand 1: nicht bemessen: Zugkraft im Wandstreifen (1001,3,1); ", 0), 0u) << summary;
   bool tension = false;
   for (const LevelItem& item : c.blocks[0].levels[2].items) tension = tension || item.loads[0] < 0;
   EXPECT_TRUE(tension);
