@@ -109,11 +109,16 @@ bool PrintAt(std::string& out, std::string_view file, const std::string& name, s
 }
 
 template <class R>
-void PrintList(std::string& out, std::string_view file, const std::string& name, std::int64_t at) {
+void PrintList(std::string& out, std::string_view file, const std::string& name, std::int64_t at,
+               int combinations) {
   std::vector<R> list;
-  if (!DecodeList(file, at, list)) return Problem(out, name, at);
-  out += name + " Count " + std::to_string(list.size()) + "\n";
-  for (std::size_t j = 0; j < list.size(); ++j) Print(out, name + "[" + std::to_string(j) + "]", list[j]);
+  int items = 0;
+  if (!DecodeList(file, at, combinations, list, nullptr, &items)) return Problem(out, name, at);
+  out += name + " Count " + std::to_string(items) + "\n";
+  for (std::size_t j = 0; j < list.size(); ++j) {
+    const std::size_t m = static_cast<std::size_t>(combinations);
+    Print(out, name + "[" + std::to_string(j / m) + "].Combination[" + std::to_string(j % m) + "]", list[j]);
+  }
 }
 
 void DumpBlock(std::string& out, std::string_view file, int wall, std::int32_t b0) {
@@ -224,10 +229,10 @@ void DumpBlock(std::string& out, std::string_view file, int wall, std::int32_t b
     return;
   }
   PrintAt<GoverningSegments>(out, file, Name(w, "GoverningSegments"), entry[k + 3 + n] - kGoverningSize);
-  PrintList<BedJointRecord>(out, file, Name(w, "BedJointList"), entry[k + 3 + n]);
-  PrintList<PointLoadRecord>(out, file, Name(w, "PointLoadList"), entry[k + 4 + n]);
-  PrintList<ShearPanelRecord>(out, file, Name(w, "ShearPanelList"), entry[k + 5 + n]);
-  PrintList<IntervalRecord>(out, file, Name(w, "IntervalList"), entry[k + 6 + n]);
+  PrintList<BedJointRecord>(out, file, Name(w, "BedJointList"), entry[k + 3 + n], combinations);
+  PrintList<PointLoadRecord>(out, file, Name(w, "PointLoadList"), entry[k + 4 + n], combinations);
+  PrintList<ShearPanelRecord>(out, file, Name(w, "ShearPanelList"), entry[k + 5 + n], combinations);
+  PrintList<IntervalRecord>(out, file, Name(w, "IntervalList"), entry[k + 6 + n], combinations);
   std::vector<PlateLoadGroup> groups;
   const std::string name = Name(w, "PlateLoadList");
   if (!DecodePlateLoadList(file, entry[k + 7 + n], groups)) return Problem(out, name, entry[k + 7 + n]);

@@ -183,6 +183,7 @@ arb8::WallLists Lists(const WallModel& model, const DesignWork& design, const Wa
   const WallRecord& w = model.wall_at(wall);
   const WallWorkRecord& r = model.work[static_cast<size_t>(wall)];
   arb8::WallLists lists;
+  lists.combinations = c_count;
   const float hs = w.height;
 
   // Bed-joint tension of the four-sided segments of a wall system.

@@ -107,10 +107,16 @@ Block ReadBlock(const std::string& b, int wall) {
   const std::int32_t lists = bl.entry(b, k + 3 + n);
   EXPECT_TRUE(arb8::DecodeAt(b, lists - 8, bl.governing));
   std::int64_t end = 0;
-  EXPECT_TRUE(arb8::DecodeList(b, lists, bl.lists.bed_joints, &end));
-  EXPECT_TRUE(arb8::DecodeList(b, bl.entry(b, k + 4 + n), bl.lists.point_loads, &end));
-  EXPECT_TRUE(arb8::DecodeList(b, bl.entry(b, k + 5 + n), bl.lists.shear_panels, &end));
-  EXPECT_TRUE(arb8::DecodeList(b, bl.entry(b, k + 6 + n), bl.lists.intervals, &end));
+  const int m = bl.summary.combination_count;
+  bl.lists.combinations = m;
+  EXPECT_TRUE(arb8::DecodeList(b, lists, m, bl.lists.bed_joints, &end));
+  EXPECT_EQ(end, bl.entry(b, k + 4 + n));
+  EXPECT_TRUE(arb8::DecodeList(b, bl.entry(b, k + 4 + n), m, bl.lists.point_loads, &end));
+  EXPECT_EQ(end, bl.entry(b, k + 5 + n));
+  EXPECT_TRUE(arb8::DecodeList(b, bl.entry(b, k + 5 + n), m, bl.lists.shear_panels, &end));
+  EXPECT_EQ(end, bl.entry(b, k + 6 + n));
+  EXPECT_TRUE(arb8::DecodeList(b, bl.entry(b, k + 6 + n), m, bl.lists.intervals, &end));
+  EXPECT_EQ(end, bl.entry(b, k + 7 + n));
   EXPECT_TRUE(arb8::DecodePlateLoadList(b, bl.entry(b, k + 7 + n), bl.lists.plate_loads, &bl.end));
   return bl;
 }

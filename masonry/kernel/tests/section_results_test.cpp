@@ -156,13 +156,13 @@ TEST_F(SectionResultsTest, AFailedSegmentEndsTheBlockWithHeadsAndLists) {
   std::vector<arb8::IntervalRecord> intervals;
   std::vector<arb8::PlateLoadGroup> plates;
   std::int64_t end = 0;
-  ASSERT_TRUE(arb8::DecodeList(b, Entry(6), bed, &end));
+  ASSERT_TRUE(arb8::DecodeList(b, Entry(6), 2, bed, &end));
   EXPECT_EQ(end, Entry(7));
-  ASSERT_TRUE(arb8::DecodeList(b, Entry(7), loads, &end));
+  ASSERT_TRUE(arb8::DecodeList(b, Entry(7), 2, loads, &end));
   EXPECT_EQ(end, Entry(8));
-  ASSERT_TRUE(arb8::DecodeList(b, Entry(8), piers, &end));
+  ASSERT_TRUE(arb8::DecodeList(b, Entry(8), 2, piers, &end));
   EXPECT_EQ(end, Entry(9));
-  ASSERT_TRUE(arb8::DecodeList(b, Entry(9), intervals, &end));
+  ASSERT_TRUE(arb8::DecodeList(b, Entry(9), 2, intervals, &end));
   EXPECT_EQ(end, Entry(10));
   ASSERT_TRUE(arb8::DecodePlateLoadList(b, Entry(10), plates, &end));
   EXPECT_EQ(plates.size(), 3u);
@@ -229,7 +229,7 @@ TEST_F(SectionResultsTest, IntervalHeadMomentTakesTheStoreysEccentricityNotItsOf
     Results(0, [](int, int) { return 100.0f; });
     ASSERT_EQ(Write(0), 0);
     std::vector<arb8::IntervalRecord> intervals;
-    ASSERT_TRUE(arb8::DecodeList(test::ReadFile(dir / "arb8"), Entry(3 + 4), intervals));
+    ASSERT_TRUE(arb8::DecodeList(test::ReadFile(dir / "arb8"), Entry(3 + 4), 2, intervals));
     ASSERT_EQ(intervals.size(), 2u);
     for (int g = 0; g < 2; ++g) {
       const float mh = -(100.0f + static_cast<float>(g)) * c.eccentricity;
