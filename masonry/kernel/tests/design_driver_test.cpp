@@ -268,6 +268,13 @@ TEST(DesignDriver, APartialAreaExceedanceFailsTheWallAndRaisesASearch) {
   EXPECT_TRUE(exceeded);
   const std::string summary = arb8::SummarizeArb8(fixed.arb8);
   EXPECT_EQ(summary.rfind("Wand 1: nicht nachgewiesen: Teilflaechenpressung (1001,4,9); ", 0), 0u) << summary;
+  // The list's stress under the load, by hand: the line load from above (g
+  // 42, g + p 60 kN/m) and the load spread over its width, on d = 0.24 m,
+  // against 1.3 sigma0 = 1.3 x 800.
+  ASSERT_EQ(fb.lists.point_loads.size(), 2u);  // one load, two combinations
+  EXPECT_NEAR(fb.lists.point_loads[0].edge_stress, (42 + 100 / 0.2f) / 0.24f, 0.05f);
+  EXPECT_NEAR(fb.lists.point_loads[1].edge_stress, (60 + 140 / 0.2f) / 0.24f, 0.05f);
+  EXPECT_FLOAT_EQ(fb.lists.point_loads[0].permissible_partial, 1.3f * 800);
 
   // Searched, the wall goes past 12/I to a material whose 1.3 sigma0 carries the load.
   const Outcome searched = RunKernel(OneWall(0, 100, 100, 60, 0, kHeadPointLoad));
