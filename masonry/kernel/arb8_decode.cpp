@@ -1,6 +1,7 @@
 #include "masonry/kernel/arb8_decode.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 
 namespace vx::masonry::arb8 {
@@ -390,6 +391,26 @@ std::string SummarizeArb8(std::string_view file) {
     out += line + "\n";
   }
   return out;
+}
+
+bool CalculatedWallHoldsNonFinite(std::string_view file) {
+  FileHeader header;
+  if (file.size() < static_cast<std::size_t>(kHeaderSize) || !DecodeAt(file, 0, header)) return false;
+  const std::string dump = DumpArb8(file);
+  std::size_t pos = 0;
+  while (pos < dump.size()) {
+    std::size_t end = dump.find('\n', pos);
+    if (end == std::string::npos) end = dump.size();
+    const std::string_view line(dump.data() + pos, end - pos);
+    pos = end + 1;
+    const std::size_t space = line.rfind(' ');
+    if (space == std::string_view::npos || line.rfind("Wall[", 0) != 0) continue;
+    const std::string_view value = line.substr(space + 1);
+    if (value != "inf" && value != "-inf" && value != "nan" && value != "-nan") continue;
+    const int wall = std::atoi(std::string(line.substr(5)).c_str());
+    if (wall >= 0 && wall < kMaxWalls && header.status[static_cast<std::size_t>(wall)].result_code == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace vx::masonry::arb8

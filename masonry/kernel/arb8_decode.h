@@ -59,4 +59,8 @@ std::string DumpArb8(std::string_view file);
 // and both in the horizontal-force case; -1 none).
 std::string SummarizeArb8(std::string_view file);
 
+// Whether the block of a wall with result code 0 holds a real that is not
+// finite (a test and fuzz aid: such a value must never read as a result).
+bool CalculatedWallHoldsNonFinite(std::string_view file);
+
 }  // namespace vx::masonry::arb8

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -79,6 +80,31 @@ struct FieldDecoder {
     for (auto& v : a) (*this)(name, v);
   }
 };
+
+// Finds the reals of a record that are not finite; with `clear` it sets
+// them to 0.
+struct FiniteCheck {
+  bool clear = false;
+  bool finite = true;
+  void operator()(const char*, std::int16_t&) {}
+  void operator()(const char*, std::int32_t&) {}
+  void operator()(const char*, float& v) {
+    if (std::isfinite(v)) return;
+    finite = false;
+    if (clear) v = 0;
+  }
+  template <class T, std::size_t N>
+  void operator()(const char* name, std::array<T, N>& a) {
+    for (auto& v : a) (*this)(name, v);
+  }
+};
+// Whether every real of r is finite; with clear, those that are not become 0.
+template <class R>
+bool AllFinite(R& r, bool clear = false) {
+  FiniteCheck c{clear};
+  r.fields(c);
+  return c.finite;
+}
 
 template <class R>
 void EncodeRecord(ByteWriter& w, R r) {

@@ -333,7 +333,7 @@ std::int16_t check_point_loads(WallModel& model, ErrorRecord& error, DesignWork&
       }
       pd.mid_moment[g] = moment;
       pd.buckling[g] = beta;
-      const float e = nn > 0.001f ? -moment / nn : 0.0f;
+      const float e = nn > 0.001f && moment != 0 ? -moment / nn : 0.0f;  // +0 when centric
       if (std::fabs(e) > d / 3 + kT) return fail(g, std::fabs(e), d / 3, 2);
       const float lambda = beta * hs / d;
       if (lambda > 24.999f) return fail(g, lambda, 25, 3);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cerrno>
 #include <string>
 
@@ -361,6 +363,19 @@ TEST_F(Arb8Test, ListsCountItemsWithARecordPerCombination) {
   EXPECT_EQ(piers[7].moment, -13.0f);
   // A count that promises more records than the file holds does not decode.
   EXPECT_FALSE(DecodeList(b.substr(0, static_cast<std::size_t>(shear_list - 4)), point_list, m, loads));
+}
+
+TEST_F(Arb8Test, ANonFiniteRealOfACalculatedWallIsFound) {
+  WriteBlockOffset(file, 0, 124);
+  file.write_i16(0, 1);
+  BlockWriter block(file, 124, 0, 0);
+  block.write_frame_start(0);
+  WallSummary summary;
+  summary.sigma0 = std::numeric_limits<float>::infinity();
+  block.write_summary(summary);
+  EXPECT_TRUE(CalculatedWallHoldsNonFinite(bytes()));
+  WriteStatus(file, 0, {-1, 1001, 4, 11});  // the wall ended with the message
+  EXPECT_FALSE(CalculatedWallHoldsNonFinite(bytes()));
 }
 
 TEST_F(Arb8Test, HeadsAfterAFailedSegment) {

@@ -54,6 +54,7 @@ Outcome RunKernel(const std::string& text, const std::function<void(WallModel&, 
   out.passes = run.passes;
   out.error = run.error;
   out.arb8 = test::ReadFile(dir / "arb8");
+  EXPECT_FALSE(arb8::CalculatedWallHoldsNonFinite(out.arb8));
   return out;
 }
 
@@ -129,6 +130,10 @@ std::vector<Block> ReadAll(const Outcome& o) {
   for (int i = 0; i < walls; ++i) {
     EXPECT_EQ(Status(o.arb8, i), WallStatusRecord{}) << "wall " << i;
     out.push_back(ReadBlock(o.arb8, i));
+    for (const std::int16_t t : out[i].governing.segment) {
+      EXPECT_GE(t, -1) << "wall " << i;
+      EXPECT_LT(t, out[i].n) << "wall " << i;
+    }
     if (i > 0) {
       EXPECT_EQ(out[i].b0, out[i - 1].end) << "wall " << i;
     }

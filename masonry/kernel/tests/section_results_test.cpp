@@ -4,6 +4,8 @@
 // the interval moments.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -167,6 +169,21 @@ TEST_F(SectionResultsTest, AFailedSegmentEndsTheBlockWithHeadsAndLists) {
   ASSERT_TRUE(arb8::DecodePlateLoadList(b, Entry(10), plates, &end));
   EXPECT_EQ(plates.size(), 3u);
   EXPECT_EQ(end, static_cast<std::int64_t>(b.size()));
+}
+
+TEST_F(SectionResultsTest, AValueThatIsNotFiniteEndsTheWallInsteadOfBeingWritten) {
+  Build(3, 1, 2);
+  Results(0, [](int, int g) { return g == 1 ? std::numeric_limits<float>::infinity() : 500.0f; });
+  EXPECT_EQ(Write(0), -1);
+  EXPECT_EQ(error, (ErrorRecord{1001, 4, kNonFinite, 0}));
+  // The block is complete as after a failed check, its reals all finite.
+  EXPECT_EQ(Entry(5), Entry(4) + 32);
+  EXPECT_EQ(Entry(6), Entry(5) + 40);
+  const SegmentRecord rec = Segment(0);
+  EXPECT_EQ(rec.combinations[1].edge_stress[0], 0.0f);
+  EXPECT_EQ(rec.combinations[0].edge_stress[0], 500.0f);
+  std::vector<arb8::PlateLoadGroup> plates;
+  EXPECT_TRUE(arb8::DecodePlateLoadList(test::ReadFile(dir / "arb8"), Entry(10), plates));
 }
 
 TEST_F(SectionResultsTest, ASkippedSegmentKeepsItsLengthAndTakesNoPart) {
