@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "masonry/kernel/arb8_decode.h"
 #include "masonry/kernel/arb8_writer.h"
 #include "masonry/kernel/design.h"
 #include "masonry/kernel/driver.h"
@@ -32,11 +33,17 @@ struct Level {
   std::vector<std::array<float, 12>> loads;  // per interval: (start, end) per combination
 };
 
-// Reads the check levels of the wall; false with the error record set.
+// Reads the check levels of the wall; false with the error record set. The
+// entry table and the cut records are read whole, one read each, and
+// decoded in memory.
 bool read_levels(WallModel& model, ErrorRecord& error, Arb8File& f, int wall, std::vector<Level>& out) {
   auto file_failed = [&] {
     error.set(kDriverCheck, static_cast<std::int16_t>(f.failure()),
               static_cast<std::int16_t>(std::min(f.system_error(), 32767)));
+    return false;
+  };
+  auto bad_levels = [&] {
+    error.set(kPointLoadCheck, kNoRoom);
     return false;
   };
   static constexpr std::array<int, 6> kOrder4 = {0, 1, 3, 4, 2, 5};
@@ -45,31 +52,36 @@ bool read_levels(WallModel& model, ErrorRecord& error, Arb8File& f, int wall, st
   arb8::BlockWriter block = arb8::BlockWriter::Open(f, wall);
   if (f.failed()) return file_failed();
   const int k = std::max(block.k(), 0);
+  // Entries 0 .. k: the starts of the cuts and the end of the last one.
+  const std::string table = f.read_bytes(block.entry_offset(0), static_cast<std::size_t>(4 * (k + 1)));
+  if (f.failed()) return file_failed();
+  std::vector<std::int32_t> entry(static_cast<std::size_t>(k + 1));
+  for (int e = 0; e <= k; ++e) entry[static_cast<std::size_t>(e)] = DecodeI32(table.data() + 4 * e);
+  constexpr std::int64_t kMaxCut = 8 + static_cast<std::int64_t>(arb8::kCutItemSize) * kMaxSectionPoints;
+  const std::int64_t first = entry[0], size = static_cast<std::int64_t>(entry[static_cast<std::size_t>(k)]) - first;
+  if (first < 0 || size < 0 || size > kMaxCut * k) return bad_levels();
+  const std::string region = f.read_bytes(first, static_cast<std::size_t>(size));
+  if (f.failed()) return file_failed();
   out.assign(static_cast<std::size_t>(k), Level{});
   for (int e = 0; e < k; ++e) {
-    const std::int32_t at = block.entry(e);
+    arb8::CutRecord cut;
+    if (!arb8::DecodeCut(region, entry[static_cast<std::size_t>(e)] - first, cut) ||
+        cut.items.size() > static_cast<std::size_t>(kMaxSectionPoints))
+      return bad_levels();
     Level& l = out[static_cast<std::size_t>(e)];
-    l.depth = f.read_f32(at);
-    const int c = f.read_i16(at + 4);
-    if (f.failed()) return file_failed();
-    if (c < 0 || c > kMaxSectionPoints) {
-      error.set(kPointLoadCheck, kNoRoom);
-      return false;
-    }
-    for (int q = 0; q < c; ++q) {
-      const std::int32_t item = at + 8 + arb8::kCutItemSize * q;
-      l.x.push_back(f.read_f32(item));
-      std::array<float, 12> file{}, internal{};
-      for (int v = 0; v < 12; ++v) file[static_cast<std::size_t>(v)] = f.read_f32(item + 4 + 4 * v);
+    l.depth = cut.depth;
+    for (const arb8::CutItem& item : cut.items) {
+      l.x.push_back(item.x);
+      std::array<float, 12> internal{};
       for (int j = 0; j < 6; ++j) {
         const int g = four ? kOrder4[static_cast<std::size_t>(j)] : j;
-        internal[static_cast<std::size_t>(2 * g)] = file[static_cast<std::size_t>(2 * j)];
-        internal[static_cast<std::size_t>(2 * g + 1)] = file[static_cast<std::size_t>(2 * j + 1)];
+        internal[static_cast<std::size_t>(2 * g)] = item.loads[static_cast<std::size_t>(2 * j)];
+        internal[static_cast<std::size_t>(2 * g + 1)] = item.loads[static_cast<std::size_t>(2 * j + 1)];
       }
       l.loads.push_back(internal);
     }
   }
-  return f.failed() ? file_failed() : true;
+  return true;
 }
 
 // Line loads of the level at x per combination, at least 0; 0 outside the points.
