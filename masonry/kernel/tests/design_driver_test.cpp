@@ -497,6 +497,26 @@ TEST(DesignEndToEnd, AWallWithASideLoadReportsFourCombinations) {
   }
 }
 
+TEST(DesignEndToEnd, TwoPointLoadsWithFourCombinationsAreTwoItemsOfFourRecords) {
+  std::string text = Fixture("four_combinations");
+  const std::string ge = "1 4.0 2.5 0.24 0 0 0 1 0", be = "F wS 0.0 0.0 4.0 0.5 0.5 0.5 0.5";
+  text.replace(text.find(ge), ge.size(), "1 4.0 2.5 0.24 0 0 0 3 0");
+  text.replace(text.find(be), be.size(),
+               be + "\nE vG 1.0 0.0 0.2 20.0 0.0 5.0 0.0\nE vG 3.0 0.0 0.2 25.0 0.0 8.0 0.0");
+  const Outcome o = RunKernel(text);
+  ASSERT_EQ(o.status, 0);
+  const auto walls = ReadAll(o);
+  ASSERT_EQ(walls.size(), 1u);
+  const Block& b = walls[0];
+  ASSERT_EQ(b.summary.combination_count, 4);
+  const std::int32_t list = b.entry(o.arb8, b.k + 4 + b.n);
+  EXPECT_EQ(I16(o.arb8, list), 2);
+  EXPECT_EQ(I16(o.arb8, list + 2), 2);
+  EXPECT_EQ(b.entry(o.arb8, b.k + 5 + b.n), list + 4 + 2 * 4 * 76);
+  ASSERT_EQ(b.lists.point_loads.size(), 8u);
+  for (std::size_t r = 0; r < 8; ++r) EXPECT_FLOAT_EQ(b.lists.point_loads[r].x, r < 4 ? 0.9f : 2.9f) << r;
+}
+
 // A result file whose writes fail with a full disk once `full` is set.
 class FillingFile : public Arb8File {
  public:
