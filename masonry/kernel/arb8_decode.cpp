@@ -1,6 +1,7 @@
 #include "masonry/kernel/arb8_decode.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 
 namespace vx::masonry::arb8 {
@@ -23,6 +24,29 @@ bool DecodeItems(std::string_view file, std::int64_t offset, Rec& out, std::int6
     if (!DecodeRecord(r, item)) return false;
   if (end) *end = offset + static_cast<std::int64_t>(r.position());
   return true;
+}
+
+// The status record of a wall that ran through (result code 0) with a
+// failed check: error group 4 and the check's sub-code.
+constexpr std::int16_t kFailedCheckGroup = 4;
+
+std::string FailedCheckText(std::int16_t detail) {
+  switch (detail) {
+    case 1: return "Randspannung";
+    case 3: return "Schub";
+    case 4: return "Biegezug parallel zur Lagerfuge";
+    case 5: return "Spannung unter Einzellast";
+    case 6: return "Schub Wandscheibe";
+    case 7: return "H-Fall Randspannung";
+    case 8: return "H-Fall Schub";
+    case 9: return "Teilflaechenpressung";
+    default: return "Nachweis " + std::to_string(detail);
+  }
+}
+
+std::string NotDesignedText(std::int16_t group, std::int16_t detail) {
+  if (group == 3 && detail == 1) return "Zugkraft im Wandstreifen";
+  return "Meldung " + std::to_string(group) + "/" + std::to_string(detail);
 }
 
 std::string Number(float v) {
@@ -86,11 +110,16 @@ bool PrintAt(std::string& out, std::string_view file, const std::string& name, s
 }
 
 template <class R>
-void PrintList(std::string& out, std::string_view file, const std::string& name, std::int64_t at) {
+void PrintList(std::string& out, std::string_view file, const std::string& name, std::int64_t at,
+               int combinations) {
   std::vector<R> list;
-  if (!DecodeList(file, at, list)) return Problem(out, name, at);
-  out += name + " Count " + std::to_string(list.size()) + "\n";
-  for (std::size_t j = 0; j < list.size(); ++j) Print(out, name + "[" + std::to_string(j) + "]", list[j]);
+  int items = 0;
+  if (!DecodeList(file, at, combinations, list, nullptr, &items)) return Problem(out, name, at);
+  out += name + " Count " + std::to_string(items) + "\n";
+  for (std::size_t j = 0; j < list.size(); ++j) {
+    const std::size_t m = static_cast<std::size_t>(combinations);
+    Print(out, name + "[" + std::to_string(j / m) + "].Combination[" + std::to_string(j % m) + "]", list[j]);
+  }
 }
 
 void DumpBlock(std::string& out, std::string_view file, int wall, std::int32_t b0) {
@@ -201,10 +230,10 @@ void DumpBlock(std::string& out, std::string_view file, int wall, std::int32_t b
     return;
   }
   PrintAt<GoverningSegments>(out, file, Name(w, "GoverningSegments"), entry[k + 3 + n] - kGoverningSize);
-  PrintList<BedJointRecord>(out, file, Name(w, "BedJointList"), entry[k + 3 + n]);
-  PrintList<PointLoadRecord>(out, file, Name(w, "PointLoadList"), entry[k + 4 + n]);
-  PrintList<ShearPanelRecord>(out, file, Name(w, "ShearPanelList"), entry[k + 5 + n]);
-  PrintList<IntervalRecord>(out, file, Name(w, "IntervalList"), entry[k + 6 + n]);
+  PrintList<BedJointRecord>(out, file, Name(w, "BedJointList"), entry[k + 3 + n], combinations);
+  PrintList<PointLoadRecord>(out, file, Name(w, "PointLoadList"), entry[k + 4 + n], combinations);
+  PrintList<ShearPanelRecord>(out, file, Name(w, "ShearPanelList"), entry[k + 5 + n], combinations);
+  PrintList<IntervalRecord>(out, file, Name(w, "IntervalList"), entry[k + 6 + n], combinations);
   std::vector<PlateLoadGroup> groups;
   const std::string name = Name(w, "PlateLoadList");
   if (!DecodePlateLoadList(file, entry[k + 7 + n], groups)) return Problem(out, name, entry[k + 7 + n]);
@@ -312,14 +341,33 @@ std::string SummarizeArb8(std::string_view file) {
   for (int i = 0; i < header.wall_count; ++i) {
     const WallStatusRecord& s = header.status[i];
     std::string line = "Wand " + std::to_string(i + 1) + ": ";
-    line += s.result_code == 0 ? "berechnet" : "Fehler";
-    line += " (" + std::to_string(s.error_class) + "," + std::to_string(s.error_group) + "," +
-            std::to_string(s.error_detail) + ")";
+    const std::string codes = " (" + std::to_string(s.error_class) + "," + std::to_string(s.error_group) + "," +
+                              std::to_string(s.error_detail) + ")";
     const std::int32_t b0 = header.block_offset[i];
+    if (i > 0 && b0 == PlaceholderOffset(i)) {
+      out += line + "nicht berechnet\n";
+      continue;
+    }
     std::int16_t n = 0, k = 0;
     bool ok = false;
     ByteReader r = ReaderAt(file, b0 + kCountsOffset, ok);
-    if (!ok || !r.i16(n) || !r.i16(k) || n < 0 || k < 0) {
+    const bool block_ok = ok && r.i16(n) && r.i16(k) && n >= 0 && k >= 0;
+    // Entry k+7+n is 0 for a wall whose design did not run: its block ends
+    // with the segment heads and has no governing segments.
+    std::int32_t plate_list = 0;
+    ByteReader pe = ReaderAt(file, b0 + EntryOffset(k + 7 + n), ok);
+    const bool designed = block_ok && ok && pe.i32(plate_list) && plate_list != 0;
+    if (s.result_code != 0) {
+      line += "Fehler" + codes;
+    } else if (s.error_class != 0 && s.error_group == kFailedCheckGroup) {
+      line += "nicht nachgewiesen: " + FailedCheckText(s.error_detail) + codes;
+    } else if (s.error_class != 0 || (block_ok && !designed)) {
+      line += "nicht bemessen";
+      if (s.error_class != 0) line += ": " + NotDesignedText(s.error_group, s.error_detail) + codes;
+    } else {
+      line += "nachgewiesen";
+    }
+    if (!block_ok) {
       out += line + "; Block nicht lesbar\n";
       continue;
     }
@@ -332,15 +380,37 @@ std::string SummarizeArb8(std::string_view file) {
     std::int32_t lists = 0;
     ByteReader e = ReaderAt(file, b0 + EntryOffset(k + 3 + n), ok);
     GoverningSegments governing;
-    if (n > 0 && ok && e.i32(lists) && lists > 8 && DecodeAt(file, lists - 8, governing)) {
+    if (designed && n > 0 && ok && e.i32(lists) && lists > 8 && DecodeAt(file, lists - 8, governing)) {
       line += "; massgebend:";
-      for (int g = 0; g < 4; ++g)
+      for (int g = 0; g < 4; ++g) {
+        const int t = governing.segment[g];
         line += std::string(g ? "," : "") + " " + kGroups[g] + " " +
-                (governing.segment[g] < 0 ? std::string("-") : "Segment " + std::to_string(governing.segment[g] + 1));
+                (t < 0 ? std::string("-") : t < n ? "Segment " + std::to_string(t + 1) : "Segment ?");
+      }
     }
     out += line + "\n";
   }
   return out;
+}
+
+bool CalculatedWallHoldsNonFinite(std::string_view file) {
+  FileHeader header;
+  if (file.size() < static_cast<std::size_t>(kHeaderSize) || !DecodeAt(file, 0, header)) return false;
+  const std::string dump = DumpArb8(file);
+  std::size_t pos = 0;
+  while (pos < dump.size()) {
+    std::size_t end = dump.find('\n', pos);
+    if (end == std::string::npos) end = dump.size();
+    const std::string_view line(dump.data() + pos, end - pos);
+    pos = end + 1;
+    const std::size_t space = line.rfind(' ');
+    if (space == std::string_view::npos || line.rfind("Wall[", 0) != 0) continue;
+    const std::string_view value = line.substr(space + 1);
+    if (value != "inf" && value != "-inf" && value != "nan" && value != "-nan") continue;
+    const int wall = std::atoi(std::string(line.substr(5)).c_str());
+    if (wall >= 0 && wall < kMaxWalls && header.status[static_cast<std::size_t>(wall)].result_code == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace vx::masonry::arb8

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -80,6 +81,31 @@ struct FieldDecoder {
   }
 };
 
+// Finds the reals of a record that are not finite; with `clear` it sets
+// them to 0.
+struct FiniteCheck {
+  bool clear = false;
+  bool finite = true;
+  void operator()(const char*, std::int16_t&) {}
+  void operator()(const char*, std::int32_t&) {}
+  void operator()(const char*, float& v) {
+    if (std::isfinite(v)) return;
+    finite = false;
+    if (clear) v = 0;
+  }
+  template <class T, std::size_t N>
+  void operator()(const char* name, std::array<T, N>& a) {
+    for (auto& v : a) (*this)(name, v);
+  }
+};
+// Whether every real of r is finite; with clear, those that are not become 0.
+template <class R>
+bool AllFinite(R& r, bool clear = false) {
+  FiniteCheck c{clear};
+  r.fields(c);
+  return c.finite;
+}
+
 template <class R>
 void EncodeRecord(ByteWriter& w, R r) {
   r.fields(FieldEncoder{w});
@@ -99,6 +125,9 @@ bool DecodeRecord(ByteReader& r, R& out) {
 
 // ---- header ----------------------------------------------------------------
 
+// With result code 0 the three error words carry the wall's finding: a
+// failed check (1001, 4, sub-code) or the message that kept the wall from its
+// design (see driver.h).
 struct WallStatusRecord {
   std::int16_t result_code = 0;  // 0 calculated, -1 ended with an error
   std::int16_t error_class = 0;
@@ -511,9 +540,13 @@ struct PlateLoadRecord {
 // One group of the PlateLoadList per segment: its count (twice), its loads.
 using PlateLoadGroup = std::vector<PlateLoadRecord>;
 
-// The five lists after the segments. Every list starts with its count
-// written twice; the PlateLoadList counts its groups.
+// The five lists after the segments. Every list starts with its item count
+// written twice (qualifying segments, point loads, piers, intervals), each
+// item followed by one record per reported combination, so that the next
+// list starts at list start + 4 + items x combinations x record size; the
+// PlateLoadList counts its groups, one per segment.
 struct WallLists {
+  int combinations = 0;  // records per item: the wall's reported combinations
   std::vector<BedJointRecord> bed_joints;
   std::vector<PointLoadRecord> point_loads;
   std::vector<ShearPanelRecord> shear_panels;
@@ -526,13 +559,17 @@ struct WallLists {
 std::string EncodeCut(const CutRecord& r);
 std::string EncodeLevel(const LevelRecord& r);
 std::string EncodeSegment(const SegmentRecord& r);
+// A list of items with `combinations` records each, item by item; the
+// records beyond the last whole item are not written.
 template <class R>
-std::string EncodeList(const std::vector<R>& records) {
+std::string EncodeList(const std::vector<R>& records, int combinations) {
   std::string out;
   ByteWriter w(out);
-  const auto n = static_cast<std::int16_t>(records.size());
+  const std::size_t per_item = combinations > 0 ? static_cast<std::size_t>(combinations) : 0;
+  const std::size_t items = per_item > 0 ? records.size() / per_item : 0;
+  const auto n = static_cast<std::int16_t>(items);
   w.i16(n).i16(n);
-  for (const auto& r : records) EncodeRecord(w, r);
+  for (std::size_t j = 0; j < items * per_item; ++j) EncodeRecord(w, records[j]);
   return out;
 }
 std::string EncodePlateLoadList(const std::vector<PlateLoadGroup>& groups);

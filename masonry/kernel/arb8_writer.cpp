@@ -130,8 +130,9 @@ void BlockWriter::write_governing(const GoverningSegments& g) {
 std::int32_t BlockWriter::write_lists(const WallLists& lists) {
   Arb8File::Scope scope(f_);
   std::int32_t at = entry(k_ + 3 + n_);
-  const std::string parts[] = {EncodeList(lists.bed_joints), EncodeList(lists.point_loads),
-                               EncodeList(lists.shear_panels), EncodeList(lists.intervals),
+  const int m = lists.combinations;
+  const std::string parts[] = {EncodeList(lists.bed_joints, m), EncodeList(lists.point_loads, m),
+                               EncodeList(lists.shear_panels, m), EncodeList(lists.intervals, m),
                                EncodePlateLoadList(lists.plate_loads)};
   for (int l = 0; l < 5; ++l) {
     if (l > 0) set_entry(k_ + 3 + n_ + l, at);

@@ -191,6 +191,12 @@ std::int16_t Sections(WallModel& m, ErrorRecord& error, WallLoadWork& work, int 
     for (int b = 0; b < mb; ++b)
       bearings.push_back(BearingRecord(work.beam_records[static_cast<std::size_t>(b)],
                                        work.beam_end_values[static_cast<std::size_t>(b)]));
+    for (auto& b : bearings) {
+      if (!arb8::AllFinite(b)) {
+        error.set(kLevelsCheck, kNonFinite);
+        return -1;
+      }
+    }
     block.write_frame_start(mb);
     block.write_bearings(bearings);
     std::vector<BeamEndValues>().swap(work.beam_end_values);
@@ -241,6 +247,12 @@ std::int16_t Sections(WallModel& m, ErrorRecord& error, WallLoadWork& work, int 
         }
       }
     }
+    bool finite = std::isfinite(cut.depth);
+    for (auto& item : cut.items) finite = arb8::AllFinite(item) && finite;
+    if (!finite) {
+      error.set(kLevelsCheck, kNonFinite);
+      return -1;
+    }
     block.write_cut(i, cut);
     if (f.failed()) return -1;
     if (Near(z, 0, kLevelTol) || Near(z, h, kLevelTol))
@@ -283,6 +295,12 @@ std::int16_t Sections(WallModel& m, ErrorRecord& error, WallLoadWork& work, int 
         }
         rec.items.push_back(item);
       }
+    }
+    bool finite = true;
+    for (auto& item : rec.items) finite = arb8::AllFinite(item) && finite;
+    if (!finite) {
+      error.set(kLevelsCheck, kNonFinite);
+      return -1;
     }
     block.write_level(L, rec);
   }

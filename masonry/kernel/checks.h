@@ -25,6 +25,11 @@ constexpr std::int16_t kEccentricityCheck = 46;   // eccentricity and slendernes
 constexpr std::int16_t kExactBucklingCheck = 461; // buckling factor of the more exact method
 constexpr std::int16_t kPointLoadCheck = 48;      // working arrays of the point-load check
 constexpr std::int16_t kReductionCheck = 472;     // slenderness of the simplified method
+// Sub-codes of the counted failures (check kDesignCheck, the segment as the
+// extra value): 1 edge stress, 3 shear, 4 bending tension parallel to the
+// bed joints, 5 stress under a point load at mid-height, 6 shear of a pier,
+// 7 and 8 edge stress and shear of the horizontal force case, and:
+constexpr std::int16_t kPartialAreaExceeded = 9;  // partial-area compression under a point load
 
 // --- Load combinations -----------------------------------------------------
 

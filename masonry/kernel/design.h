@@ -188,8 +188,19 @@ std::int16_t check_horizontal_force_case(WallModel& model, ErrorRecord& error, D
 // method, the wall at mid-height under the load. The check levels are read
 // back from the wall's block of the result file. Returns 1 when a failure
 // with sub-code 5 or above was recorded, -1 on an error that ends the wall.
+// The stress under the load (the take-over's maxima in the simplified
+// method, the edge stress of the load's own line load in the more exact one)
+// above its permissible partial-area stress is the counted failure
+// (1001, 4, kPartialAreaExceeded, segment).
 std::int16_t check_point_loads(WallModel& model, ErrorRecord& error, DesignWork& design, WallLoadWork& work,
                                Arb8File& arb8, int wall, int segment);
+
+// The permissible partial-area stress of point load p in combination g as
+// the point-load list reports it: raised by 1.2 when the load is eccentric
+// and the stress-raise flag of its place (head, foot or middle by its depth)
+// and of the combination's column is set.
+float point_load_partial_permissible(const WallWorkRecord& r, const PointLoad& p, const PointLoadDesign& pd,
+                                     float hs, int g);
 
 // Buckling factor of the wall under point load `load` of combination g with
 // the governing strip of its segment.

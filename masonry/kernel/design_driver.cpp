@@ -39,6 +39,7 @@ std::int16_t dimension_wall(WallModel& model, ErrorRecord& error, WallLoadWork& 
                             const StatusSink& status) {
   WallWorkRecord& r = model.work[static_cast<std::size_t>(wall)];
   r.result_indices.fill(-1);
+  r.outcome.clear();
   const WallRecord& input = model.wall_at(wall);
   DesignWork design;
   try {
@@ -54,6 +55,12 @@ std::int16_t dimension_wall(WallModel& model, ErrorRecord& error, WallLoadWork& 
   const bool open_codes = input.stone_class >= kOpenCode || input.mortar_group >= kOpenCode;
   do {
     int failures = 0;
+    // The first counted failure of this iteration; the last iteration's
+    // stays as the wall's finding.
+    ErrorRecord finding;
+    auto note = [&](std::int16_t c) {
+      if (c > 0 && finding.error_class == 0) finding = error;
+    };
     // A load of no segment is checked once per iteration, against the
     // material of that iteration.
     for (PointLoad& p : r.point_loads)
@@ -73,7 +80,7 @@ std::int16_t dimension_wall(WallModel& model, ErrorRecord& error, WallLoadWork& 
         // A load range that fails the rule during a search raises the material.
         if (!(error.check_number == kBasementCheck && error.error_detail == kBasementLoadRange && Searching(state)))
           return -1;
-        ++failures;
+        ++failures;  // only while searching: the iteration never ends the search on it
       } else if (b > 0) {
         record_check_warning(f, error, wall, 1, state);
       }
@@ -100,13 +107,16 @@ std::int16_t dimension_wall(WallModel& model, ErrorRecord& error, WallLoadWork& 
         if (c > 0) record_check_warning(f, error, wall, 0, state);
         c = check_segment_stresses(model, error, design, work, wall, t);
         if (c < 0) return ended(c);
+        note(c);
         if (c > 0) record_check_warning(f, error, wall, 4, state);
         failures += c;
         c = check_horizontal_force_case(model, error, design, wall, t);
         if (c < 0) return ended(c);
+        note(c);
         failures += c;
         c = check_point_loads(model, error, design, work, f, wall, t);
         if (c < 0) return ended(c);
+        note(c);
         failures += c;
       } else {
         design.strips.clear();
@@ -131,6 +141,7 @@ std::int16_t dimension_wall(WallModel& model, ErrorRecord& error, WallLoadWork& 
       else if (st == 6 || st == 5) st = 9;
     }
     error.clear();
+    r.outcome = finding;
   } while (Searching(r.design_state));
   return 0;
 }

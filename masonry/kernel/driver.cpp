@@ -109,6 +109,8 @@ void MarkNotDesigned(KernelRun& run, Arb8File& f, int i) {
       w.ep_foot_depth = he;
     }
   }
+  // The message that kept the wall from its design stays as its finding.
+  if (run.error.check_number != 0) w.outcome = run.error;
   run.error.clear();
 }
 
@@ -214,7 +216,7 @@ std::int16_t check_walls(KernelRun& run, Arb8File& f) {
         MarkNotDesigned(run, f, i);
       }
       if (d == 0)
-        write_result_block(f, m, error, i, 0);
+        write_result_block(f, m, m.work[i].outcome, i, 0);
       else
         result = d;
       if (IoFailed(run, f)) return -1;

@@ -4,6 +4,22 @@
 // wall model, runs every wall through load take-over, check sections and
 // design, and writes the result file "arb8" there. The steps are reached
 // through a table, so that a test can hand in stand-ins.
+//
+// The state of a wall in "arb8" is its WallStatusRecord:
+//   ResultCode -1                          the wall ended with an error
+//                                          (the record holds it, the block
+//                                          its FailureRecord);
+//   ResultCode 0, ErrorClass 0             designed, every check met (or,
+//                                          with entry k+7+n = 0, not asked
+//                                          to be designed);
+//   ResultCode 0, 1001, 4, sub-code        calculated, but a check of its
+//                                          last design iteration is exceeded
+//                                          ("nicht nachgewiesen"; the sub-codes
+//                                          of checks.h name the check);
+//   ResultCode 0, 1001, group, detail      not designed because of the
+//                                          message (for example 3, 1: a tensile
+//                                          strip value); entry k+7+n is 0.
+// A reader tests the wall's state there without walking its tables.
 #pragma once
 
 #include <cstdint>

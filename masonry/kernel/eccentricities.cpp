@@ -25,7 +25,9 @@ struct Failure {
   }
 };
 
-float ratio(float m, float n) { return n > 0.001f ? -m / n : 0.0f; }
+// -M/N, +0 for a zero moment (0 / -N would give -0, and the additional
+// eccentricity would follow that sign).
+float ratio(float m, float n) { return n > 0.001f && m != 0 ? -m / n : 0.0f; }
 
 // The eccentricity -M/N of a node (0 under no load), limited to d/3 with
 // the moment following it; true when it was limited.
@@ -33,7 +35,7 @@ bool node_eccentricity(float n, float& m, float d, float& e, float& unlimited) {
   e = 0;
   unlimited = 0;
   if (!(n >= 0.001f)) return false;
-  e = -m / n;
+  e = m != 0 ? -m / n : 0.0f;
   unlimited = std::fabs(e);
   if (!limit_node_eccentricity(e, d)) return false;
   m = -n * e;

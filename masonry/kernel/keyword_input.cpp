@@ -18,6 +18,7 @@ constexpr std::int16_t kWallCount = 3;
 constexpr std::int16_t kKeyword = 4;
 constexpr std::int16_t kLetter = 5;
 constexpr std::int16_t kUnknownName = 6;
+constexpr std::int16_t kMagnitude = 7;
 constexpr std::int16_t kNoMemory = 10;
 
 // Limits of the input record and of the result file's header.
@@ -121,8 +122,15 @@ class Fields {
     if (ok_ && next_ < words_.size() && ToInt16(words_[next_], out)) ++next_; else ok_ = false;
     return *this;
   }
+  // A real beyond kMaxInputMagnitude fails the line with sub-code 7: no
+  // wall carries it, and its products would overflow the reals.
   Fields& f(float& out) {
-    if (ok_ && next_ < words_.size() && ToReal(words_[next_], out)) ++next_; else ok_ = false;
+    if (ok_ && next_ < words_.size() && ToReal(words_[next_], out)) {
+      if (std::fabs(out) > kMaxInputMagnitude) throw InputError{kMagnitude, true};
+      ++next_;
+    } else {
+      ok_ = false;
+    }
     return *this;
   }
   Fields& s(std::string_view& out) {
@@ -371,6 +379,21 @@ class Reader {
 };
 
 }  // namespace
+
+std::string input_error_text(const ErrorRecord& error) {
+  const std::string at = "Zeile " + std::to_string(error.extra_value) + ": ";
+  switch (error.error_detail) {
+    case kCannotOpen: return "Eingabe nicht lesbar";
+    case kFieldCount: return at + "Anzahl oder Bereich der Werte falsch";
+    case kWallCount: return at + "Anzahl der W\x84nde nicht zwischen 1 und " + std::to_string(kMaxWalls);
+    case kKeyword: return at + "Kennwort fehlt";
+    case kLetter: return at + "Kennbuchstabe nicht zul\x84ssig";
+    case kUnknownName: return at + "Name nennt keine Wand";
+    case kMagnitude: return at + "Betrag eines Wertes \x81" "ber 1.0E6, nicht bemessbar";
+    case kNoMemory: return "kein Speicher f\x81r die Eingabe";
+    default: return at + "Eingabefehler " + std::to_string(error.error_detail);
+  }
+}
 
 std::int16_t parse_kernel_text(WallModel& model, ErrorRecord& error, std::string_view text) {
   model = WallModel{};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "masonry/kernel/model.h"
@@ -19,6 +20,15 @@ std::int16_t parse_kernel_input(WallModel& model, ErrorRecord& error,
                                 const std::filesystem::path& path);
 // The same on a text in memory (the reader of the file uses it).
 std::int16_t parse_kernel_text(WallModel& model, ErrorRecord& error, std::string_view text);
+
+// The largest magnitude of a real of the keyword text: loads, lengths and
+// moduli of a wall lie far below it, and the design's products of such
+// values stay finite in single precision.
+constexpr float kMaxInputMagnitude = 1.0e6f;
+
+// The reader's error (1001, 1, reason, line) as a CP850 text for the
+// engineer: "Zeile 7: Betrag eines Wertes über 1.0E6, nicht bemessbar".
+std::string input_error_text(const ErrorRecord& error);
 
 // Free each wall's lists, the wall records and the order list.
 void release_input_lists(WallModel& model);

@@ -351,6 +351,11 @@ struct WallWorkRecord {
   std::int16_t design_state = 0;
   std::array<std::int16_t, 4> failure_position{};
   std::array<float, 4> failure_values{};
+  // The wall-level finding of a wall that ran through (result code 0): a
+  // check of the last design iteration that failed (1001, 4, its sub-code,
+  // the segment), or the message that kept the wall from its design (such
+  // as 1001, 3, 1 for a tensile strip value); all zero when there is none.
+  ErrorRecord outcome;
   friend bool operator==(const WallWorkRecord&, const WallWorkRecord&) = default;
 };
 

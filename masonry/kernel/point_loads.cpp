@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "masonry/kernel/arb8_decode.h"
 #include "masonry/kernel/arb8_writer.h"
 #include "masonry/kernel/design.h"
 #include "masonry/kernel/driver.h"
@@ -32,11 +33,17 @@ struct Level {
   std::vector<std::array<float, 12>> loads;  // per interval: (start, end) per combination
 };
 
-// Reads the check levels of the wall; false with the error record set.
+// Reads the check levels of the wall; false with the error record set. The
+// entry table and the cut records are read whole, one read each, and
+// decoded in memory.
 bool read_levels(WallModel& model, ErrorRecord& error, Arb8File& f, int wall, std::vector<Level>& out) {
   auto file_failed = [&] {
     error.set(kDriverCheck, static_cast<std::int16_t>(f.failure()),
               static_cast<std::int16_t>(std::min(f.system_error(), 32767)));
+    return false;
+  };
+  auto bad_levels = [&] {
+    error.set(kPointLoadCheck, kNoRoom);
     return false;
   };
   static constexpr std::array<int, 6> kOrder4 = {0, 1, 3, 4, 2, 5};
@@ -45,31 +52,36 @@ bool read_levels(WallModel& model, ErrorRecord& error, Arb8File& f, int wall, st
   arb8::BlockWriter block = arb8::BlockWriter::Open(f, wall);
   if (f.failed()) return file_failed();
   const int k = std::max(block.k(), 0);
+  // Entries 0 .. k: the starts of the cuts and the end of the last one.
+  const std::string table = f.read_bytes(block.entry_offset(0), static_cast<std::size_t>(4 * (k + 1)));
+  if (f.failed()) return file_failed();
+  std::vector<std::int32_t> entry(static_cast<std::size_t>(k + 1));
+  for (int e = 0; e <= k; ++e) entry[static_cast<std::size_t>(e)] = DecodeI32(table.data() + 4 * e);
+  constexpr std::int64_t kMaxCut = 8 + static_cast<std::int64_t>(arb8::kCutItemSize) * kMaxSectionPoints;
+  const std::int64_t first = entry[0], size = static_cast<std::int64_t>(entry[static_cast<std::size_t>(k)]) - first;
+  if (first < 0 || size < 0 || size > kMaxCut * k) return bad_levels();
+  const std::string region = f.read_bytes(first, static_cast<std::size_t>(size));
+  if (f.failed()) return file_failed();
   out.assign(static_cast<std::size_t>(k), Level{});
   for (int e = 0; e < k; ++e) {
-    const std::int32_t at = block.entry(e);
+    arb8::CutRecord cut;
+    if (!arb8::DecodeCut(region, entry[static_cast<std::size_t>(e)] - first, cut) ||
+        cut.items.size() > static_cast<std::size_t>(kMaxSectionPoints))
+      return bad_levels();
     Level& l = out[static_cast<std::size_t>(e)];
-    l.depth = f.read_f32(at);
-    const int c = f.read_i16(at + 4);
-    if (f.failed()) return file_failed();
-    if (c < 0 || c > kMaxSectionPoints) {
-      error.set(kPointLoadCheck, kNoRoom);
-      return false;
-    }
-    for (int q = 0; q < c; ++q) {
-      const std::int32_t item = at + 8 + arb8::kCutItemSize * q;
-      l.x.push_back(f.read_f32(item));
-      std::array<float, 12> file{}, internal{};
-      for (int v = 0; v < 12; ++v) file[static_cast<std::size_t>(v)] = f.read_f32(item + 4 + 4 * v);
+    l.depth = cut.depth;
+    for (const arb8::CutItem& item : cut.items) {
+      l.x.push_back(item.x);
+      std::array<float, 12> internal{};
       for (int j = 0; j < 6; ++j) {
         const int g = four ? kOrder4[static_cast<std::size_t>(j)] : j;
-        internal[static_cast<std::size_t>(2 * g)] = file[static_cast<std::size_t>(2 * j)];
-        internal[static_cast<std::size_t>(2 * g + 1)] = file[static_cast<std::size_t>(2 * j + 1)];
+        internal[static_cast<std::size_t>(2 * g)] = item.loads[static_cast<std::size_t>(2 * j)];
+        internal[static_cast<std::size_t>(2 * g + 1)] = item.loads[static_cast<std::size_t>(2 * j + 1)];
       }
       l.loads.push_back(internal);
     }
   }
-  return f.failed() ? file_failed() : true;
+  return true;
 }
 
 // Line loads of the level at x per combination, at least 0; 0 outside the points.
@@ -138,6 +150,17 @@ void spread_depths(const std::vector<Level>& levels, const PointLoad& p, PointLo
 
 }  // namespace
 
+float point_load_partial_permissible(const WallWorkRecord& r, const PointLoad& p, const PointLoadDesign& pd,
+                                     float hs, int g) {
+  constexpr int kHead = 0, kFoot = 1, kMiddle = 2;
+  const int place = std::fabs(p.level) < 0.000999f        ? kHead
+                    : std::fabs(p.level - hs) < 0.000999f ? kFoot
+                                                          : kMiddle;
+  const auto G = static_cast<std::size_t>(g);
+  return raised_permissible(pd.permissible_area, pd.eccentricity[G],
+                            r.moment_flags[static_cast<std::size_t>(MomentFlag(place, combination_column(g)))]);
+}
+
 std::int16_t point_load_buckling_factor(WallModel& model, ErrorRecord& error, DesignWork& design,
                                         WallLoadWork& work, int wall, int g, int strip, int load, float& beta) {
   const WallRecord& w = model.wall_at(wall);
@@ -186,6 +209,16 @@ std::int16_t check_point_loads(WallModel& model, ErrorRecord& error, DesignWork&
   if (!(d > 0) || !(hs > 0)) return 0;
 
   bool failed = false;
+  // The stress under the load against its permissible partial-area stress.
+  auto check_partial_area = [&](const PointLoad& p, const PointLoadDesign& pd) {
+    for (int g = 0; g < combinations; ++g) {
+      if (pd.edge_stress[static_cast<std::size_t>(g)] > point_load_partial_permissible(r, p, pd, hs, g)) {
+        error.set(kDesignCheck, kPartialAreaExceeded, seg);
+        failed = true;
+        return;
+      }
+    }
+  };
   for (int j = 0; j < static_cast<int>(r.point_loads.size()); ++j) {
     PointLoad& p = r.point_loads[static_cast<std::size_t>(j)];
     if (p.segment != segment && p.segment != kNoSegment) continue;
@@ -225,6 +258,9 @@ std::int16_t check_point_loads(WallModel& model, ErrorRecord& error, DesignWork&
 
     if (r.method == 0) {
       pd.permissible_area = upper ? 1.3f * mat.sigma0 : mat.sigma0;
+      // The stress under the load is the largest section value under it.
+      for (int g = 0; g < combinations; ++g) pd.edge_stress[g] = p.maxima[g];
+      check_partial_area(p, pd);
       if (upper && middle != nullptr) {
         const Six line = line_loads_at(*middle, centre);
         for (int g = 0; g < combinations; ++g) {
@@ -282,6 +318,7 @@ std::int16_t check_point_loads(WallModel& model, ErrorRecord& error, DesignWork&
         pd.eccentricity[g] = e;
         pd.edge_stress[g] = cracked_section_stress(n, std::fabs(e), d, 1.0f).sigma;
       }
+      check_partial_area(p, pd);
     }
     if (!upper || middle == nullptr) continue;
 
@@ -308,7 +345,7 @@ std::int16_t check_point_loads(WallModel& model, ErrorRecord& error, DesignWork&
       }
       pd.mid_moment[g] = moment;
       pd.buckling[g] = beta;
-      const float e = nn > 0.001f ? -moment / nn : 0.0f;
+      const float e = nn > 0.001f && moment != 0 ? -moment / nn : 0.0f;  // +0 when centric
       if (std::fabs(e) > d / 3 + kT) return fail(g, std::fabs(e), d / 3, 2);
       const float lambda = beta * hs / d;
       if (lambda > 24.999f) return fail(g, lambda, 25, 3);

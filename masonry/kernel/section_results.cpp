@@ -183,6 +183,7 @@ arb8::WallLists Lists(const WallModel& model, const DesignWork& design, const Wa
   const WallRecord& w = model.wall_at(wall);
   const WallWorkRecord& r = model.work[static_cast<size_t>(wall)];
   arb8::WallLists lists;
+  lists.combinations = c_count;
   const float hs = w.height;
 
   // Bed-joint tension of the four-sided segments of a wall system.
@@ -213,9 +214,6 @@ arb8::WallLists Lists(const WallModel& model, const DesignWork& design, const Wa
     const PointLoadDesign* found = At(design.point_loads, j);
     const PointLoadDesign& pd = found != nullptr ? *found : kNone;
     const WallSegment* s = At(r.segments, p.segment);
-    const int place = std::fabs(p.level) < 0.000999f        ? kHead
-                      : std::fabs(p.level - hs) < 0.000999f ? kFoot
-                                                            : kMiddle;
     for (int q = 0; q < c_count; ++q) {
       const int g = reported[static_cast<size_t>(q)];
       const auto G = static_cast<size_t>(g);
@@ -229,8 +227,7 @@ arb8::WallLists Lists(const WallModel& model, const DesignWork& design, const Wa
       rec.load = p.stress[G];
       rec.spread_depth = pd.spread_depth[G];
       rec.edge_stress = pd.edge_stress[G];
-      rec.permissible_partial = raised_permissible(pd.permissible_area, pd.eccentricity[G],
-                                                   r.moment_flags[static_cast<size_t>(MomentFlag(place, col))]);
+      rec.permissible_partial = point_load_partial_permissible(r, p, pd, hs, g);
       rec.normal_force = pd.mid_normal_force[G];
       rec.moment = pd.mid_moment[G];
       rec.total_eccentricity = pd.mid_eccentricity[G];
@@ -425,20 +422,40 @@ std::int16_t write_section_results(WallModel& model, ErrorRecord& error, const D
     }
   }
 
+  // A value that is not finite is no result: its place reads 0, and the
+  // wall ends here with the message.
+  bool finite = arb8::AllFinite(rec.head, true);
+  for (auto& c : rec.combinations) finite = arb8::AllFinite(c, true) && finite;
+  arb8::WallLists lists;
+  const bool complete = code < 0 || !finite || segment == static_cast<int>(r.segments.size()) - 1;
+  if (complete) {
+    lists = Lists(model, design, work, wall, reported, c_count);
+    for (auto& v : lists.bed_joints) finite = arb8::AllFinite(v, true) && finite;
+    for (auto& v : lists.point_loads) finite = arb8::AllFinite(v, true) && finite;
+    for (auto& v : lists.shear_panels) finite = arb8::AllFinite(v, true) && finite;
+    for (auto& v : lists.intervals) finite = arb8::AllFinite(v, true) && finite;
+    for (auto& g : lists.plate_loads)
+      for (auto& v : g) finite = arb8::AllFinite(v, true) && finite;
+  }
+
   Arb8File::Scope scope(f);
   const arb8::BlockWriter frame = arb8::BlockWriter::Open(f, wall);
   const int n = static_cast<int>(r.segments.size());
   arb8::BlockWriter block(f, frame.b0(), n, frame.k());
   block.write_segment(segment, rec);
-  const bool last = segment == n - 1;
-  if (code < 0 || last) {
+  if (complete) {
     for (int t = segment + 1; t < n; ++t)
       block.write_segment_head(t, Head(w, r.segments[static_cast<size_t>(t)], false), t == n - 1);
     block.write_governing({r.result_indices});
-    const std::int32_t end = block.write_lists(Lists(model, design, work, wall, reported, c_count));
+    const std::int32_t end = block.write_lists(lists);
     if (wall + 1 < model.positions() && wall + 1 < arb8::kMaxWalls) arb8::WriteBlockOffset(f, wall + 1, end);
   }
-  return FileFailed(error, f) ? -1 : 0;
+  if (FileFailed(error, f)) return -1;
+  if (!finite) {
+    error.set(kDesignCheck, kNonFinite, static_cast<std::int16_t>(segment));
+    return -1;
+  }
+  return 0;
 }
 
 }  // namespace vx::masonry

@@ -35,6 +35,9 @@ constexpr std::int16_t kSpreadCheck = 32;
 constexpr std::int16_t kOpeningCheck = 321;
 constexpr std::int16_t kArrangementCheck = 331;
 constexpr std::int16_t kNoRoom = 10;
+// A step met a value that is not finite (an overflow of the reals): the
+// wall fails with this sub-code of the step rather than write it as a result.
+constexpr std::int16_t kNonFinite = 11;
 constexpr std::int16_t kBadWallValue = 4;
 
 // The most segments the load list holds, section points a level holds and

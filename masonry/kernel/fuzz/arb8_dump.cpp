@@ -1,5 +1,5 @@
-// Fuzz target of the result-file decoder: any bytes give a dump, never a
-// read outside the data.
+// Fuzz target of the result-file decoder: any bytes give a dump and a
+// summary, never a read outside the data.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -10,5 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view file(reinterpret_cast<const char*>(data), size);
   const std::string text = vx::masonry::arb8::DumpArb8(file);
   if (text.empty()) __builtin_trap();
+  (void)vx::masonry::arb8::SummarizeArb8(file);
+  (void)vx::masonry::arb8::CalculatedWallHoldsNonFinite(file);
   return 0;
 }

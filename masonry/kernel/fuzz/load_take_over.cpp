@@ -1,7 +1,8 @@
 // Fuzz target of the load take-over and the check sections: a keyword text
 // that the reader accepts runs through the wall driver with a design step
 // that does nothing. The driver ends with 0 or -1; no step may read past a
-// list or loop without end.
+// list or loop without end, and no calculated wall's block may hold a real
+// that is not finite.
 #include <unistd.h>
 
 #include <cstddef>
@@ -10,7 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "masonry/kernel/arb8_decode.h"
 #include "masonry/kernel/driver.h"
+#include "runtime/atomic_file.h"
 
 using namespace vx::masonry;
 
@@ -27,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.create();
   const std::int16_t status = check_walls(run, file);
   if (status != 0 && status != -1) __builtin_trap();
+  std::string result;
+  if (vx::ReadFile(path, result, nullptr) && arb8::CalculatedWallHoldsNonFinite(result)) __builtin_trap();
   release_input_lists(run.model);
   release_work_records(run.model);
   release_load_work(run.work);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cerrno>
 #include <string>
 
@@ -242,9 +244,10 @@ TEST_F(Arb8Test, BlockFrameEntriesFollowTheRecords) {
   g.segment = {1, -1, 0, -1};
   block.write_governing(g);
   WallLists wl;
-  wl.point_loads.resize(2);
+  wl.combinations = C;
+  wl.point_loads.resize(2 * C);  // two loads
   wl.point_loads[1].k = 0.75f;
-  wl.intervals.resize(1);
+  wl.intervals.resize(C);        // one interval
   wl.plate_loads = {PlateLoadGroup{}, PlateLoadGroup(1)};
   const std::int32_t end = block.write_lists(wl);
   ASSERT_FALSE(file.failed());
@@ -258,9 +261,9 @@ TEST_F(Arb8Test, BlockFrameEntriesFollowTheRecords) {
   EXPECT_EQ(I16(b, lists - 8), 1);
   EXPECT_EQ(I16(b, lists - 4), 0);
   const std::int32_t point_list = lists + 4;
-  const std::int32_t shear_list = point_list + 4 + 2 * 76;
+  const std::int32_t shear_list = point_list + 4 + 2 * C * 76;
   const std::int32_t interval_list = shear_list + 4;
-  const std::int32_t plate_list = interval_list + 4 + 28;
+  const std::int32_t plate_list = interval_list + 4 + C * 28;
   EXPECT_EQ(I32(b, b0 + 84 + 4 * 8), point_list);
   EXPECT_EQ(I32(b, b0 + 84 + 4 * 9), shear_list);
   EXPECT_EQ(I32(b, b0 + 84 + 4 * 10), interval_list);
@@ -289,6 +292,90 @@ TEST_F(Arb8Test, BlockFrameEntriesFollowTheRecords) {
   // Short data does not decode.
   EXPECT_FALSE(DecodeSegment(b.substr(0, seg1), seg0, C + 1, back));
   EXPECT_FALSE(DecodeCut(b, static_cast<std::int64_t>(b.size()) - 4, cut_back));
+}
+
+// Lists of several items with four reported combinations, as the result
+// list reads them: word L + 1 holds the item count, the record of item i and
+// combination c starts at word L + 1 + (i - 1) m size + (c - 1) size.
+TEST_F(Arb8Test, ListsCountItemsWithARecordPerCombination) {
+  const std::int32_t b0 = 124;
+  const int m = 4;
+  BlockWriter block(file, b0, 1, 0);
+  block.set_entry(3, 1000);
+  block.set_entry(4, 1000);  // no segment record: the lists start at 1000
+  WallLists wl;
+  wl.combinations = m;
+  for (int i = 0; i < 2; ++i) {
+    for (int c = 0; c < m; ++c) {
+      PointLoadRecord p;
+      p.segment = static_cast<std::int16_t>(i);
+      p.x = static_cast<float>(10 * i + c);
+      p.k = static_cast<float>(100 * i + c);
+      wl.point_loads.push_back(p);
+      ShearPanelRecord q;
+      q.strip = static_cast<std::int16_t>(c);
+      q.moment = static_cast<float>(-10 * i - c);
+      wl.shear_panels.push_back(q);
+    }
+  }
+  const std::int32_t end = block.write_lists(wl);
+  ASSERT_FALSE(file.failed());
+  const std::string b = bytes();
+  const std::int32_t point_list = 1000 + 4;  // behind the empty BedJointList
+  EXPECT_EQ(I16(b, point_list), 2);
+  EXPECT_EQ(I16(b, point_list + 2), 2);
+  const std::int32_t shear_list = point_list + 4 + 2 * m * 76;
+  EXPECT_EQ(I32(b, b0 + 84 + 4 * 5), point_list);
+  EXPECT_EQ(I32(b, b0 + 84 + 4 * 6), shear_list);
+  EXPECT_EQ(I16(b, shear_list), 2);
+  const std::int32_t interval_list = shear_list + 4 + 2 * m * 40;
+  EXPECT_EQ(I32(b, b0 + 84 + 4 * 7), interval_list);
+  EXPECT_EQ(I32(b, b0 + 84 + 4 * 8), interval_list + 4);
+  EXPECT_EQ(end, interval_list + 4 + 4);
+  // Word by word, at the reader's offsets (words numbered from 1, word w
+  // at byte 4 (w - 1); the count is word L + 1).
+  const std::int32_t Lp = point_list / 4, Ls = shear_list / 4;
+  for (int i = 1; i <= 2; ++i) {
+    for (int c = 1; c <= m; ++c) {
+      SCOPED_TRACE(testing::Message() << "item " << i << " combination " << c);
+      const std::int32_t qp = Lp + 1 + (i - 1) * m * 19 + (c - 1) * 19;
+      EXPECT_EQ(I16(b, 4 * qp), i - 1);                                     // word Q+1: segment
+      EXPECT_EQ(F32(b, 4 * (qp + 1)), static_cast<float>(10 * (i - 1) + c - 1));  // Q+2: x
+      EXPECT_EQ(F32(b, 4 * (qp + 18)), static_cast<float>(100 * (i - 1) + c - 1)); // Q+19: k
+      const std::int32_t qs = Ls + 1 + (i - 1) * m * 10 + (c - 1) * 10;
+      EXPECT_EQ(I16(b, 4 * qs + 2), c - 1);                                        // Q+1 high: strip
+      EXPECT_EQ(F32(b, 4 * (qs + 9)), static_cast<float>(-10 * (i - 1) - (c - 1)));  // Q+10: moment
+    }
+  }
+  // The decoder reads the same records item by item.
+  std::vector<PointLoadRecord> loads;
+  std::vector<ShearPanelRecord> piers;
+  std::int64_t list_end = 0;
+  int items = 0;
+  ASSERT_TRUE(DecodeList(b, point_list, m, loads, &list_end, &items));
+  EXPECT_EQ(items, 2);
+  EXPECT_EQ(list_end, shear_list);
+  ASSERT_EQ(loads.size(), 8u);
+  EXPECT_EQ(loads[5].k, 101.0f);  // item 2, combination 2
+  ASSERT_TRUE(DecodeList(b, shear_list, m, piers, &list_end, &items));
+  EXPECT_EQ(list_end, interval_list);
+  ASSERT_EQ(piers.size(), 8u);
+  EXPECT_EQ(piers[7].moment, -13.0f);
+  // A count that promises more records than the file holds does not decode.
+  EXPECT_FALSE(DecodeList(b.substr(0, static_cast<std::size_t>(shear_list - 4)), point_list, m, loads));
+}
+
+TEST_F(Arb8Test, ANonFiniteRealOfACalculatedWallIsFound) {
+  WriteBlockOffset(file, 0, 124);
+  file.write_i16(0, 1);
+  BlockWriter block(file, 124, 0, 0);
+  block.write_frame_start(0);
+  WallSummary summary;
+  summary.sigma0 = std::numeric_limits<float>::infinity();
+  block.write_summary(summary);
+  EXPECT_TRUE(CalculatedWallHoldsNonFinite(bytes()));
+  WriteStatus(file, 0, {-1, 1001, 4, 11});  // the wall ended with the message
+  EXPECT_FALSE(CalculatedWallHoldsNonFinite(bytes()));
 }
 
 TEST_F(Arb8Test, HeadsAfterAFailedSegment) {

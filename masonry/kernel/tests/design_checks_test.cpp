@@ -115,6 +115,21 @@ TEST(Eccentricities, StripUnderNoBearingAndColumnsOfThreeCombinations) {
   EXPECT_NEAR(t.design.strips[1].head_moment[0], -2.0f * 1.5f / 2.0f, 1e-6f);
 }
 
+TEST(Eccentricities, ACentricStripHasNoNegativeEccentricity) {
+  // No moment anywhere: every eccentricity is +0 or the positive additional one.
+  for (int support : {0, 1}) {
+    SCOPED_TRACE(support);
+    OneWall t(1, support, 5.0f);
+    ASSERT_EQ(check_eccentricities(t.m, t.e, t.design, t.work, 0, 0), 0);
+    const auto& s = t.design.strips[0];
+    for (int g = 0; g < 6; ++g) {
+      for (float e : {s.head_eccentricity[g], s.foot_eccentricity[g], s.mid_eccentricity[g]}) {
+        EXPECT_FALSE(std::signbit(e)) << "combination " << g << ": " << e;
+      }
+    }
+  }
+}
+
 TEST(Eccentricities, TotalEccentricityAtTheEdgeEndsTheWall) {
   // Support code 1, no bearings, lambda = 2.4 / 0.24 = 10: total = 4/3 e + 0.01333.
   const float d = 0.24f;

@@ -13,6 +13,7 @@
 
 #include "masonry/kernel/arb8_decode.h"
 #include "masonry/kernel/arb8_writer.h"
+#include "masonry/kernel/checks.h"
 #include "masonry/kernel/design_driver.h"
 #include "masonry/kernel/driver.h"
 #include "masonry/kernel/tests/test_util.h"
@@ -53,6 +54,7 @@ Outcome RunKernel(const std::string& text, const std::function<void(WallModel&, 
   out.passes = run.passes;
   out.error = run.error;
   out.arb8 = test::ReadFile(dir / "arb8");
+  EXPECT_FALSE(arb8::CalculatedWallHoldsNonFinite(out.arb8));
   return out;
 }
 
@@ -106,10 +108,16 @@ Block ReadBlock(const std::string& b, int wall) {
   const std::int32_t lists = bl.entry(b, k + 3 + n);
   EXPECT_TRUE(arb8::DecodeAt(b, lists - 8, bl.governing));
   std::int64_t end = 0;
-  EXPECT_TRUE(arb8::DecodeList(b, lists, bl.lists.bed_joints, &end));
-  EXPECT_TRUE(arb8::DecodeList(b, bl.entry(b, k + 4 + n), bl.lists.point_loads, &end));
-  EXPECT_TRUE(arb8::DecodeList(b, bl.entry(b, k + 5 + n), bl.lists.shear_panels, &end));
-  EXPECT_TRUE(arb8::DecodeList(b, bl.entry(b, k + 6 + n), bl.lists.intervals, &end));
+  const int m = bl.summary.combination_count;
+  bl.lists.combinations = m;
+  EXPECT_TRUE(arb8::DecodeList(b, lists, m, bl.lists.bed_joints, &end));
+  EXPECT_EQ(end, bl.entry(b, k + 4 + n));
+  EXPECT_TRUE(arb8::DecodeList(b, bl.entry(b, k + 4 + n), m, bl.lists.point_loads, &end));
+  EXPECT_EQ(end, bl.entry(b, k + 5 + n));
+  EXPECT_TRUE(arb8::DecodeList(b, bl.entry(b, k + 5 + n), m, bl.lists.shear_panels, &end));
+  EXPECT_EQ(end, bl.entry(b, k + 6 + n));
+  EXPECT_TRUE(arb8::DecodeList(b, bl.entry(b, k + 6 + n), m, bl.lists.intervals, &end));
+  EXPECT_EQ(end, bl.entry(b, k + 7 + n));
   EXPECT_TRUE(arb8::DecodePlateLoadList(b, bl.entry(b, k + 7 + n), bl.lists.plate_loads, &bl.end));
   return bl;
 }
@@ -122,6 +130,10 @@ std::vector<Block> ReadAll(const Outcome& o) {
   for (int i = 0; i < walls; ++i) {
     EXPECT_EQ(Status(o.arb8, i), WallStatusRecord{}) << "wall " << i;
     out.push_back(ReadBlock(o.arb8, i));
+    for (const std::int16_t t : out[i].governing.segment) {
+      EXPECT_GE(t, -1) << "wall " << i;
+      EXPECT_LT(t, out[i].n) << "wall " << i;
+    }
     if (i > 0) {
       EXPECT_EQ(out[i].b0, out[i - 1].end) << "wall " << i;
     }
@@ -157,9 +169,9 @@ TEST(DesignEndToEnd, SummaryNamesStatusMaterialAndGoverningSegments) {
   const Outcome o = RunKernel(Fixture("separate_walls"));
   ASSERT_EQ(o.status, 0);
   EXPECT_EQ(arb8::SummarizeArb8(o.arb8),
-            "Wand 1: berechnet (0,0,0); Verfahren 0, Kombinationen 2, Stein 5, Moertel 4, sigma0 1800; "
+            "Wand 1: nachgewiesen; Verfahren 0, Kombinationen 2, Stein 5, Moertel 4, sigma0 1800; "
             "massgebend: Randspannung Segment 1, Schub -, H-Fall Randspannung -, H-Fall Schub -\n"
-            "Wand 2: berechnet (0,0,0); Verfahren 0, Kombinationen 2, Stein 6, Moertel 2, sigma0 1600; "
+            "Wand 2: nachgewiesen; Verfahren 0, Kombinationen 2, Stein 6, Moertel 2, sigma0 1600; "
             "massgebend: Randspannung Segment 1, Schub -, H-Fall Randspannung -, H-Fall Schub -\n");
   EXPECT_EQ(arb8::SummarizeArb8(std::string(10, '\0')), "Kopf nicht lesbar\n");
 }
@@ -227,11 +239,12 @@ std::string OneWall(int type_code, int stone, int mortar, float load, int masonr
          (point_load.empty() ? "" : "BE\n" + point_load + "\n") + "EN\n";
 }
 
-TEST(DesignDriver, AFixedMaterialRunsOnceAndKeepsItsFailureAsWarning) {
+TEST(DesignDriver, AFixedMaterialThatFailsRunsOnceAndReadsAsFailed) {
   const Outcome o = RunKernel(OneWall(0, 1, 1, 400));
   ASSERT_EQ(o.status, 0);
   EXPECT_TRUE(o.design_texts.empty());
-  EXPECT_EQ(Status(o.arb8, 0), WallStatusRecord{});
+  // Calculated (its tables follow), with the failed edge-stress check in its status record.
+  EXPECT_EQ(Status(o.arb8, 0), (WallStatusRecord{0, 1001, 4, 1}));
   const Block b = ReadBlock(o.arb8, 0);
   EXPECT_EQ(b.summary.stone_index, 1);
   EXPECT_EQ(b.summary.mortar_index, 1);
@@ -241,6 +254,45 @@ TEST(DesignDriver, AFixedMaterialRunsOnceAndKeepsItsFailureAsWarning) {
   EXPECT_EQ(slot.error_detail, 1);
   EXPECT_EQ(slot.zero, 0);
   EXPECT_GT(b.segments[0].combinations[1].edge_stress[0], b.segments[0].combinations[1].permissible[0]);
+  const std::string summary = arb8::SummarizeArb8(o.arb8);
+  EXPECT_EQ(summary.rfind("Wand 1: nicht nachgewiesen: Randspannung (1001,4,1); ", 0), 0u) << summary;
+}
+
+// A concentrated load of 100 + 40 kN on 0.2 m at the head of the wall: the
+// stress under it exceeds 1.3 sigma0 of 12/I, which carries the wall itself.
+constexpr const char* kHeadPointLoad = "E vG 2.0 0.0 0.2 100.0 0.0 40.0 0.0";
+
+TEST(DesignDriver, APartialAreaExceedanceFailsTheWallAndRaisesASearch) {
+  const Outcome fixed = RunKernel(OneWall(0, 5, 1, 60, 0, kHeadPointLoad));
+  ASSERT_EQ(fixed.status, 0);
+  EXPECT_EQ(Status(fixed.arb8, 0), (WallStatusRecord{0, 1001, 4, kPartialAreaExceeded}));
+  const Block fb = ReadBlock(fixed.arb8, 0);
+  ASSERT_FALSE(fb.lists.point_loads.empty());
+  bool exceeded = false;
+  for (const arb8::PointLoadRecord& r : fb.lists.point_loads) exceeded = exceeded || r.edge_stress > r.permissible_partial;
+  EXPECT_TRUE(exceeded);
+  const std::string summary = arb8::SummarizeArb8(fixed.arb8);
+  EXPECT_EQ(summary.rfind("Wand 1: nicht nachgewiesen: Teilflaechenpressung (1001,4,9); ", 0), 0u) << summary;
+  // The list's stress under the load, by hand: the line load from above (g
+  // 42, g + p 60 kN/m) and the load spread over its width, on d = 0.24 m,
+  // against 1.3 sigma0 = 1.3 x 800.
+  ASSERT_EQ(fb.lists.point_loads.size(), 2u);  // one load, two combinations
+  EXPECT_NEAR(fb.lists.point_loads[0].edge_stress, (42 + 100 / 0.2f) / 0.24f, 0.05f);
+  EXPECT_NEAR(fb.lists.point_loads[1].edge_stress, (60 + 140 / 0.2f) / 0.24f, 0.05f);
+  EXPECT_FLOAT_EQ(fb.lists.point_loads[0].permissible_partial, 1.3f * 800);
+
+  // Searched, the wall goes past 12/I to a material whose 1.3 sigma0 carries the load.
+  const Outcome searched = RunKernel(OneWall(0, 100, 100, 60, 0, kHeadPointLoad));
+  ASSERT_EQ(searched.status, 0);
+  EXPECT_EQ(Status(searched.arb8, 0), WallStatusRecord{});
+  const Block sb = ReadBlock(searched.arb8, 0);
+  EXPECT_GT(sb.summary.sigma0, fb.summary.sigma0);
+  ASSERT_FALSE(sb.lists.point_loads.empty());
+  for (const arb8::PointLoadRecord& r : sb.lists.point_loads) {
+    EXPECT_GT(r.edge_stress, 1.3f * fb.summary.sigma0);
+    EXPECT_LE(r.edge_stress, r.permissible_partial);
+  }
+  EXPECT_EQ(arb8::SummarizeArb8(searched.arb8).rfind("Wand 1: nachgewiesen; ", 0), 0u);
 }
 
 // The materials a search of a wall that nothing carries tries, and its end.
@@ -443,6 +495,26 @@ TEST(DesignEndToEnd, AWallWithASideLoadReportsFourCombinations) {
       EXPECT_GT(std::fabs(c[s0 + 2].moment[2]), 0.1f);
     }
   }
+}
+
+TEST(DesignEndToEnd, TwoPointLoadsWithFourCombinationsAreTwoItemsOfFourRecords) {
+  std::string text = Fixture("four_combinations");
+  const std::string ge = "1 4.0 2.5 0.24 0 0 0 1 0", be = "F wS 0.0 0.0 4.0 0.5 0.5 0.5 0.5";
+  text.replace(text.find(ge), ge.size(), "1 4.0 2.5 0.24 0 0 0 3 0");
+  text.replace(text.find(be), be.size(),
+               be + "\nE vG 1.0 0.0 0.2 20.0 0.0 5.0 0.0\nE vG 3.0 0.0 0.2 25.0 0.0 8.0 0.0");
+  const Outcome o = RunKernel(text);
+  ASSERT_EQ(o.status, 0);
+  const auto walls = ReadAll(o);
+  ASSERT_EQ(walls.size(), 1u);
+  const Block& b = walls[0];
+  ASSERT_EQ(b.summary.combination_count, 4);
+  const std::int32_t list = b.entry(o.arb8, b.k + 4 + b.n);
+  EXPECT_EQ(I16(o.arb8, list), 2);
+  EXPECT_EQ(I16(o.arb8, list + 2), 2);
+  EXPECT_EQ(b.entry(o.arb8, b.k + 5 + b.n), list + 4 + 2 * 4 * 76);
+  ASSERT_EQ(b.lists.point_loads.size(), 8u);
+  for (std::size_t r = 0; r < 8; ++r) EXPECT_FLOAT_EQ(b.lists.point_loads[r].x, r < 4 ? 0.9f : 2.9f) << r;
 }
 
 // A result file whose writes fail with a full disk once `full` is set.

@@ -112,6 +112,8 @@ TEST(KeywordInput, BadTextsGiveTheirErrorRecord) {
       {"second ceiling line missing", Join(Head(kSystemTwo, 17)), 4, 19},
       {"order entry shorter than its values", Join(With(kSystemTwo, 29, "OG")), 2, 29},
       {"wrong keyword", Join(With(kSystemTwo, 4, "GX")), 4, 4},
+      {"head load of 1.0E30 kN/m", Join(With(kSeparate, 11, "5 0 4 35 1.0E30 0.0 0.0 S G 2.5 0.24 0.18")), 7, 11},
+      {"span beyond a million", Join(With(kSeparate, 12, "3.5 -2.0E6 4.5 1.5 4.5 2.0")), 7, 12},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -120,6 +122,12 @@ TEST(KeywordInput, BadTextsGiveTheirErrorRecord) {
     EXPECT_EQ(parse_kernel_text(model, error, c.text), -1);
     EXPECT_EQ(error, (ErrorRecord{1001, 1, c.detail, c.line}));
   }
+  // The largest magnitude still reads; the message of one beyond it names the line and the bound.
+  WallModel model;
+  ErrorRecord error;
+  EXPECT_EQ(parse_kernel_text(model, error, Join(With(kSeparate, 11, "5 0 4 35 1.0E6 0.0 0.0 S G 2.5 0.24 0.18"))), 0);
+  EXPECT_EQ(input_error_text(ErrorRecord{1001, 1, 7, 11}),
+            "Zeile 11: Betrag eines Wertes \x81" "ber 1.0E6, nicht bemessbar");
 }
 
 TEST(KeywordInput, BadCountsAllocateNothing) {

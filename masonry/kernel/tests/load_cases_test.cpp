@@ -120,6 +120,7 @@ struct KernelCase {
   std::int16_t Run() {
     const std::int16_t r = run_kernel(run, dir.path);
     file = test::ReadFile(dir / "arb8");
+    EXPECT_FALSE(CalculatedWallHoldsNonFinite(file));
     ByteReader h(file);
     std::int16_t walls = 0;
     h.i16(walls);
@@ -288,9 +289,26 @@ TEST(LoadCases, TensileStripValueWarnsOnceInSlotTwo) {
   KernelCase c(text);
   ASSERT_EQ(c.Run(), 0);
   EXPECT_EQ(c.blocks[0].slots[2], (WarningSlot{3, 1, 0}));
+  // The wall is not designed, and its status record says why.
+  WallStatusRecord status;
+  ASSERT_TRUE(DecodeAt(c.file, StatusOffset(0), status));
+  EXPECT_EQ(status, (WallStatusRecord{0, 1001, 3, 1}));
+  const std::string summary = SummarizeArb8(c.file);
+  EXPECT_EQ(summary.rfind("Wand 1: nicht bemessen: Zugkraft im Wandstreifen (1001,3,1); ", 0), 0u) << summary;
   bool tension = false;
   for (const LevelItem& item : c.blocks[0].levels[2].items) tension = tension || item.loads[0] < 0;
   EXPECT_TRUE(tension);
+}
+
+TEST(LoadCases, SummaryNamesNoGoverningSegmentsOfWallsNotDesigned) {
+  // Three storeys of five and one segments whose design the system does not ask for:
+  // their blocks end with the segment heads.
+  KernelCase c(CaseText("system_three_storeys"));
+  ASSERT_EQ(c.Run(), 0);
+  const std::string summary = SummarizeArb8(c.file);
+  EXPECT_EQ(summary.find("massgebend"), std::string::npos) << summary;
+  for (const char* wall : {"Wand 1: nicht bemessen; ", "Wand 2: nicht bemessen; ", "Wand 3: nicht bemessen; "})
+    EXPECT_NE(summary.find(wall), std::string::npos) << summary;
 }
 
 TEST(LoadCases, StripWidthOfZeroFailsTheWallAtOnce) {

@@ -106,15 +106,19 @@ TEST(PointLoads, SimplifiedMethodUpperHalfAndMidHeightStress) {
 }
 
 TEST(PointLoads, SpreadDepthBelowTheLoad) {
-  // Load stress 2500 above 1.3 sigma0 at depth 0, the wall 100 / 0.24 = 417
-  // kN/m2 at mid-height: the spread reaches 1800 kN/m2 at
-  // (2500 - 1800) / (2500 - 417) of the 1.2 m down to that level.
+  // Load stress 2500 above 1.3 sigma0 = 2340 at depth 0, the wall 100 / 0.24
+  // = 417 kN/m2 at mid-height: the partial-area check fails, and the spread
+  // reaches 1800 kN/m2 at (2500 - 1800) / (2500 - 417) of the 1.2 m down to
+  // that level.
   PointLoadWall t(0, 100);
   auto& p = t.add_load(2.0f, 0.3f, 0.0f);
   p.maxima.fill(2500);
-  ASSERT_EQ(t.check(), 0);
+  ASSERT_EQ(t.check(), 1);
+  EXPECT_EQ(t.e, (ErrorRecord{1001, 4, kPartialAreaExceeded, 0}));
   const float s = 100 / 0.24f;
   EXPECT_NEAR(t.design.point_loads[0].spread_depth[0], (2500 - 1800) / (2500 - s) * 1.2f, 1e-4f);
+  // The stress under the load, as the point-load list reports it, is the maximum.
+  EXPECT_FLOAT_EQ(t.design.point_loads[0].edge_stress[0], 2500);
 }
 
 TEST(PointLoads, LoadOfNoSegmentIsCheckedOncePerDesign) {
@@ -162,6 +166,26 @@ TEST(PointLoads, PartialAreaFactorByTheNearestOpening) {
     ASSERT_EQ(t.check(), 0);
     EXPECT_NEAR(t.design.point_loads[0].permissible_area, t.rec().material.beta_r / 2 * c.factor, 0.05f);
     EXPECT_NEAR(t.design.point_loads[0].line_load[0], 30 / 0.3f, 1e-4f);
+  }
+}
+
+TEST(PointLoads, PartialAreaCompressionIsACountedFailure) {
+  // More exact method, no opening: permissible betaR / 2 x 1.5 = 3604.5
+  // kN/m2; a centric load of P kN on 0.3 m presses P / 0.3 / 0.24 on the
+  // wall below it (lower half: no check at mid-height).
+  struct Case {
+    float load, stress;
+    std::int16_t result;
+  };
+  for (const auto& c : {Case{200, 200 / 0.3f / 0.24f, 0}, Case{300, 300 / 0.3f / 0.24f, 1}}) {
+    SCOPED_TRACE(c.load);
+    PointLoadWall t(1);
+    t.add_load(2.0f, 0.3f, 1.5f).stress.fill(c.load);
+    EXPECT_EQ(t.check(), c.result);
+    const auto& pd = t.design.point_loads[0];
+    EXPECT_NEAR(pd.permissible_area, t.rec().material.beta_r / 2 * 1.5f, 0.05f);
+    EXPECT_NEAR(pd.edge_stress[0], c.stress, 0.05f);
+    EXPECT_EQ(t.e, c.result ? (ErrorRecord{1001, 4, kPartialAreaExceeded, 0}) : ErrorRecord{});
   }
 }
 

@@ -4,6 +4,8 @@
 // the interval moments.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -156,17 +158,32 @@ TEST_F(SectionResultsTest, AFailedSegmentEndsTheBlockWithHeadsAndLists) {
   std::vector<arb8::IntervalRecord> intervals;
   std::vector<arb8::PlateLoadGroup> plates;
   std::int64_t end = 0;
-  ASSERT_TRUE(arb8::DecodeList(b, Entry(6), bed, &end));
+  ASSERT_TRUE(arb8::DecodeList(b, Entry(6), 2, bed, &end));
   EXPECT_EQ(end, Entry(7));
-  ASSERT_TRUE(arb8::DecodeList(b, Entry(7), loads, &end));
+  ASSERT_TRUE(arb8::DecodeList(b, Entry(7), 2, loads, &end));
   EXPECT_EQ(end, Entry(8));
-  ASSERT_TRUE(arb8::DecodeList(b, Entry(8), piers, &end));
+  ASSERT_TRUE(arb8::DecodeList(b, Entry(8), 2, piers, &end));
   EXPECT_EQ(end, Entry(9));
-  ASSERT_TRUE(arb8::DecodeList(b, Entry(9), intervals, &end));
+  ASSERT_TRUE(arb8::DecodeList(b, Entry(9), 2, intervals, &end));
   EXPECT_EQ(end, Entry(10));
   ASSERT_TRUE(arb8::DecodePlateLoadList(b, Entry(10), plates, &end));
   EXPECT_EQ(plates.size(), 3u);
   EXPECT_EQ(end, static_cast<std::int64_t>(b.size()));
+}
+
+TEST_F(SectionResultsTest, AValueThatIsNotFiniteEndsTheWallInsteadOfBeingWritten) {
+  Build(3, 1, 2);
+  Results(0, [](int, int g) { return g == 1 ? std::numeric_limits<float>::infinity() : 500.0f; });
+  EXPECT_EQ(Write(0), -1);
+  EXPECT_EQ(error, (ErrorRecord{1001, 4, kNonFinite, 0}));
+  // The block is complete as after a failed check, its reals all finite.
+  EXPECT_EQ(Entry(5), Entry(4) + 32);
+  EXPECT_EQ(Entry(6), Entry(5) + 40);
+  const SegmentRecord rec = Segment(0);
+  EXPECT_EQ(rec.combinations[1].edge_stress[0], 0.0f);
+  EXPECT_EQ(rec.combinations[0].edge_stress[0], 500.0f);
+  std::vector<arb8::PlateLoadGroup> plates;
+  EXPECT_TRUE(arb8::DecodePlateLoadList(test::ReadFile(dir / "arb8"), Entry(10), plates));
 }
 
 TEST_F(SectionResultsTest, ASkippedSegmentKeepsItsLengthAndTakesNoPart) {
@@ -229,7 +246,7 @@ TEST_F(SectionResultsTest, IntervalHeadMomentTakesTheStoreysEccentricityNotItsOf
     Results(0, [](int, int) { return 100.0f; });
     ASSERT_EQ(Write(0), 0);
     std::vector<arb8::IntervalRecord> intervals;
-    ASSERT_TRUE(arb8::DecodeList(test::ReadFile(dir / "arb8"), Entry(3 + 4), intervals));
+    ASSERT_TRUE(arb8::DecodeList(test::ReadFile(dir / "arb8"), Entry(3 + 4), 2, intervals));
     ASSERT_EQ(intervals.size(), 2u);
     for (int g = 0; g < 2; ++g) {
       const float mh = -(100.0f + static_cast<float>(g)) * c.eccentricity;

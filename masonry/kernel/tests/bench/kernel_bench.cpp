@@ -5,9 +5,25 @@
 // concentrated loads. The counters give the wall-system passes and the
 // walls per input, so that the growth with the number of walls can be read
 // as a ratio of times.
+//
+// BM_KernelProcess starts the masonry-kernel program as a process, as an
+// engineer's run does: on a searched ten-storey system (/0) and on a
+// project of twenty wall systems, one process each (/1). Its counter
+// `ratio` is the process time (user + system) of those runs over the
+// process time of a bare start of the same program that ends at once (no
+// arguments: the usage message), `bare_ms` that start.
+//
+// --write-cases=DIR writes the keyword texts of those two cases into DIR
+// (system10_searched.txt, project20_NN.txt), e.g. for strace -c.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -136,6 +152,107 @@ void BM_SeparateInputs(benchmark::State& state) {
 }
 BENCHMARK(BM_SeparateInputs)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 
+// The keyword texts of the process cases: the searched ten-storey system,
+// and twenty systems of 2 to 6 storeys, half of them searched.
+std::string SearchedTenStoreys() { return Generator(1244u).System(10, true); }
+std::vector<std::string> TwentySystems() {
+  Generator g(2026u);
+  std::vector<std::string> out;
+  for (int i = 0; i < 20; ++i) out.push_back(g.System(g.Pick(2, 6), i % 2 == 1));
+  return out;
+}
+
+extern "C" char** environ;
+
+// The process time (user + system, s) of one run of the program.
+double ProcessSeconds(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (err != 0) {
+    std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(err));
+    std::abort();
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) std::abort();
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+const std::string kKernel = VX_MASONRY_KERNEL;
+
+// The mean process time of a bare start of the program.
+double BareStartSeconds() {
+  static const double bare = [] {
+    double sum = 0;
+    constexpr int kRuns = 50;
+    for (int i = 0; i < kRuns; ++i) sum += ProcessSeconds({kKernel});
+    return sum / kRuns;
+  }();
+  return bare;
+}
+
+void BM_KernelProcess(benchmark::State& state) {
+  const std::vector<std::string> texts =
+      state.range(0) == 0 ? std::vector<std::string>{SearchedTenStoreys()} : TwentySystems();
+  WorkDir dir;
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    files.push_back((dir.path / ("case" + std::to_string(i) + ".txt")).string());
+    Write(files.back(), texts[i]);
+  }
+  const std::string result = (dir.path / "arb8").string();
+  const double bare = BareStartSeconds();
+  double total = 0;
+  std::int64_t runs = 0;
+  for (auto _ : state) {
+    double t = 0;
+    for (const std::string& f : files) t += ProcessSeconds({kKernel, f, result});
+    state.SetIterationTime(t);
+    total += t;
+    ++runs;
+  }
+  const double mean = runs > 0 ? total / static_cast<double>(runs) : 0;
+  state.counters["processes"] = static_cast<double>(files.size());
+  state.counters["bare_ms"] = 1000 * bare;
+  state.counters["ratio"] = bare > 0 ? mean / bare : 0;
+}
+BENCHMARK(BM_KernelProcess)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --write-cases=DIR: the keyword texts of the process cases.
+bool WriteCases(int& argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--write-cases=", 0) != 0) continue;
+    const fs::path dir = a.substr(14);
+    fs::create_directories(dir);
+    Write(dir / "system10_searched.txt", SearchedTenStoreys());
+    const std::vector<std::string> systems = TwentySystems();
+    for (std::size_t k = 0; k < systems.size(); ++k) {
+      char name[48];
+      std::snprintf(name, sizeof name, "project20_%02zu.txt", k + 1);
+      Write(dir / name, systems[k]);
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (WriteCases(argc, argv)) return 0;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
