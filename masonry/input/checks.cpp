@@ -543,4 +543,79 @@ int M7_test(const Mwein& rec, int w, int& partner) {
   return 0;
 }
 
+// ---- the pages of the walls above and below ---------------------------------
+
+int NeighbourPageCheck(Mwein& rec, CheckDisplay& display, int& pageState) {
+  const int k = (rec.CurrentPage() - 1) / 2 == 2 ? 2 : 1;
+  const bool below = k == 2;
+  rec.ResumeMode() = 1;
+  const int walls = Bound(rec.WallCount(), kWalls);
+  for (int j = 1; j <= walls; ++j) {
+    if (rec.WallWord24(j) == 1) continue;
+    if (below && (rec.EarthSwitch(j) == 1 || rec.WallType(j) == -1)) continue;
+    int message = 0, row = 0, column = 0;
+    auto fail = [&](int m, int r, int c) {
+      message = m;
+      row = r;
+      column = c;
+      return true;
+    };
+    const float pLeft = rec.NeighbourValue7(k, j), pRight = rec.NeighbourValue4(k, j);
+    const float spanLeft = rec.NeighbourValue8(k, j), spanRight = rec.NeighbourValue9(k, j);
+    const float ceiling = rec.CeilingThickness(k, j);
+    const bool span = Ird(spanLeft) == 1 || Ird(spanRight) == 1;
+    const int ceilingRow = 9 * k + 1;
+    // The ceiling thickness: positive under a span, else not negative.
+    auto ceilingBySpan = [&]() {
+      if (span && Ird(ceiling) != 1) return fail(-9, ceilingRow, 32);
+      if (Ird(ceiling) == -1) return fail(-10, ceilingRow, 32);
+      return false;
+    };
+    const bool failed = [&]() {
+      if (rec.WallType(j) == -1) {
+        const char code = rec.Code(j);
+        const float thick = rec.WallThickness(j);
+        if (LiveLoadLimitTest(code, thick, pLeft) > 0) return fail(-6, 8, 4);
+        if (LiveLoadLimitTest(code, thick, pRight) > 0) return fail(-6, 8, 15);
+        if (Ird(spanLeft - 6.0f) == 1) return fail(-95, 11, 4);
+        if (Ird(spanRight - 6.0f) == 1) return fail(-95, 11, 15);
+        if (Mw_2dd(rec.WallHeight(j), rec.WallWord24(j), ceiling)) return fail(-106, ceilingRow, 32);
+        return ceilingBySpan();
+      }
+      if (!below) {
+        if (Ird(ceiling) != 1) return fail(-9, ceilingRow, 32);
+      } else if (ceilingBySpan()) {
+        return true;
+      }
+      const float height = rec.NeighbourHeight(k, j), thick = rec.NeighbourThickness(k, j);
+      if (Ird(height) != 0 || Ird(thick) != 0) {
+        if (Ird(height) != 1) return fail(-9, 13 * k - 5, 32);
+        if (Ird(thick - 0.115f) == -1) return fail(-7, 19, 56 + k);
+      }
+      const int r = Lager_te(spanLeft, rec.NeighbourCodeA(k, j), spanRight, rec.NeighbourCodeB(k, j));
+      if (r > 0) return fail(-105, 15 + r, 61);
+      return false;
+    }();
+    if (!failed) continue;
+    display.Message(message);
+    rec.ResumeRow() = row;
+    rec.ResumeColumn() = column;
+    if (rec.CurrentWall() != j) {
+      rec.CurrentWall() = j;
+      pageState = 1;
+    }
+    return 1;
+  }
+  rec.ResumeMode() = 0;
+  return 0;
+}
+
+int TakePendingFieldSwitch(int& pendingSwitch, int& pageState) {
+  if (pendingSwitch < 4 || pendingSwitch > 8) return 0;
+  const int result = pendingSwitch - 3;
+  pendingSwitch = 0;
+  pageState = 2;
+  return result;
+}
+
 }  // namespace vx::masonry

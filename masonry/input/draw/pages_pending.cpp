@@ -1,0 +1,10 @@
+// Pages that are not drawn yet: the code goes on.
+#include "masonry/input/draw/input_pages.h"
+
+namespace vx::masonry {
+
+void Mwms_2(Mwein&, std::int32_t&) {}
+void Mwmsk3(Mwein&, std::int32_t&) {}
+void Mwmsk2(Mwein&, std::int32_t&) {}
+
+}  // namespace vx::masonry
