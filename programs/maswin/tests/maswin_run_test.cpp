@@ -1,0 +1,74 @@
+// Runs of the built masonry input program: the script's keys through the
+// menu, the direct start and the input pages, then the saved input file.
+#include "programs/maswin/tests/maswin_run.h"
+
+#include "runtime/atomic_file.h"
+
+namespace vx::maswin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& p) {
+  std::string data;
+  ReadFile(p, data);
+  return data;
+}
+
+TEST_F(MaswinRun, NewSeparateWallsPositionIsSavedFromTheMenu) {
+  const ProcessRun r = Run("new_separate_walls.txt");
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_NE(DumpRow("mode", 3).find("EINGABEART DER POSITION"), std::string::npos);
+  EXPECT_NE(DumpRow("menu", 1).find("POSITIONSMENUE"), std::string::npos);
+  // The demo project holds no position: WAND9 takes entry 1.
+  auto d = Dump(DataFile(1, 1));
+  EXPECT_EQ(d["version"], "3");
+  EXPECT_EQ(Word(d["HeaderWords"], 11), "0");
+  EXPECT_FALSE(r.hasDialog("112")) << r.stderrText;
+}
+
+TEST_F(MaswinRun, NewWallSystemPositionKeepsItsMode) {
+  const ProcessRun r = Run("new_wall_system.txt");
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_NE(DumpRow("mode", 7).find("Wandsystem"), std::string::npos);
+  auto d = Dump(DataFile(1, 1));
+  EXPECT_EQ(d["version"], "3");
+  EXPECT_EQ(Word(d["HeaderWords"], 11), "1");
+}
+
+TEST_F(MaswinRun, DirectStartSavesAndEndsWithoutTheMenu) {
+  AddPosition(101, "WAND9", "");
+  const ProcessRun r = Run("edit_direct.txt", {"$_MEIER", "WAND9"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_NE(DumpRow("opening", 3).find("EINGABESCHRITTE EINZELWAENDE"), std::string::npos);
+  EXPECT_NE(DumpRow("closing", 3).find("EINGABESCHRITTE EINZELWAENDE"), std::string::npos)
+      << DumpRow("closing", 1) << DumpRow("closing", 3) << DumpRow("closing", 7) << r.stderrText;
+  EXPECT_FALSE(r.hasDialog("112")) << r.stderrText;
+  EXPECT_EQ(Dump(DataFile(101, 1))["version"], "3");
+}
+
+TEST_F(MaswinRun, PrintFromTheMenuWritesTheListAnew) {
+  AddPosition(101, "WAND9", "");
+  for (int run = 1; run <= 2; ++run) {
+    const ProcessRun r = Run("print_menu.txt");
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    const std::string list = Bytes(DataFile(101, 3));
+    ASSERT_FALSE(list.empty()) << run;
+    // One report, not two: the closing control record once.
+    EXPECT_EQ(list.find("\\"), list.rfind("\\")) << list;
+  }
+}
+
+TEST_F(MaswinRun, RefusedSaveKeepsThePositionAndAsksForTheTemporarySave) {
+  AddPosition(101, "WAND9", "SCHULZ");
+  const std::string input = Bytes(DataFile(101, 1)), bindings = Bytes(DataFile(101, 16));
+  const ProcessRun r = Run("refused_save.txt", {"$_MEIER", "WAND9"});
+  EXPECT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_TRUE(r.hasDialog("Die Eingabe der Position WAND9 wurde nicht gespeichert.")) << r.stderrText;
+  EXPECT_TRUE(r.hasDialog("dialog 112")) << r.stderrText;
+  EXPECT_EQ(Bytes(DataFile(101, 1)), input);
+  EXPECT_EQ(Bytes(DataFile(101, 16)), bindings);
+}
+
+}  // namespace
+}  // namespace vx::maswin::testing
