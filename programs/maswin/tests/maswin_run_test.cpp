@@ -25,6 +25,15 @@ TEST_F(MaswinRun, NewSeparateWallsPositionIsSavedFromTheMenu) {
   EXPECT_EQ(d["version"], "3");
   EXPECT_EQ(Word(d["HeaderWords"], 11), "0");
   EXPECT_FALSE(r.hasDialog("112")) << r.stderrText;
+  // Step 1 of wall 1 as typed.
+  EXPECT_NE(DumpRow("step1", 21).find("Mit Erddruck"), std::string::npos);
+  EXPECT_EQ(Word(d["EarthSwitch"], 1), "1");
+  EXPECT_EQ(Word(d["EarthSideValue"], 1), "12");
+  EXPECT_EQ(Word(d["GroundLoad"], 1), "4");
+  EXPECT_EQ(Word(d["FillHeight"], 1), "1.5");
+  EXPECT_EQ(Word(d["UnitType"], 1), "8");  // "KS"
+  EXPECT_EQ(Word(d["UnitStrengthClass"], 1), "12");
+  EXPECT_EQ(Word(d["MortarGroup"], 1), "3");  // "IIa"
 }
 
 TEST_F(MaswinRun, NewWallSystemPositionKeepsItsMode) {
