@@ -3,6 +3,7 @@
 #include "masonry/input/checks.h"
 #include "masonry/input/draw/input_pages.h"
 #include "masonry/input/draw/input_window.h"
+#include "screen/text_grid.h"
 
 namespace vx::masonry {
 
@@ -12,8 +13,10 @@ namespace {
 // on, so the sequence travels on in its direction.
 void PassCodeOn(Mwein&, std::int32_t&) {}
 
-// The bookkeeping of a page frame: the page is current, nothing is pending.
+// The bookkeeping of a page frame: the page is current, nothing is pending;
+// the rows of the page are cleared, so that no text of the page before stays.
 void FrameBookkeeping(Mwein& rec, std::int32_t page, std::int32_t) {
+  Lmfill(2, 1, 22, 80, 2);
   rec.CurrentPage() = page;
   rec.PageTabChoice() = 0;
   rec.PendingSwitch() = 0;

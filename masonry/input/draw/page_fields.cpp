@@ -9,6 +9,7 @@
 #include "input/draw/help_messages.h"
 #include "input/draw/mask_screen.h"
 #include "input/draw/pulldown.h"
+#include "input/draw/step_menu.h"
 #include "input/mask_file.h"
 #include "masonry/input/draw/input_pages.h"
 #include "screen/screen_records.h"
@@ -100,6 +101,16 @@ std::int32_t StateWord(std::int32_t code) {
 void SetStateWord(std::int32_t code, std::int32_t value) {
   std::int32_t put = 1;
   Lmgpma(put, code, value);
+}
+
+void FramedMask(std::int32_t number) {
+  input::rdmsk(kInputMaskName, number);
+  std::int32_t row1 = input::mskpar(1);
+  input::Lmtum2(row1, input::mskpar(2), input::mskpar(4), input::mskpar(5), 0, "");
+}
+
+bool CursorAt(std::int32_t row, std::int32_t column) {
+  return StateWord(kStateCursorRow) == row && StateWord(kStateCursorColumn) == column;
 }
 
 std::int32_t Nearest(float value) { return static_cast<std::int32_t>(std::lround(value)); }

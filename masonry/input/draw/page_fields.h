@@ -45,6 +45,12 @@ std::int32_t EntryOfValue(float value);
 std::int32_t StateWord(std::int32_t code);
 void SetStateWord(std::int32_t code, std::int32_t value);
 
+// A mask of the input mask file drawn and framed by the rectangle of its
+// header parameters (1, 2 first and last row; 4, 5 first and last column).
+void FramedMask(std::int32_t number);
+// True when the cursor (the first cell of the field being edited) is there.
+bool CursorAt(std::int32_t row, std::int32_t column);
+
 // A real taken to the nearest whole number, halves away from zero.
 std::int32_t Nearest(float value);
 

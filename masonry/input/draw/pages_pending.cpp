@@ -3,7 +3,6 @@
 
 namespace vx::masonry {
 
-void Mwmsk3(Mwein&, std::int32_t&) {}
 void Mwmsk2(Mwein&, std::int32_t&) {}
 
 }  // namespace vx::masonry

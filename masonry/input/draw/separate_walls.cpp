@@ -34,13 +34,6 @@ constexpr const char* kClassTextM15 = "M 1.5";
 
 bool IsText(const Text<5>& t, std::string_view s) { return t.view() == s; }
 
-// A mask drawn and framed by the rectangle of its header parameters.
-void FramedMask(std::int32_t number) {
-  input::rdmsk(kInputMaskName, number);
-  std::int32_t row1 = input::mskpar(1);
-  input::Lmtum2(row1, input::mskpar(2), input::mskpar(4), input::mskpar(5), 0, "");
-}
-
 // The description of a wall code ("I", "e", "z") from the input texts.
 void ShowCodeDescription(const Mwein& rec, char code) {
   const std::string codes = "Iez";
@@ -61,10 +54,6 @@ void PlaceEntries(std::int32_t perColumn, std::int32_t firstRow, std::int32_t se
     p.cellColumns[i] = n <= perColumn ? 63 : 63 + p.width;
     p.cellRows[i] = n <= perColumn ? firstRow + n - 1 : secondRow + n - perColumn - 1;
   }
-}
-
-bool CursorAt(std::int32_t row, std::int32_t column) {
-  return StateWord(kStateCursorRow) == row && StateWord(kStateCursorColumn) == column;
 }
 
 void RememberCursor(Mwein& rec) {

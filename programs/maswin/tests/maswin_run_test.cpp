@@ -34,6 +34,16 @@ TEST_F(MaswinRun, NewSeparateWallsPositionIsSavedFromTheMenu) {
   EXPECT_EQ(Word(d["UnitType"], 1), "8");  // "KS"
   EXPECT_EQ(Word(d["UnitStrengthClass"], 1), "12");
   EXPECT_EQ(Word(d["MortarGroup"], 1), "3");  // "IIa"
+  // Step 2: the loads and spans of the ceiling above, its thickness and the
+  // normal forces of wall 1.
+  EXPECT_NE(DumpRow("step2", 6).find("Decke oben"), std::string::npos);
+  EXPECT_EQ(Word(d["NeighbourValue7"], 1), "2");
+  EXPECT_EQ(Word(d["NeighbourValue4"], 1), "2.5");
+  EXPECT_EQ(Word(d["NeighbourValue8"], 1), "4");
+  EXPECT_EQ(Word(d["NeighbourValue9"], 1), "4.5");
+  EXPECT_EQ(Word(d["CeilingThickness"], 1), "0.18");
+  EXPECT_EQ(Word(d["NeighbourValue13"], 1), "10");
+  EXPECT_EQ(Word(d["NeighbourValue14"], 1), "5");
 }
 
 TEST_F(MaswinRun, NewWallSystemPositionKeepsItsMode) {
@@ -46,14 +56,24 @@ TEST_F(MaswinRun, NewWallSystemPositionKeepsItsMode) {
 }
 
 TEST_F(MaswinRun, DirectStartSavesAndEndsWithoutTheMenu) {
-  AddPosition(101, "WAND9", "");
+  AddPosition(101, "WAND9", "", [](masonry::Mwein& rec) {
+    rec.WallCount() = 1;
+    rec.WallName(1) = Text<11>("A");
+    for (int w = 1; w <= masonry::kWalls; ++w) rec.WallType(w) = 1;
+  });
   const ProcessRun r = Run("edit_direct.txt", {"$_MEIER", "WAND9"});
   ASSERT_EQ(r.status, 0) << r.stderrText;
   EXPECT_NE(DumpRow("opening", 3).find("EINGABESCHRITTE EINZELWAENDE"), std::string::npos);
   EXPECT_NE(DumpRow("closing", 3).find("EINGABESCHRITTE EINZELWAENDE"), std::string::npos)
       << DumpRow("closing", 1) << DumpRow("closing", 3) << DumpRow("closing", 7) << r.stderrText;
   EXPECT_FALSE(r.hasDialog("112")) << r.stderrText;
-  EXPECT_EQ(Dump(DataFile(101, 1))["version"], "3");
+  auto d = Dump(DataFile(101, 1));
+  EXPECT_EQ(d["version"], "3");
+  EXPECT_EQ(Word(d["NeighbourHeight"], 1), "2.75");
+  EXPECT_EQ(Word(d["CeilingThickness"], 1), "0.2");
+  EXPECT_EQ(Word(d["NeighbourClass"], 1), "12");
+  EXPECT_EQ(Word(d["NeighbourGroup"], 1), "4");  // "III"
+  EXPECT_EQ(Word(d["NeighbourThickness"], 1), "0.175");
 }
 
 TEST_F(MaswinRun, PrintFromTheMenuWritesTheListAnew) {
