@@ -109,6 +109,22 @@ void FramedMask(std::int32_t number) {
   input::Lmtum2(row1, input::mskpar(2), input::mskpar(4), input::mskpar(5), 0, "");
 }
 
+void PlaceEntries(std::int32_t perColumn, std::int32_t firstRow, std::int32_t secondRow) {
+  Mpull& p = mpull();
+  p.freeLayout = 1;
+  const std::int32_t count = std::clamp(p.count, 0, 25);
+  for (std::int32_t n = 1; n <= count; ++n) {
+    const auto i = static_cast<std::size_t>(n - 1);
+    p.cellColumns[i] = n <= perColumn ? 63 : 63 + p.width;
+    p.cellRows[i] = n <= perColumn ? firstRow + n - 1 : secondRow + n - perColumn - 1;
+  }
+}
+
+void RememberCursor(std::int32_t& row, std::int32_t& column) {
+  row = StateWord(kStateCursorRow);
+  column = StateWord(kStateCursorColumn);
+}
+
 bool CursorAt(std::int32_t row, std::int32_t column) {
   return StateWord(kStateCursorRow) == row && StateWord(kStateCursorColumn) == column;
 }

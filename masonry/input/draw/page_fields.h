@@ -48,6 +48,12 @@ void SetStateWord(std::int32_t code, std::int32_t value);
 // A mask of the input mask file drawn and framed by the rectangle of its
 // header parameters (1, 2 first and last row; 4, 5 first and last column).
 void FramedMask(std::int32_t number);
+// The entries of the next field's list placed by the page at column 63: the
+// first `perColumn` from firstRow down, the others beside them (63 plus the
+// list's width) from secondRow down.
+void PlaceEntries(std::int32_t perColumn, std::int32_t firstRow, std::int32_t secondRow);
+// The cursor kept in ResumeRow and ResumeColumn of the record.
+void RememberCursor(std::int32_t& row, std::int32_t& column);
 // True when the cursor (the first cell of the field being edited) is there.
 bool CursorAt(std::int32_t row, std::int32_t column);
 

@@ -43,24 +43,6 @@ void ShowCodeDescription(const Mwein& rec, char code) {
   Fnw(52, 17, 24, text);
 }
 
-// The entries of a list placed by the page: a first column of `perColumn`
-// entries from firstRow, the rest beside it, from secondRow on.
-void PlaceEntries(std::int32_t perColumn, std::int32_t firstRow, std::int32_t secondRow) {
-  Mpull& p = mpull();
-  p.freeLayout = 1;
-  const std::int32_t count = std::clamp(p.count, 0, 25);
-  for (std::int32_t n = 1; n <= count; ++n) {
-    const auto i = static_cast<std::size_t>(n - 1);
-    p.cellColumns[i] = n <= perColumn ? 63 : 63 + p.width;
-    p.cellRows[i] = n <= perColumn ? firstRow + n - 1 : secondRow + n - perColumn - 1;
-  }
-}
-
-void RememberCursor(Mwein& rec) {
-  rec.ResumeRow() = StateWord(kStateCursorRow);
-  rec.ResumeColumn() = StateWord(kStateCursorColumn);
-}
-
 }  // namespace
 
 void Mwms_2(Mwein& rec, std::int32_t& code) {
@@ -136,7 +118,7 @@ void Mwms_2(Mwein& rec, std::int32_t& code) {
         const std::int32_t before = pageState;
         R.Mwteil(rec, pageState, code);
         if (before == 2 && pageState == 1) {
-          RememberCursor(rec);
+          RememberCursor(rec.ResumeRow(), rec.ResumeColumn());
           rec.ResumeMode() = CursorAt(11, 70) || CursorAt(17, 50) || CursorAt(12, 65) ? -1 : 1;
           rec.PendingSwitch() = 3;
           at = kF5;
@@ -472,7 +454,7 @@ void Mwms_2(Mwein& rec, std::int32_t& code) {
             if (rec.UnitStrengthClass(w) == 0) rec.UnitStrengthClass(w) = 12;
             if (rec.MortarGroup(w) < 1) rec.MortarGroup(w) = 3;
           }
-          RememberCursor(rec);
+          RememberCursor(rec.ResumeRow(), rec.ResumeColumn());
           rec.ResumeMode() = CursorAt(11, 70) ? -1 : 1;
           pageState = 1;
           rec.PendingSwitch() = 3;

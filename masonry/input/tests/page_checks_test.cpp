@@ -90,6 +90,56 @@ TEST(SeparateWallsClosing, FirstFaultyWallAndField) {
   }
 }
 
+TEST(SystemMaterialClosing, OpeningsFillHeightAndMortar) {
+  struct Case {
+    const char* what;
+    std::function<void(Mwein&)> change;
+    Outcome want;
+  };
+  // Walls of type 1, 2.5 high and 0.3 thick, earth pressure on wall 2 with
+  // a fill height of 1.0.
+  auto walls = [](Mwein& r) {
+    for (int w = 1; w <= 2; ++w) {
+      r.WallType(w) = 1;
+      r.WallHeight(w) = 2.5f;
+      r.WallThickness(w) = 0.3f;
+    }
+    r.EarthSwitch(2) = 1;
+    r.FillHeight(2) = 1.0f;
+  };
+  auto opening = [](Mwein& r, float sill) {
+    r.OpeningCount(2) = 1;
+    r.OpeningSill(1, 2) = sill;
+  };
+  const Case cases[] = {
+      {"walls pass", walls, {0, 0, 1, 0, 0, 2}},
+      {"a door in a wall with earth pressure", [&](Mwein& r) { walls(r); opening(r, 0); }, {1, -104, 2, 16, 5, 1}},
+      {"a sill below the fill height", [&](Mwein& r) { walls(r); opening(r, 0.9f); }, {1, -66, 2, 16, 5, 1}},
+      {"a sill above the fill height", [&](Mwein& r) { walls(r); opening(r, 1.1f); }, {0, 0, 1, 0, 0, 2}},
+      {"height still 0", [&](Mwein& r) { walls(r); r.WallHeight(2) = 0; }, {1, -25, 2, 16, 5, 1}},
+      {"a simplified wall 0 thick", [&](Mwein& r) { walls(r); r.WallType(2) = -1; r.WallThickness(2) = 0; },
+       {1, -102, 2, 16, 5, 1}},
+      {"mortar group I on a wall 0 thick", [&](Mwein& r) { walls(r); r.MortarGroup(1) = 1; r.WallThickness(1) = 0; },
+       {1, -41, 1, 12, 55, 2}},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = RunCheck(c.change, [&](Mwein& r, CheckDisplay& d, int& ps) {
+      for (int w = 1; w <= kWalls; ++w) r.WallWord24(w) = 2;
+      const int result = SystemMaterialClosingCheck(r, d, ps);
+      for (int w = 1; w <= kWalls; ++w) EXPECT_EQ(r.WallWord24(w), 0) << c.what;
+      return result;
+    });
+    EXPECT_EQ(o.result, c.want.result) << c.what;
+    EXPECT_EQ(o.message, c.want.message) << c.what;
+    EXPECT_EQ(o.wall, c.want.wall) << c.what;
+    if (c.want.result == 1) {
+      EXPECT_EQ(o.row, c.want.row) << c.what;
+      EXPECT_EQ(o.column, c.want.column) << c.what;
+    }
+    EXPECT_EQ(o.pageState, c.want.pageState) << c.what;
+  }
+}
+
 TEST(NeighbourPage, RulesAndTargetsOfPagesThreeAndFive) {
   struct Case {
     const char* what;

@@ -50,9 +50,37 @@ TEST_F(MaswinRun, NewWallSystemPositionKeepsItsMode) {
   const ProcessRun r = Run("new_wall_system.txt");
   ASSERT_EQ(r.status, 0) << r.stderrText;
   EXPECT_NE(DumpRow("mode", 7).find("Wandsystem"), std::string::npos);
+  EXPECT_NE(DumpRow("step2", 14).find("Ausbreitung:"), std::string::npos);
   auto d = Dump(DataFile(1, 1));
   EXPECT_EQ(d["version"], "3");
   EXPECT_EQ(Word(d["HeaderWords"], 11), "1");
+}
+
+// Step 2 of the wall system on a position with one wall (until the walls
+// page of step 1 is in, the run starts from a fixture by direct start).
+TEST_F(MaswinRun, WallSystemStepTwoTakesEarthPressureAndMaterial) {
+  AddPosition(101, "WAND9", "", [](masonry::Mwein& rec) {
+    rec.InputMode() = 1;
+    rec.WallCount() = 1;
+    rec.WallName(1) = Text<11>("A");
+    for (int w = 1; w <= masonry::kWalls; ++w) rec.WallType(w) = 1;
+    rec.WallLength(1) = 5.0f;
+    rec.WallHeight(1) = 2.5f;
+    rec.WallThickness(1) = 0.3f;
+  });
+  const ProcessRun r = Run("edit_wall_system.txt", {"$_MEIER", "WAND9"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_NE(DumpRow("opening", 3).find("EINGABESCHRITTE WANDSYSTEM"), std::string::npos);
+  auto d = Dump(DataFile(101, 1));
+  EXPECT_EQ(Word(d["HeaderWords"], 11), "1");
+  EXPECT_EQ(Word(d["EarthSwitch"], 1), "1");
+  EXPECT_EQ(Word(d["EarthSideValue"], 1), "15");
+  EXPECT_EQ(Word(d["FillHeight"], 1), "1.2");
+  EXPECT_EQ(Word(d["MortarGroup"], 1), "3");
+  EXPECT_EQ(Word(d["SpreadAngle"], 1), "50");
+  // The closing check of the page clears the variant of every wall.
+  EXPECT_EQ(Word(d["WallWord24"], 1), "0");
+  EXPECT_EQ(Word(d["WallWord24"], 10), "0");
 }
 
 TEST_F(MaswinRun, DirectStartSavesAndEndsWithoutTheMenu) {
