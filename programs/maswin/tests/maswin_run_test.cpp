@@ -110,7 +110,7 @@ TEST_F(MaswinRun, PrintFromTheMenuWritesTheListAnew) {
     const ProcessRun r = Run("print_menu.txt");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     const std::string list = Bytes(DataFile(101, 3));
-    ASSERT_FALSE(list.empty()) << run;
+    ASSERT_FALSE(list.empty()) << run << r.stderrText;
     // One report, not two: the closing control record once.
     EXPECT_EQ(list.find("\\"), list.rfind("\\")) << list;
   }
