@@ -64,16 +64,7 @@ void Mwms_2(Mwein& rec, std::int32_t& code) {
   std::string text;
   // The code of a field: true when the value is to be checked; otherwise
   // `at` is where the input goes.
-  auto route = [&](At prev, At next) {
-    switch (code) {
-      case 1: at = kEnd; back = false; return false;
-      case 2: at = prev; back = true; return false;
-      case 3: at = kDone; return false;
-      case 4: at = next; back = false; return false;
-      case 5: at = kTop; back = false; return false;
-      default: back = false; return true;
-    }
-  };
+  auto route = [&](At prev, At next) { return Travel(code, prev, next, kTop, kEnd, kDone, at, back); };
   auto skip = [&](At prev, At next) { at = back ? prev : next; };
 
   for (;;) {

@@ -53,16 +53,7 @@ void Mwmsk2(Mwein& rec, std::int32_t& code) {
   bool back = false;
   float value = 0;
   std::string text;
-  auto route = [&](At prev, At next, At onFive) {
-    switch (code) {
-      case 1: at = kEnd; back = false; return false;
-      case 2: at = prev; back = true; return false;
-      case 3: at = kDone; return false;
-      case 4: at = next; back = false; return false;
-      case 5: at = onFive; back = false; return false;
-      default: back = false; return true;
-    }
-  };
+  auto route = [&](At prev, At next, At onFive) { return Travel(code, prev, next, onFive, kEnd, kDone, at, back); };
   auto skip = [&](At prev, At next) { at = back ? prev : next; };
   bool returnFive = false;
 
