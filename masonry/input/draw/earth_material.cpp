@@ -20,7 +20,12 @@ void SideButtons(Mwein& rec, int w, std::int32_t pageState) {
   if (pageState == 2) {
     input::Lmtein(25, 21, 7, plus, 6, bc, pageState, 1, hitPlus);
     input::Lmtein(32, 21, 8, minus, 6, bc, pageState, 1, hitMinus);
-    if (hitPlus + hitMinus > 0) rec.EarthSideValue(w) = -rec.EarthSideValue(w);
+    if (hitPlus + hitMinus > 0) {
+      rec.EarthSideValue(w) = -rec.EarthSideValue(w);
+      // The click is taken: the input goes on from the first field instead
+      // of moving on to the button again.
+      page::SetStateWord(kStateInput, 1);
+    }
   }
   if (pageState == 1 || hitPlus + hitMinus > 0) {
     input::Lmknop(25, 21, 7, plus, 6, Ird(rec.EarthSideValue(w)) == 1 ? 1 : 0);

@@ -132,6 +132,8 @@ void Mwms_2(Mwein& rec, std::int32_t& code) {
             if (t == -1 && Ird(h) == 1 && Ird(h - 2.6f) == 1) refusal = -102;
             if (t == -1 && Ird(d) == 1 && Ird(d - 0.24f) == -1) refusal = -102;
           }
+          // The click is taken; a refusal leaves the input where it was.
+          SetStateWord(kStateInput, 1);
           if (refusal != 0) {
             Message(refusal);
           } else {

@@ -166,6 +166,8 @@ void Mwmsk2(Mwein& rec, std::int32_t& code) {
             else if (type == -1 && (Ird(h - 2.6f) == 1 || Ird(d - 0.24f) == -1)) refusal = -102;
             else if (HasDoor(rec, w)) refusal = -104;
           }
+          // The click is taken; a refusal leaves the input where it was.
+          SetStateWord(kStateInput, 1);
           if (refusal != 0) {
             Message(refusal);
           } else {
