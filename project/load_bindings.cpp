@@ -405,7 +405,9 @@ std::int16_t GetBoundLoadValue(double& value, std::int32_t i, std::int32_t j, st
   if (s != 0) {
     LoadStoreErrorText("LoadSerializeData", s);
   } else if (handle == 0) {
+    // No store, or no such position: no value, and the caller is told so.
     value = kNoLoadValue;
+    s = kNoLoadData;
   } else {
     double v = 0;
     s = vs::LoadGetReactionValue(r.support, r.load, r.reaction, v, handle);
@@ -414,6 +416,19 @@ std::int16_t GetBoundLoadValue(double& value, std::int32_t i, std::int32_t j, st
   }
   vs::LoadFreeData(handle);
   return s;
+}
+
+void ReportMissingLoad(std::int32_t i, std::int32_t j, std::int32_t k) {
+  const BoundLoadTable& t = boundLoads();
+  const std::ptrdiff_t c = t.Cell(i, j, k);
+  if (!Bound(t, c) || t.records[c].source < 0) return;
+  tessera::MessageBoxRequest r;
+  r.caption = "Last\x81" "bernahme";
+  r.text = "Die Last V" + std::to_string(t.records[c].source) + " der Position \"" +
+           std::string(t.texts[c].trimmed()) +
+           "\" ist nicht vorhanden:\ndie Position hat keine gespeicherten Lasten. Sie wird nicht \x81" "bernommen.";
+  r.icon = tessera::Icon::kWarning;
+  tessera::CurrentDialogHost().MessageBox(r);
 }
 
 void FormatLoadReference(std::span<char> text, std::int32_t endColumn, std::int32_t i, std::int32_t j,

@@ -77,9 +77,16 @@ void CopyBoundLoad(std::int32_t i1, std::int32_t j1, std::int32_t k1, std::int32
                    std::int32_t k2);
 void RenumberBoundLoad(std::int32_t i, std::int32_t j, std::int32_t k);
 void ClearBoundLoad(std::int32_t i, std::int32_t j, std::int32_t k);
-// The value of a bound cell (1.0E300 for a taken-over load without data);
-// the status of the last store call.
+// The value of a bound cell and the status of the last store call (0 when
+// none was made). A taken-over load whose source position has no load store,
+// or cannot be found, gives kNoLoadData without a message and the value
+// kNoLoadValue, which is never a load: the caller reports it with
+// ReportMissingLoad.
 std::int16_t GetBoundLoadValue(double& value, std::int32_t i, std::int32_t j, std::int32_t k);
+inline constexpr std::int16_t kNoLoadData = 1;
+// The message of a taken-over load that is not there (the load of cell
+// i, j, k is not taken over); nothing for an own value or an unbound cell.
+void ReportMissingLoad(std::int32_t i, std::int32_t j, std::int32_t k);
 // Lowest free own and taken-over numbers (magnitudes); 0 when all are used.
 void FreeLoadNumbers(std::int32_t& own, std::int32_t& taken);
 // The reference "V"/byte 154 + number, ending at column endColumn (1-based)

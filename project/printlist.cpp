@@ -90,7 +90,7 @@ void Txtsch(std::int32_t n) {
 }
 
 void Posnsr(std::int32_t number, std::int32_t kind, Text<14>& name, std::int32_t& status) {
-  if (number < 0 || number > 9999 || kind < 0 || kind > 999) {
+  if (number < 1 || number > 9999 || kind < 0 || kind > 999) {
     tessera::Error_Message("Position " + std::to_string(number) + ", Dateiart " + std::to_string(kind) +
                            ": kein Dateiname m\x94glich.");
     status = 1;
@@ -126,8 +126,9 @@ void Potxa(std::int32_t& status, std::int32_t, std::int32_t mode, std::int32_t t
   status = 0;
   Description description;
   Text<14> name;
-  Posnsr(compos().number, 0, name, status);
-  if (status == 0) Dat0(kDescriptionChannel, name.view(), description, status);
+  // Without a current position there is no description to print.
+  if (compos().number > 0) Posnsr(compos().number, 0, name, status);
+  if (status == 0 && compos().number > 0) Dat0(kDescriptionChannel, name.view(), description, status);
 
   std::string heading;
   if (mode == 1) {

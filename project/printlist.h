@@ -28,7 +28,7 @@ void Txtsch(std::int32_t n);
 using Description = std::array<Text<66>, 25>;
 
 // The data-file name "datPPPP.KKK" (14 characters); status 1 and a message
-// for a number outside 0 to 9999 or a kind outside 0 to 999.
+// for a number outside 1 to 9999 or a kind outside 0 to 999.
 void Posnsr(std::int32_t number, std::int32_t kind, Text<14>& name, std::int32_t& status);
 // Reads a position's description from the project directory; a missing file
 // reads as 25 blank lines and is not created.

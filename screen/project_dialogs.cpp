@@ -13,6 +13,7 @@
 #include "platform/resources/resources.h"
 #include "project/project_dialogs.h"
 #include "runtime/text.h"
+#include "screen/dialog_windows.h"
 #include "screen/window_layer.h"
 
 namespace vx {
@@ -24,9 +25,9 @@ using tessera::DialogResult;
 
 QString Shown(std::string_view cp850) { return QString::fromStdString(Cp850ToUtf8(cp850)); }
 
-// The dialog of the resource library's template; null when the library or
-// the template cannot be had (the window then shows its generic dialog).
-std::unique_ptr<console::TemplateDialog> FromTemplate(QWidget& owner, int resource, const DialogRequest& r) {
+}  // namespace
+
+std::unique_ptr<console::TemplateDialog> DialogFromTemplate(QWidget& owner, int resource, const DialogRequest& r) {
   const auto library = resources::LoadResourceLibrary(resources::kLibraryName);
   if (!library) return nullptr;
   const auto t = library->dialog(resource);
@@ -39,6 +40,7 @@ std::unique_ptr<console::TemplateDialog> FromTemplate(QWidget& owner, int resour
       case resources::DialogControl::Kind::kEdit: w.kind = console::WindowControl::Kind::kEdit; break;
       case resources::DialogControl::Kind::kCombo: w.kind = console::WindowControl::Kind::kCombo; break;
       case resources::DialogControl::Kind::kButton: w.kind = console::WindowControl::Kind::kButton; break;
+      case resources::DialogControl::Kind::kList: w.kind = console::WindowControl::Kind::kList; break;
     }
     w.id = c.id;
     w.text = Shown(c.text);
@@ -48,10 +50,12 @@ std::unique_ptr<console::TemplateDialog> FromTemplate(QWidget& owner, int resour
                                                    controls);
 }
 
+namespace {
+
 // Dialog 112: yes keeps the input, no discards it. It must be answered:
 // it has no Cancel, and Escape and the close box do nothing.
 std::optional<DialogResult> TemporarySaveWindow(QWidget& owner, const DialogRequest& r) {
-  auto d = FromTemplate(owner, resources::kTemporarySaveDialog, r);
+  auto d = DialogFromTemplate(owner, resources::kTemporarySaveDialog, r);
   if (!d || !d->control(6) || !d->control(7)) return std::nullopt;
   // Only "Nein" discards; a dialog ended any other way keeps the input.
   return DialogResult{d->run() == static_cast<int>(Button::kNo) ? Button::kNo : Button::kYes, {}};
@@ -61,7 +65,7 @@ std::optional<DialogResult> TemporarySaveWindow(QWidget& owner, const DialogRequ
 std::optional<DialogResult> ProjectChoiceWindow(QWidget& owner, const DialogRequest& r) {
   project::ShownProjectDialog* shown = project::ShownDialog(project::kProjectChoiceDialog);
   if (!shown) return std::nullopt;
-  auto d = FromTemplate(owner, resources::kProjectChoiceDialog, r);
+  auto d = DialogFromTemplate(owner, resources::kProjectChoiceDialog, r);
   if (!d) return std::nullopt;
   auto* drives = d->control<QComboBox>(1010);
   auto* projects = d->control<QComboBox>(1011);
@@ -112,7 +116,7 @@ std::optional<DialogResult> ProjectChoiceWindow(QWidget& owner, const DialogRequ
 std::optional<DialogResult> ChangeProjectWindow(QWidget& owner, const DialogRequest& r) {
   project::ShownProjectDialog* shown = project::ShownDialog(project::kChangeProjectDialog);
   if (!shown) return std::nullopt;
-  auto d = FromTemplate(owner, resources::kChangeProjectDialog, r);
+  auto d = DialogFromTemplate(owner, resources::kChangeProjectDialog, r);
   if (!d) return std::nullopt;
   auto* drive = d->control<QLineEdit>(1010);
   auto* name = d->control<QLineEdit>(1009);
@@ -156,6 +160,7 @@ void InstallProjectDialogs() {
   console::SetWindowDialog(resources::kTemporarySaveDialog, TemporarySaveWindow);
   console::SetWindowDialog(resources::kChangeProjectDialog, ChangeProjectWindow);
   console::SetWindowDialog(resources::kProjectChoiceDialog, ProjectChoiceWindow);
+  InstallLoadDialogWindows();
 }
 
 }  // namespace vx

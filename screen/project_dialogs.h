@@ -9,7 +9,8 @@ namespace vx {
 // change-project dialog: it reads the project of the window's project
 // directory and honours the change-project lock word. The Qt window then
 // shows the dialogs 112 (keep the input: yes or no), 113 and 114 with the
-// controls of their templates in the resource library; the scripted
+// controls of their templates in the resource library, and the load
+// dialogs 122, 150 and 190 (InstallLoadDialogWindows); the scripted
 // responder answers them as any other dialog.
 void InstallProjectDialogs();
 

@@ -65,8 +65,12 @@ class LoadTransferService {
   virtual void SetSourceNumber(std::int32_t n) = 0;
   // The number that the load-reference dialog preset (0: none).
   virtual std::int32_t PresetNumber() = 0;
-  // Lowest free own and taken-over source numbers.
+  // Lowest free own and taken-over source numbers (0: all are used). The
+  // logic thread asks, when the event of the dialog's answer arrives.
   virtual void FreeLoadNumbers(std::int32_t& own, std::int32_t& taken) = 0;
+  // Logic thread: every number of the chosen kind is in use, nothing is
+  // bound (the answer is taken back and the engineer told).
+  virtual void NoFreeNumber() {}
 };
 
 // Until the project and load-transfer parts install theirs: the change of

@@ -152,6 +152,10 @@ void ChangeProject() {
   Con().queue().post(std::move(e));
 }
 
+// Frame command 120 (window thread): the dialog, and the event that tells
+// the logic thread whether an own value or a taken-over load was chosen.
+// The binding is numbered when the event arrives (NumberLoadBinding), on the
+// logic thread that owns the binding table.
 void LoadTransfer() {
   LoadTransferService* s;
   {
@@ -167,16 +171,30 @@ void LoadTransfer() {
   }
   if (f) f->setWaitCursor(false);
   if (result == 0) return;
-  std::int32_t own = 0, taken = 0;
-  s->FreeLoadNumbers(own, taken);
-  const std::int32_t preset = s->PresetNumber();
-  if (s->SourceNumber() < 0) {
-    s->SetSourceNumber(preset < 0 ? preset : -own);
-    Post(13, 0, kEventOwnLoad, kCmdLoadTransfer);
-  } else {
-    s->SetSourceNumber(preset > 0 ? preset : taken);
-    Post(13, 0, kEventTakenLoad, kCmdLoadHandOver);
+  if (s->SourceNumber() < 0) Post(13, 0, kEventOwnLoad, kCmdLoadTransfer);
+  else Post(13, 0, kEventTakenLoad, kCmdLoadHandOver);
+}
+
+// Logic thread: the chosen binding gets minus the lowest free own number or
+// the lowest free taken-over number, or the number that the load-reference
+// dialog preset for it. False when every number of its kind is in use.
+bool NumberLoadBinding(bool own) {
+  LoadTransferService* s;
+  {
+    std::lock_guard lock(gServicesMu);
+    s = gLoadTransfer;
   }
+  if (!s) return false;
+  std::int32_t freeOwn = 0, freeTaken = 0;
+  s->FreeLoadNumbers(freeOwn, freeTaken);
+  const std::int32_t preset = s->PresetNumber();
+  const std::int32_t number = own ? (preset < 0 ? preset : -freeOwn) : (preset > 0 ? preset : freeTaken);
+  if (number == 0) {
+    s->NoFreeNumber();
+    return false;
+  }
+  s->SetSourceNumber(number);
+  return true;
 }
 
 void Copy() {
@@ -436,6 +454,8 @@ std::int32_t WaitForEvent(std::int32_t& scan, std::int32_t& character, std::int3
     }
     store.setProjectChanged(true);
   }
+  if ((e->kind == kEventOwnLoad || e->kind == kEventTakenLoad) && !NumberLoadBinding(e->kind == kEventOwnLoad))
+    return 0;
   if (e->mouse) store.setMouse(*e->mouse);
   if (e->kind == kEventPaste && !text.empty()) {
     const std::size_t n = std::min(e->text.size(), text.size() - 1);

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -377,13 +378,31 @@ TemplateDialog::TemplateDialog(QWidget* owner, int resource, const QString& capt
         auto* text = new QLabel(c.text, this);
         w = text;
         const bool labelsNext = i + 1 < controls.size() && (controls[i + 1].kind == WindowControl::Kind::kEdit ||
-                                                            controls[i + 1].kind == WindowControl::Kind::kCombo);
+                                                            controls[i + 1].kind == WindowControl::Kind::kCombo ||
+                                                            controls[i + 1].kind == WindowControl::Kind::kList);
         if (labelsNext) {
           grid->addWidget(text, row, 0);
           label = text;
         } else {
           grid->addWidget(text, row++, 0, 1, 2);
         }
+        break;
+      }
+      case WindowControl::Kind::kList: {
+        // A few rows of names (a position, support, load: 16 characters).
+        auto* list = new QListWidget(this);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setMinimumWidth(list->fontMetrics().averageCharWidth() * 36);
+        list->setFixedHeight(list->fontMetrics().height() * 5 + 2 * list->frameWidth() + 4);
+        w = list;
+        if (label) {
+          label->setBuddy(w);
+          label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+          grid->addWidget(w, row++, 1);
+        } else {
+          grid->addWidget(w, row++, 0, 1, 2);
+        }
+        label = nullptr;
         break;
       }
       case WindowControl::Kind::kEdit:
@@ -444,8 +463,14 @@ void TemplateDialog::setButtonHandler(int id, std::function<void()> handler) {
   handlers_[id] = std::move(handler);
 }
 
+void TemplateDialog::setCloseResult(int result) {
+  closeResult_ = result;
+  setWindowFlag(Qt::WindowCloseButtonHint, true);
+}
+
 void TemplateDialog::reject() {
-  if (cancellable_) done(static_cast<int>(tessera::Button::kCancel));
+  if (closeResult_ != 0) done(closeResult_);
+  else if (cancellable_) done(static_cast<int>(tessera::Button::kCancel));
 }
 
 int TemplateDialog::run() {

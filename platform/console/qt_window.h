@@ -47,14 +47,14 @@ class SurfaceView : public QWidget {
 
 // A control of a dialog as the window builds it from the dialog's template.
 struct WindowControl {
-  enum class Kind { kText, kEdit, kCombo, kButton };
+  enum class Kind { kText, kEdit, kCombo, kButton, kList };
   Kind kind = Kind::kText;
   int id = 0;    // the control number; 0 for a fixed text
   QString text;  // the fixed text, or the text of a button
 };
 
 // A dialog built from the controls of its template. A fixed text followed
-// by a field or list is that field's label, on one row; any other text has
+// by a field, combo box or list is that field's label, on one row; any other text has
 // a row of its own; the buttons stand in one row at the foot, button 1 (or
 // the first) the default. The dialog's object name is its resource number,
 // each numbered control's its control number. A button ends the dialog
@@ -71,6 +71,9 @@ class TemplateDialog : public QDialog {
     return qobject_cast<W*>(control(id));
   }
   void setButtonHandler(int id, std::function<void()> handler);
+  // Escape and the close box end the dialog with this result (a dialog
+  // without button 2 that closing does answer).
+  void setCloseResult(int result);
   // Shows the dialog centred over its owner and waits; the number of the
   // button that ended it.
   int run();
@@ -82,6 +85,7 @@ class TemplateDialog : public QDialog {
   std::map<int, QWidget*> controls_;
   std::map<int, std::function<void()>> handlers_;
   bool cancellable_ = false;
+  int closeResult_ = 0;  // 0: the result of button 2
 };
 
 // The dialogs that the window shows with their own controls, by resource

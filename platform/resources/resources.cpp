@@ -65,6 +65,52 @@ DialogTemplate ProjectChoiceDialog() {
   return t;
 }
 
+DialogTemplate LoadReferenceDialog() {
+  DialogTemplate t;
+  t.caption = "Lastbezug";
+  t.controls = {{Kind::kText, 0, "Lastbezug:"},
+                {Kind::kText, kLoadReferenceText, ""},
+                {Kind::kText, kTakenCaptionFormat, "Last\x81" "bernahme V%d"},
+                {Kind::kText, kOwnCaptionFormat, "Eigener Wert \x9a%d"},
+                {Kind::kButton, 1020, "\x8e" "ndern ..."},
+                {Kind::kButton, 1021, "L\x94schen"},
+                {Kind::kButton, 1, "OK"}};
+  return t;
+}
+
+DialogTemplate LoadTransferDialog() {
+  DialogTemplate t;
+  t.caption = "Last\x81" "bertragung";
+  t.controls = {{Kind::kText, 0, "Art"},
+                {Kind::kCombo, kTransferKind, ""},
+                {Kind::kText, 0, "Wert"},
+                {Kind::kEdit, kTransferValue, ""},
+                {Kind::kText, 0, "Faktor"},
+                {Kind::kEdit, kTransferFactor, ""},
+                {Kind::kText, 0, "Position"},
+                {Kind::kList, kTransferPositions, ""},
+                {Kind::kText, 0, "Auflager"},
+                {Kind::kList, kTransferSupports, ""},
+                {Kind::kText, 0, "Last"},
+                {Kind::kList, kTransferLoads, ""},
+                {Kind::kText, 0, "Reaktion"},
+                {Kind::kList, kTransferReactions, ""},
+                {Kind::kText, kTransferUnit, ""},
+                {Kind::kButton, 1, "OK"},
+                {Kind::kButton, 2, "Abbrechen"}};
+  return t;
+}
+
+DialogTemplate InputListDialog() {
+  DialogTemplate t;
+  t.caption = "Liste der Eingabe";
+  t.controls = {{Kind::kText, 0, "Die Liste der Eingabe wird ausgegeben f\x81r:"},
+                {Kind::kList, kInputListLines, ""},
+                {Kind::kButton, 1, "OK"},
+                {Kind::kButton, 2, "Abbrechen"}};
+  return t;
+}
+
 }  // namespace
 
 std::string ResourceLibrary::string(int id) const {
@@ -95,6 +141,9 @@ std::optional<ResourceLibrary> LoadResourceLibrary(std::string_view name) {
   r.dialogs_[kTemporarySaveDialog] = TemporarySaveDialog();
   r.dialogs_[kChangeProjectDialog] = ChangeProjectDialog();
   r.dialogs_[kProjectChoiceDialog] = ProjectChoiceDialog();
+  r.dialogs_[kLoadReferenceDialog] = LoadReferenceDialog();
+  r.dialogs_[kLoadTransferDialog] = LoadTransferDialog();
+  r.dialogs_[kInputListDialog] = InputListDialog();
   return r;
 }
 

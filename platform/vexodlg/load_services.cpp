@@ -89,22 +89,19 @@ class LoadServices final : public input::LoadBindingService, public LoadTransfer
     return 2;
   }
 
-  // Frame command 120 (window thread).
+  // Frame command 120: the dialog on the window thread; the numbers on the
+  // logic thread, which owns the binding table, when its event arrives.
   int RunDialog() override {
     std::int32_t number = project::WindowSourceNumber();
-    const int answer = project::RunLoadTransferDialog(number);
-    if (answer == 0 || project::SavedLoadNumber() != 0) return answer;
-    // A new binding needs a free number of its kind; without one nothing is bound.
-    std::int32_t own = 0, taken = 0;
-    project::FreeLoadNumbers(own, taken);
-    if ((project::WindowSourceNumber() < 0 ? own : taken) != 0) return answer;
+    return project::RunLoadTransferDialog(number);
+  }
+  void NoFreeNumber() override {
     project::LoadTransferValues w = project::WindowLoadValues();
     w.result = 0;
     project::SetWindowLoadValues(w);
     tessera::CurrentDialogHost().MessageBox({nullptr, "Error by Operation with Bind Data",
                                              "Alle Nummern sind vergeben; es wird nichts gebunden.",
                                              tessera::Buttons::kOk, tessera::Icon::kWarning});
-    return 0;
   }
   std::int32_t SourceNumber() override { return project::WindowSourceNumber(); }
   void SetSourceNumber(std::int32_t n) override { project::SetWindowSourceNumber(n); }

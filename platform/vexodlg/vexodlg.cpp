@@ -1,6 +1,7 @@
 #include "platform/vexodlg/vexodlg.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -12,11 +13,6 @@
 namespace vx::vexodlg {
 namespace vs = vexostore;
 namespace {
-
-struct Source {
-  std::string name;
-  std::string storeFile;
-};
 
 std::string Directory(std::string_view path) {
   const std::size_t nul = path.find('\0');
@@ -32,20 +28,47 @@ std::string LastName(std::string_view path) {
   return std::string(Trimmed(b == std::string_view::npos ? path : path.substr(b + 1)));
 }
 
-// The positions of the project that hold a load store, but the current one.
-std::vector<Source> Sources(const std::string& dir, std::string_view current) {
-  std::vector<Source> out;
+std::string Reason(const std::string& file, std::int16_t status) {
+  std::string name = file.substr(file.find_last_of('\\') + 1);
+  switch (status) {
+    case vs::kOldVersion: return name + ": Lastdatei besch\x84" "digt oder alte Fassung";
+    case vs::kCannotOpen: return name + ": Lastdatei kann nicht gelesen werden";
+    case vs::kNoMemory: return name + ": zu wenig Speicher";
+    default: return name + ": Lastdatei nicht lesbar (Status " + std::to_string(status) + ")";
+  }
+}
+
+// The positions of the project that have a load store, but the current one;
+// a position without one (no file, an empty file) is not offered.
+std::vector<LoadSource> Sources(const std::string& dir, std::string_view current) {
+  std::vector<LoadSource> out;
   for (const vs::ProjectPosition& p : vs::ProjectPositions(dir)) {
     if (p.name == Trimmed(current)) continue;
     char digits[8];
     std::snprintf(digits, sizeof digits, "%04d", static_cast<int>(p.number % 10000));
-    const std::string file = dir + "dat" + digits + ".017";
+    LoadSource s;
+    s.name = p.name;
+    s.storeFile = dir + "dat" + digits + ".017";
     std::int32_t h = 0;
-    if (vs::LoadSerializeData(1, file, h) == vs::kOk && h != 0) out.push_back({p.name, file});
+    const std::int16_t status = vs::LoadSerializeData(1, s.storeFile, h);
+    if (status == vs::kOk && h != 0 && vs::LoadGetContents(h, s.contents)) s.readable = true;
+    else if (status != vs::kOk) s.reason = Reason(s.storeFile, status);
     vs::LoadFreeData(h);
+    if (s.readable || !s.reason.empty()) out.push_back(std::move(s));
   }
   return out;
 }
+
+std::atomic<const LoadTransferChoices*> gShown{nullptr};
+
+// Publishes the choices for the window while the dialog is open.
+class Shown {
+ public:
+  explicit Shown(const LoadTransferChoices& c) { gShown.store(&c); }
+  ~Shown() { gShown.store(nullptr); }
+  Shown(const Shown&) = delete;
+  Shown& operator=(const Shown&) = delete;
+};
 
 bool ReadNumber(std::string text, double& v) {
   std::replace(text.begin(), text.end(), ',', '.');
@@ -68,6 +91,8 @@ void Complain(const std::string& text) {
 
 }  // namespace
 
+const LoadTransferChoices* ShownLoadTransferChoices() { return gShown.load(); }
+
 int DoModalLoadTransferDialog(std::int32_t& source, std::int16_t kind, std::int32_t& support,
                               std::int32_t& load, std::int32_t& reaction, double& factor, double& value,
                               std::int32_t& option1, std::int32_t& option2, std::int32_t& option3,
@@ -76,7 +101,10 @@ int DoModalLoadTransferDialog(std::int32_t& source, std::int16_t kind, std::int3
   (void)option2;
   (void)option3;
   const std::string dir = Directory(sourcePath);
-  const std::vector<Source> sources = Sources(dir, positionName);
+  LoadTransferChoices choices;
+  choices.kind = kind;
+  choices.sources = Sources(dir, positionName);
+  const std::vector<LoadSource>& sources = choices.sources;
   std::string shown = source > 0 ? LastName(sourcePath) : std::string();
   if (shown.empty() && !sources.empty()) shown = sources.front().name;
 
@@ -86,35 +114,35 @@ int DoModalLoadTransferDialog(std::int32_t& source, std::int16_t kind, std::int3
   const char* unit = kind == 2 ? "kNm" : kind == 3 ? "kNm2" : "kN";
   r.texts.push_back(std::string("Art: E eigener Wert, L Last\x81" "bernahme; Einheit ") + unit);
   std::string list = "Positionen mit Lasten:";
-  for (const Source& s : sources) list += " " + s.name + ";";
+  for (const LoadSource& s : sources) list += " " + s.name + (s.readable ? ";" : " (" + s.reason + ");");
   r.texts.push_back(sources.empty() ? std::string("Keine Position des Projekts hat Lasten.") : list);
   std::string support0, load0, reaction0;
-  for (const Source& s : sources) {
-    if (s.name != shown) continue;
-    std::int32_t h = 0;
-    vs::LoadStoreContents c;
-    if (vs::LoadSerializeData(1, s.storeFile, h) == vs::kOk && vs::LoadGetContents(h, c)) {
-      std::string a = "Auflager:", l = "Lasten:", x = "Reaktionen:";
-      for (const auto& e : c.supports) {
-        a += " " + e.name + ";";
-        if (source > 0 && e.number == support) support0 = e.name;
-      }
-      for (const auto& e : c.loads) {
-        l += " " + e.name + ";";
-        if (source > 0 && e.number == load) load0 = e.name;
-      }
-      for (const auto& e : c.reactions) {
-        x += " " + e.name + ";";
-        if (source > 0 && e.support == support && e.load == load && e.reaction == reaction) reaction0 = e.name;
-      }
-      r.texts.insert(r.texts.end(), {a, l, x});
+  for (const LoadSource& s : sources) {
+    if (s.name != shown || !s.readable) continue;
+    const vs::LoadStoreContents& c = s.contents;
+    std::string a = "Auflager:", l = "Lasten:", x = "Reaktionen:";
+    for (const auto& e : c.supports) {
+      a += " " + e.name + ";";
+      if (source > 0 && e.number == support) support0 = e.name;
     }
-    vs::LoadFreeData(h);
+    for (const auto& e : c.loads) {
+      l += " " + e.name + ";";
+      if (source > 0 && e.number == load) load0 = e.name;
+    }
+    for (const auto& e : c.reactions) {
+      x += " " + e.name + ";";
+      if (source > 0 && e.support == support && e.load == load && e.reaction == reaction) reaction0 = e.name;
+    }
+    r.texts.insert(r.texts.end(), {a, l, x});
   }
   r.fields = {source > 0 ? "L" : "E", Number(value), Number(factor), shown, support0, load0, reaction0};
 
   for (;;) {
-    tessera::DialogResult answer = tessera::CurrentDialogHost().ModalDialog(r);
+    tessera::DialogResult answer;
+    {
+      const Shown open(choices);
+      answer = tessera::CurrentDialogHost().ModalDialog(r);
+    }
     if (answer.button != tessera::Button::kOk) return 0;
     answer.fields.resize(7);
     r.fields = answer.fields;
@@ -143,24 +171,23 @@ int DoModalLoadTransferDialog(std::int32_t& source, std::int16_t kind, std::int3
       continue;
     }
     const std::string name(Trimmed(answer.fields[3]));
-    auto s = std::find_if(sources.begin(), sources.end(), [&](const Source& x) { return x.name == name; });
+    auto s = std::find_if(sources.begin(), sources.end(), [&](const LoadSource& x) { return x.name == name; });
     if (s == sources.end()) {
       Complain("Die Position \"" + name + "\" hat keine Lasten im Projekt.");
       continue;
     }
-    std::int32_t h = 0;
-    vs::LoadStoreContents c;
-    const bool read = vs::LoadSerializeData(1, s->storeFile, h) == vs::kOk && vs::LoadGetContents(h, c);
-    vs::LoadFreeData(h);
-    std::int32_t ns = 0, nl = 0, nr = 0;
-    if (read) {
-      for (const auto& e : c.supports)
-        if (e.name == Trimmed(answer.fields[4])) ns = e.number;
-      for (const auto& e : c.loads)
-        if (e.name == Trimmed(answer.fields[5])) nl = e.number;
-      for (const auto& e : c.reactions)
-        if (e.support == ns && e.load == nl && e.name == Trimmed(answer.fields[6])) nr = e.reaction;
+    if (!s->readable) {
+      Complain("Die Lasten der Position \"" + name + "\" k\x94nnen nicht gelesen werden:\n" + s->reason);
+      continue;
     }
+    const vs::LoadStoreContents& c = s->contents;
+    std::int32_t ns = 0, nl = 0, nr = 0;
+    for (const auto& e : c.supports)
+      if (e.name == Trimmed(answer.fields[4])) ns = e.number;
+    for (const auto& e : c.loads)
+      if (e.name == Trimmed(answer.fields[5])) nl = e.number;
+    for (const auto& e : c.reactions)
+      if (e.support == ns && e.load == nl && e.name == Trimmed(answer.fields[6])) nr = e.reaction;
     if (ns == 0 || nl == 0 || nr == 0) {
       Complain("Auflager, Last oder Reaktion sind in der Position \"" + name + "\" nicht vorhanden.");
       continue;

@@ -7,17 +7,40 @@
 // Dialog 150, fields: 1 kind ("E" own value, "L" taken over), 2 value,
 // 3 factor, 4 source position, 5 support, 6 load, 7 reaction (names as the
 // source's load store gives them). Its texts list the positions of the
-// project that hold a load store and, for the position shown, its supports,
-// loads and reactions. Numbers take a point or a comma. Input that names
+// project that hold a load store (one whose store cannot be read with the
+// reason) and, for the position shown, its supports, loads and reactions. Numbers take a point or a comma. Input that names
 // nothing known gives a message and the dialog again with what was typed.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/vexostore/vexostore.h"
 
 namespace vx::vexodlg {
 
 inline constexpr int kLoadTransferDialog = 150;
+
+// A position of the project that has a load store: its contents, or, when
+// the store cannot be read, the reason (code page 850).
+struct LoadSource {
+  std::string name;       // code page 850
+  std::string storeFile;  // DOS path of its load store
+  bool readable = false;
+  std::string reason;     // when not readable
+  vexostore::LoadStoreContents contents;
+};
+// What the dialog offers, for a window that shows it with lists: the
+// positions with a load store but the current one, and the load kind of the
+// field (1 kN, 2 kNm, 3 kNm2).
+struct LoadTransferChoices {
+  std::int16_t kind = 1;
+  std::vector<LoadSource> sources;
+};
+// The choices of the dialog that is open (null when none is): valid while
+// DoModalLoadTransferDialog waits for the dialog host.
+const LoadTransferChoices* ShownLoadTransferChoices();
 
 // sourcePath: the project directory followed by the source position's name
 // (in/out; out: project directory + the chosen position's name);

@@ -194,8 +194,16 @@ TEST_F(LoadBindings, ValuesAndDescriptionsOfBoundCells) {
   EXPECT_EQ(v, 10.0);
   EXPECT_EQ(GetBoundLoadValue(v, 1, 2, 1), 0);
   EXPECT_EQ(std::bit_cast<std::uint64_t>(v), std::bit_cast<std::uint64_t>(-0.1 * 2.0));
-  EXPECT_EQ(GetBoundLoadValue(v, 1, 3, 1), 0);
+  // No load store: the caller is told, and shows the message itself.
+  EXPECT_EQ(GetBoundLoadValue(v, 1, 3, 1), kNoLoadData);
   EXPECT_EQ(v, kNoLoadValue);
+  EXPECT_TRUE(dialogs_.messages().empty());
+  ReportMissingLoad(1, 3, 1);
+  ReportMissingLoad(1, 1, 1);  // an own value is always there
+  ASSERT_EQ(dialogs_.messages().size(), 1u);
+  EXPECT_NE(dialogs_.messages()[0].text.find("V2 der Position \"Sturz S1\" ist nicht vorhanden"), std::string::npos)
+      << dialogs_.messages()[0].text;
+  dialogs_.Clear();
   v = 7;
   EXPECT_EQ(GetBoundLoadValue(v, 1, 4, 1), 0);  // unbound: nothing written
   EXPECT_EQ(v, 7);
@@ -246,7 +254,7 @@ TEST_F(LoadBindings, SourcesOutsideTheProjectAreNotFollowed) {
     ASSERT_EQ(dialogs_.messages().size(), 1u);
     EXPECT_NE(dialogs_.messages()[0].text.find("dat0001.016"), std::string::npos);
     double v = 0;
-    GetBoundLoadValue(v, 1, 1, 1);
+    EXPECT_EQ(GetBoundLoadValue(v, 1, 1, 1), kNoLoadData);
     EXPECT_EQ(v, kNoLoadValue);
   }
 }

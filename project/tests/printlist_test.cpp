@@ -95,7 +95,7 @@ TEST(PositionNames, DataFileNamesAndTheirLimits) {
   EXPECT_EQ(name.str(), "dat0007.016   ");
   Posnsr(9999, 999, name, status);
   EXPECT_EQ(name, "dat9999.999");
-  for (auto [n, k] : {std::pair{10000, 1}, std::pair{1, 1000}, std::pair{-1, 0}}) {
+  for (auto [n, k] : {std::pair{10000, 1}, std::pair{1, 1000}, std::pair{-1, 0}, std::pair{0, 1}}) {
     name = "keep";
     Posnsr(n, k, name, status);
     EXPECT_EQ(status, 1);

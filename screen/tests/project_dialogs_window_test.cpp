@@ -28,47 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using console::TemplateDialog;
+using testing::DialogDriver;
 
 QStringList Items(const QComboBox* c) {
   QStringList items;
   for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
   return items;
 }
-
-// Runs each step on the dialog of its number once that dialog is the modal
-// window in front; a step that opens another dialog goes on with the next
-// step there. Whatever is still open after five seconds is closed, so that
-// a test that waits for a dialog that never comes fails instead of hanging.
-class DialogDriver {
- public:
-  struct Step {
-    int resource;
-    std::function<void(TemplateDialog&)> act;
-  };
-  explicit DialogDriver(std::vector<Step> steps) : steps_(std::move(steps)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start(10);
-    deadline_.start();
-  }
-  bool finished() const { return next_ == steps_.size(); }
-
- private:
-  void Poll() {
-    auto* d = dynamic_cast<TemplateDialog*>(QApplication::activeModalWidget());
-    if (deadline_.elapsed() > 5000) {
-      if (QDialog* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->done(0);
-      return;
-    }
-    if (!d || next_ >= steps_.size() || d->objectName() != QString::number(steps_[next_].resource)) return;
-    // Acted on outside the poll: a step that opens a dialog waits in its
-    // event loop, where the poll must go on.
-    QTimer::singleShot(0, d, [d, act = steps_[next_++].act] { act(*d); });
-  }
-  std::vector<Step> steps_;
-  std::size_t next_ = 0;
-  QTimer timer_;
-  QElapsedTimer deadline_;
-};
 
 class RecordingProjects : public ProjectService {
  public:

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include "platform/console/qt_window.h"
 
@@ -98,6 +100,41 @@ class RealWindow {
  private:
   console::Console& console_;
   std::optional<console::FrameWindow> window_;
+};
+
+// Runs each step on the dialog of its number once that dialog is the modal
+// window in front; a step that opens another dialog goes on with the next
+// step there. Whatever is still open after five seconds is closed, so that
+// a test that waits for a dialog that never comes fails instead of hanging.
+class DialogDriver {
+ public:
+  struct Step {
+    int resource;
+    std::function<void(console::TemplateDialog&)> act;
+  };
+  explicit DialogDriver(std::vector<Step> steps) : steps_(std::move(steps)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start(10);
+    deadline_.start();
+  }
+  bool finished() const { return next_ == steps_.size(); }
+
+ private:
+  void Poll() {
+    auto* d = dynamic_cast<console::TemplateDialog*>(QApplication::activeModalWidget());
+    if (deadline_.elapsed() > 5000) {
+      if (QDialog* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->done(0);
+      return;
+    }
+    if (!d || next_ >= steps_.size() || d->objectName() != QString::number(steps_[next_].resource)) return;
+    // Acted on outside the poll: a step that opens a dialog waits in its
+    // event loop, where the poll must go on.
+    QTimer::singleShot(0, d, [d, act = steps_[next_++].act] { act(*d); });
+  }
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  QTimer timer_;
+  QElapsedTimer deadline_;
 };
 
 }  // namespace vx::testing

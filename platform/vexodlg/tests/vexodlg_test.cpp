@@ -121,5 +121,22 @@ TEST_F(LoadDialog, AnOwnValueKeepsItsNumberAndReportsOnlyAChange) {
   EXPECT_EQ(t.path, "P:\\");
 }
 
+TEST_F(LoadDialog, AStoreThatCannotBeReadIsOfferedWithItsReason) {
+  ASSERT_EQ(WriteFileAtomic(root_ / "dat0003.017", "VXL1\r\nSUPPORT x\r\n"), "");
+  Values v;
+  host_.ScriptDialogAnswer(DialogResult{Button::kOk, {"L", "0", "1", "Sturz S1", "A", "G", "R"}});
+  host_.ScriptDialogAnswer(DialogResult{Button::kCancel, {}});
+  EXPECT_EQ(Run(v), 0);
+  const auto shown = host_.dialogs();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].texts.at(1),
+            "Positionen mit Lasten: Decke D1; Sturz S1 (dat0003.017: Lastdatei besch\x84" "digt oder alte Fassung);");
+  ASSERT_EQ(host_.messages().size(), 1u);
+  EXPECT_NE(host_.messages()[0].text.find("Sturz S1\" k\x94nnen nicht gelesen werden:\ndat0003.017"),
+            std::string::npos)
+      << host_.messages()[0].text;
+  EXPECT_EQ(ShownLoadTransferChoices(), nullptr);  // only while the dialog is open
+}
+
 }  // namespace
 }  // namespace vx::vexodlg
