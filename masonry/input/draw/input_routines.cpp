@@ -3,6 +3,7 @@
 #include "masonry/input/checks.h"
 #include "masonry/input/draw/input_pages.h"
 #include "masonry/input/draw/input_window.h"
+#include "masonry/input/draw/step_frame.h"
 
 namespace vx::masonry {
 
@@ -11,15 +12,6 @@ namespace {
 // A step whose page is not in the program: the code it was called with goes
 // on, so the sequence travels on in its direction.
 void PassCodeOn(Mwein&, std::int32_t&) {}
-
-// The bookkeeping of a page frame: the page is current, nothing is pending.
-void FrameBookkeeping(Mwein& rec, std::int32_t page, std::int32_t) {
-  rec.CurrentPage() = page;
-  rec.PageTabChoice() = 0;
-  rec.PendingSwitch() = 0;
-  rec.FramePending() = 0;
-  rec.ResumeMode() = 0;
-}
 
 void NoButtons(Mwein&, std::int32_t&, std::int32_t&) {}
 
@@ -41,15 +33,15 @@ InputRoutines DefaultInputRoutines() {
   r.Mwmsk7 = PassCodeOn;
   r.Mwmsk8 = PassCodeOn;
   r.Mwmsk9 = PassCodeOn;
-  r.Mwtabb = FrameBookkeeping;
-  r.Mwtab1 = FrameBookkeeping;
-  r.Mwteil = NoButtons;
-  r.WallTabs = NoButtons;
+  r.Mwtabb = Mwtabb;
+  r.Mwtab1 = Mwtab1;
+  r.Mwteil = Mwteil;
+  r.WallTabs = WallTabs;
   r.Mwkop = NoButtons;
   r.Mwloe = NoButtons;
-  r.Mwoum = [](Mwein&, std::int32_t&, std::int32_t&) -> std::int32_t { return 0; };
-  r.AppendWall = [](Mwein&) {};
-  r.Mwname = PassCodeOn;
+  r.Mwoum = Mwoum;
+  r.AppendWall = AppendWall;
+  r.Mwname = Mwname;
   r.NeighbourPageCheck = [](Mwein& rec, std::int32_t& pageState) -> std::int32_t {
     ScreenCheckDisplay display;
     return NeighbourPageCheck(rec, display, pageState);
