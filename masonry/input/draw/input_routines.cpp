@@ -1,6 +1,7 @@
 #include "masonry/input/draw/input_routines.h"
 
 #include "masonry/input/checks.h"
+#include "masonry/input/draw/dimension_pages.h"
 #include "masonry/input/draw/input_pages.h"
 #include "masonry/input/draw/input_window.h"
 #include "masonry/input/draw/step_frame.h"
@@ -27,7 +28,7 @@ InputRoutines DefaultInputRoutines() {
   r.Mwmsk1 = [](Mwein&, std::int32_t& code) {
     if (code == 0) code = 1;
   };
-  r.Mwmsk4 = PassCodeOn;
+  r.Mwmsk4 = Mwmsk4;
   r.Mwmsk5 = PassCodeOn;
   r.Mwmsk6 = PassCodeOn;
   r.Mwmsk7 = PassCodeOn;
