@@ -25,26 +25,83 @@ TEST_F(MaswinRun, NewSeparateWallsPositionIsSavedFromTheMenu) {
   EXPECT_EQ(d["version"], "3");
   EXPECT_EQ(Word(d["HeaderWords"], 11), "0");
   EXPECT_FALSE(r.hasDialog("112")) << r.stderrText;
+  // Step 1 of wall 1 as typed.
+  EXPECT_NE(DumpRow("step1", 21).find("Mit Erddruck"), std::string::npos);
+  EXPECT_EQ(Word(d["EarthSwitch"], 1), "1");
+  EXPECT_EQ(Word(d["EarthSideValue"], 1), "12");
+  EXPECT_EQ(Word(d["GroundLoad"], 1), "4");
+  EXPECT_EQ(Word(d["FillHeight"], 1), "1.5");
+  EXPECT_EQ(Word(d["UnitType"], 1), "8");  // "KS"
+  EXPECT_EQ(Word(d["UnitStrengthClass"], 1), "12");
+  EXPECT_EQ(Word(d["MortarGroup"], 1), "3");  // "IIa"
+  // Step 2: the loads and spans of the ceiling above, its thickness and the
+  // normal forces of wall 1.
+  EXPECT_NE(DumpRow("step2", 6).find("Decke oben"), std::string::npos);
+  EXPECT_EQ(Word(d["NeighbourValue7"], 1), "2");
+  EXPECT_EQ(Word(d["NeighbourValue4"], 1), "2.5");
+  EXPECT_EQ(Word(d["NeighbourValue8"], 1), "4");
+  EXPECT_EQ(Word(d["NeighbourValue9"], 1), "4.5");
+  EXPECT_EQ(Word(d["CeilingThickness"], 1), "0.18");
+  EXPECT_EQ(Word(d["NeighbourValue13"], 1), "10");
+  EXPECT_EQ(Word(d["NeighbourValue14"], 1), "5");
 }
 
 TEST_F(MaswinRun, NewWallSystemPositionKeepsItsMode) {
   const ProcessRun r = Run("new_wall_system.txt");
   ASSERT_EQ(r.status, 0) << r.stderrText;
   EXPECT_NE(DumpRow("mode", 7).find("Wandsystem"), std::string::npos);
+  EXPECT_NE(DumpRow("step2", 14).find("Ausbreitung:"), std::string::npos);
   auto d = Dump(DataFile(1, 1));
   EXPECT_EQ(d["version"], "3");
   EXPECT_EQ(Word(d["HeaderWords"], 11), "1");
 }
 
+// Step 2 of the wall system on a position with one wall (until the walls
+// page of step 1 is in, the run starts from a fixture by direct start).
+TEST_F(MaswinRun, WallSystemStepTwoTakesEarthPressureAndMaterial) {
+  AddPosition(101, "WAND9", "", [](masonry::Mwein& rec) {
+    rec.InputMode() = 1;
+    rec.WallCount() = 1;
+    rec.WallName(1) = Text<11>("A");
+    for (int w = 1; w <= masonry::kWalls; ++w) rec.WallType(w) = 1;
+    rec.WallLength(1) = 5.0f;
+    rec.WallHeight(1) = 2.5f;
+    rec.WallThickness(1) = 0.3f;
+  });
+  const ProcessRun r = Run("edit_wall_system.txt", {"$_MEIER", "WAND9"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_NE(DumpRow("opening", 3).find("EINGABESCHRITTE WANDSYSTEM"), std::string::npos);
+  auto d = Dump(DataFile(101, 1));
+  EXPECT_EQ(Word(d["HeaderWords"], 11), "1");
+  EXPECT_EQ(Word(d["EarthSwitch"], 1), "1");
+  EXPECT_EQ(Word(d["EarthSideValue"], 1), "15");
+  EXPECT_EQ(Word(d["FillHeight"], 1), "1.2");
+  EXPECT_EQ(Word(d["MortarGroup"], 1), "3");
+  EXPECT_EQ(Word(d["SpreadAngle"], 1), "50");
+  // The closing check of the page clears the variant of every wall.
+  EXPECT_EQ(Word(d["WallWord24"], 1), "0");
+  EXPECT_EQ(Word(d["WallWord24"], 10), "0");
+}
+
 TEST_F(MaswinRun, DirectStartSavesAndEndsWithoutTheMenu) {
-  AddPosition(101, "WAND9", "");
+  AddPosition(101, "WAND9", "", [](masonry::Mwein& rec) {
+    rec.WallCount() = 1;
+    rec.WallName(1) = Text<11>("A");
+    for (int w = 1; w <= masonry::kWalls; ++w) rec.WallType(w) = 1;
+  });
   const ProcessRun r = Run("edit_direct.txt", {"$_MEIER", "WAND9"});
   ASSERT_EQ(r.status, 0) << r.stderrText;
   EXPECT_NE(DumpRow("opening", 3).find("EINGABESCHRITTE EINZELWAENDE"), std::string::npos);
   EXPECT_NE(DumpRow("closing", 3).find("EINGABESCHRITTE EINZELWAENDE"), std::string::npos)
       << DumpRow("closing", 1) << DumpRow("closing", 3) << DumpRow("closing", 7) << r.stderrText;
   EXPECT_FALSE(r.hasDialog("112")) << r.stderrText;
-  EXPECT_EQ(Dump(DataFile(101, 1))["version"], "3");
+  auto d = Dump(DataFile(101, 1));
+  EXPECT_EQ(d["version"], "3");
+  EXPECT_EQ(Word(d["NeighbourHeight"], 1), "2.75");
+  EXPECT_EQ(Word(d["CeilingThickness"], 1), "0.2");
+  EXPECT_EQ(Word(d["NeighbourClass"], 1), "12");
+  EXPECT_EQ(Word(d["NeighbourGroup"], 1), "4");  // "III"
+  EXPECT_EQ(Word(d["NeighbourThickness"], 1), "0.175");
 }
 
 TEST_F(MaswinRun, PrintFromTheMenuWritesTheListAnew) {
