@@ -15,6 +15,7 @@
 #include "masonry/input/checks.h"
 #include "masonry/input/draw/input_routines.h"
 #include "masonry/input/draw/input_window.h"
+#include "masonry/input/draw/page_fields.h"
 #include "masonry/input/draw/step_frame.h"
 #include "masonry/input/mask_pages.h"
 #include "masonry/input/rules.h"
@@ -30,23 +31,6 @@ using input::Ird;
 
 constexpr std::int32_t kKeyBar = 100, kPageTop = 0, kLeave = -1;
 
-std::int32_t InputState() {
-  std::int32_t get = 0, code = kStateInput, value = 0;
-  Lmgpma(get, code, value);
-  return value;
-}
-
-// A number field of the format ("f6.3", "f3.0"); F1 shows help `help` (0:
-// none). The display pass only shows it (its code is then 4).
-float NumberField(std::int32_t column, std::int32_t row, std::string_view format, float value, std::int32_t help,
-                  std::int32_t pageState, std::int32_t& code) {
-  if (help != 0) mpull().MessageNumber = help;
-  std::array<char, 1> unused{' '};
-  float result = value;
-  input::Fne(column, row, static_cast<std::int32_t>(format.size()), format, value, 'N', value, " ", code,
-             pageState == 1 ? 1 : 2, result, unused);
-  return result;
-}
 
 // The common controls of a separate-walls page: the wall tabs, the wall's
 // name, copy and delete, the page buttons (true: another page was chosen),
@@ -100,7 +84,9 @@ void Mwmsk4(Mwein& rec, std::int32_t& code) {
     std::int32_t place = 1;
     std::int32_t fieldCode = 0;
     // The next place after a field by its code; 5 leaves from the fields
-    // that the table of the page names so, else goes to the page top.
+    // that the table of the page names so, else goes to the page top. Only
+    // a value the engineer entered (code 0) is checked and stored; the other
+    // codes move on with the value as it was.
     auto next = [&](std::int32_t field, bool leaveOnUp) -> std::int32_t {
       switch (fieldCode) {
         case 1: return kKeyBar;
@@ -112,8 +98,9 @@ void Mwmsk4(Mwein& rec, std::int32_t& code) {
     };
     while (place != kPageTop && place != kLeave) {
       if (place == 1) {
-        const float v = NumberField(32, 14, "f6.3", rec.WallHeight(w), 0, pageState, fieldCode);
-        if (pageState == 2 && fieldCode != 3) {
+        float v = 0;
+        page::NumberField(32, 14, "f6.3", rec.WallHeight(w), 0, pageState, fieldCode, v);
+        if (pageState == 2 && fieldCode == input::kFieldAccepted) {
           bool refused = Mwerrl(v, -9, display);
           if (!refused && basement && v < rec.FillHeight(w) - 0.0001f) display.Message(-25), refused = true;
           if (!refused && simplified && Ird(v - 20.0f) == 1) display.Message(-96), refused = true;
@@ -126,15 +113,17 @@ void Mwmsk4(Mwein& rec, std::int32_t& code) {
         }
         place = next(1, true);
       } else if (place == 2) {
-        const float v = NumberField(63, 7, "f6.3", rec.WallLength(w), 0, pageState, fieldCode);
-        if (pageState == 2 && fieldCode != 3) {
+        float v = 0;
+        page::NumberField(63, 7, "f6.3", rec.WallLength(w), 0, pageState, fieldCode, v);
+        if (pageState == 2 && fieldCode == input::kFieldAccepted) {
           if (Mwerrl(v, -9, display)) continue;
           rec.WallLength(w) = v;
         }
         place = next(2, true);
       } else if (place == 3) {
-        const float v = NumberField(63, 9, "f5.1", rec.WallThickness(w) * 100.0f, 0, pageState, fieldCode);
-        if (pageState == 2 && fieldCode != 3) {
+        float v = 0;
+        page::NumberField(63, 9, "f5.1", rec.WallThickness(w) * 100.0f, 0, pageState, fieldCode, v);
+        if (pageState == 2 && fieldCode == input::kFieldAccepted) {
           bool refused = false;
           if (Ird(v - 11.5f) == -1) display.Message(-7), refused = true;
           if (!refused && Ird(rec.WallHeight(w)) == 1 && simplified &&
@@ -148,8 +137,9 @@ void Mwmsk4(Mwein& rec, std::int32_t& code) {
         place = next(3, false);
       } else if (place == 4 || place == 5) {
         float& item = place == 4 ? rec.WallWord22(w) : rec.WallWord23(w);
-        const float v = NumberField(63, place == 4 ? 11 : 13, "f5.2", item, 0, pageState, fieldCode);
-        if (pageState == 2 && fieldCode != 3) {
+        float v = 0;
+        page::NumberField(63, place == 4 ? 11 : 13, "f5.2", item, 0, pageState, fieldCode, v);
+        if (pageState == 2 && fieldCode == input::kFieldAccepted) {
           if (MwerrlNonNeg(v, -10, display)) continue;
           item = v;
         }
@@ -163,9 +153,10 @@ void Mwmsk4(Mwein& rec, std::int32_t& code) {
         }
         if (pageState == 1 && place == 6) input::rdmsk(kInputMaskFile, 52);
         const int end = place == 6 ? 1 : 2;
-        const float v = NumberField(65, 17 + end, "f3.0", static_cast<float>(Fixity(rec, w, end)), -51, pageState,
-                                    fieldCode);
-        if (pageState == 2 && fieldCode != 3) {
+        float v = 0;
+        page::NumberField(65, 17 + end, "f3.0", static_cast<float>(Fixity(rec, w, end)), 51, pageState, fieldCode,
+                          v);
+        if (pageState == 2 && fieldCode == input::kFieldAccepted) {
           const long percent = std::lround(v);
           if (percent < 0 || percent > 100) {
             display.Message(-24);
@@ -178,7 +169,7 @@ void Mwmsk4(Mwein& rec, std::int32_t& code) {
         // The key bar.
         input::Lmclbf();
         input::Endc(pageState, code);
-        if (InputState() != 1) {
+        if (page::StateWord(kStateInput) != 1) {
           place = kPageTop;
           break;
         }
