@@ -13,5 +13,6 @@
 namespace vx::masonry {
 
 void Mwmsk4(Mwein& rec, std::int32_t& code);
+void Mwmsk5(Mwein& rec, std::int32_t& code);
 
 }  // namespace vx::masonry

@@ -29,7 +29,7 @@ InputRoutines DefaultInputRoutines() {
     if (code == 0) code = 1;
   };
   r.Mwmsk4 = Mwmsk4;
-  r.Mwmsk5 = PassCodeOn;
+  r.Mwmsk5 = Mwmsk5;
   r.Mwmsk6 = PassCodeOn;
   r.Mwmsk7 = PassCodeOn;
   r.Mwmsk8 = PassCodeOn;
