@@ -107,7 +107,7 @@ class PageTest : public ::testing::Test {
     fs::current_path(old_);
     fs::remove_all(dir_);
   }
-  void Run(const std::string& script, const std::function<void()>& logic) {
+  console::ScriptedResult Run(const std::string& script, const std::function<void()>& logic) {
     console::ScriptedOptions o;
     o.dumpDir = dir_;
     const console::ScriptedResult r = console::RunScripted(
@@ -127,6 +127,7 @@ class PageTest : public ::testing::Test {
         },
         o);
     EXPECT_EQ(r.status, 0) << r.reason;
+    return r;
   }
   // The cells of a dump of the script.
   std::string Dump(const std::string& name) {
