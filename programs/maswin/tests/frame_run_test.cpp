@@ -1,0 +1,63 @@
+// Runs of the built masonry input program on the frame of the separate-walls
+// pages: the wall tabs, the page buttons, the dimensions and the foot of two
+// walls, the closing checks that send the input back to the faulty wall, and
+// the naming of a wall, checked in the saved input file.
+#include "programs/maswin/tests/maswin_run.h"
+
+namespace vx::maswin::testing {
+namespace {
+
+// Separate walls A and B of type 1, held at head and foot, with the ceiling
+// above typed; B's dimensions given, with a thickness too small for the
+// closing check of the dimensions.
+void TwoSeparateWalls(masonry::Mwein& rec) {
+  rec.InputMode() = 0;
+  rec.WallCount() = 2;
+  rec.CurrentWall() = 1;
+  rec.WallName(1) = Text<11>("A");
+  rec.WallName(2) = Text<11>("B");
+  for (int w = 1; w <= masonry::kWalls; ++w) rec.WallType(w) = 1;
+  for (int w = 1; w <= 2; ++w) {
+    rec.MortarGroup(w) = 3;
+    rec.CeilingThickness(1, w) = 0.2f;
+  }
+  rec.WallLength(2) = 4.0f;
+  rec.WallHeight(2) = 2.5f;
+  rec.WallThickness(2) = 0.10f;
+}
+
+TEST_F(MaswinRun, DimensionsAndFootOfTwoWallsBackToTheFaultyWall) {
+  AddPosition(101, "WAENDE", "", TwoSeparateWalls);
+  const ProcessRun r = Run("separate_dimensions.txt", {"$_MEIER", "WAENDE"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_NE(DumpRow("opening", 3).find("EINGABESCHRITTE EINZELWAENDE"), std::string::npos);
+  EXPECT_NE(DumpRow("dimensionsA", 23).find(" A "), std::string::npos) << DumpRow("dimensionsA", 23);
+  EXPECT_NE(DumpRow("dimensionsB", 23).find(" B "), std::string::npos);
+  EXPECT_NE(DumpRow("footB", 19).find("Dicke unten"), std::string::npos);
+  // Back on the dimensions of B, the thickness shown as it was.
+  EXPECT_NE(DumpRow("back", 9).find("Wanddicke"), std::string::npos);
+  EXPECT_NE(DumpRow("back", 9).find(" 10.0"), std::string::npos) << DumpRow("back", 9);
+  EXPECT_NE(DumpRow("back", 23).find(" B "), std::string::npos);
+  EXPECT_NE(DumpRow("closing", 3).find("EINGABESCHRITTE EINZELWAENDE"), std::string::npos);
+  EXPECT_TRUE(r.hasDialog("Die Wanddicke ist zu klein.")) << r.stderrText;
+
+  auto d = Dump(DataFile(101, 1));
+  EXPECT_EQ(Word(d["WallHeight"], 1), "2.75");
+  EXPECT_EQ(Word(d["WallLength"], 1), "5");
+  EXPECT_EQ(Word(d["WallThickness"], 1), "0.3");
+  EXPECT_EQ(Word(d["WallHeight"], 2), "2.5");
+  EXPECT_EQ(Word(d["WallLength"], 2), "4");
+  EXPECT_EQ(Word(d["WallThickness"], 2), "0.24");
+  // The fixities of A, bytes 1 and 2, shown as characters: 40 and 65 %.
+  EXPECT_EQ(d["WallPercentPair"].substr(0, 3), "\"(A") << d["WallPercentPair"];
+  // The foot of B: end 2 of wall 2 is the fourth value of the end tables.
+  EXPECT_EQ(Word(d["NeighbourHeight"], 4), "2.5");
+  EXPECT_EQ(Word(d["NeighbourClass"], 4), "12");
+  EXPECT_EQ(Word(d["NeighbourGroup"], 4), "3");  // "IIa"
+  EXPECT_EQ(Word(d["NeighbourThickness"], 4), "0.24");
+  EXPECT_NE(d["NeighbourCodeA"].find('G'), std::string::npos) << d["NeighbourCodeA"];
+  EXPECT_EQ(Word(d["NeighbourHeight"], 2), "0");
+}
+
+}  // namespace
+}  // namespace vx::maswin::testing
