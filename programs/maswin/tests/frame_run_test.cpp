@@ -59,5 +59,27 @@ TEST_F(MaswinRun, DimensionsAndFootOfTwoWallsBackToTheFaultyWall) {
   EXPECT_EQ(Word(d["NeighbourHeight"], 2), "0");
 }
 
+// The name popup of wall B: the name of A and a blank name are refused, the
+// old name stays until a new one is entered.
+TEST_F(MaswinRun, WallRenamedThroughThePopup) {
+  AddPosition(101, "WAENDE", "", [](masonry::Mwein& rec) {
+    TwoSeparateWalls(rec);
+    rec.WallLength(1) = 4.0f;
+    rec.WallHeight(1) = 2.5f;
+    rec.WallThickness(1) = 0.24f;
+    rec.WallThickness(2) = 0.24f;
+  });
+  const ProcessRun r = Run("wall_names.txt", {"$_MEIER", "WAENDE"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_TRUE(r.hasDialog("Dieser Name ist schon an eine andere Wand vergeben.")) << r.stderrText;
+  EXPECT_TRUE(r.hasDialog("Jede Wand braucht einen Namen")) << r.stderrText;
+  EXPECT_NE(DumpRow("blank", 14).find("B"), std::string::npos) << DumpRow("blank", 14);
+  EXPECT_NE(DumpRow("renamed", 23).find("Giebel"), std::string::npos) << DumpRow("renamed", 23);
+  EXPECT_NE(DumpRow("closing", 3).find("EINGABESCHRITTE EINZELWAENDE"), std::string::npos);
+  auto d = Dump(DataFile(101, 1));
+  // The names of 11 characters one after the other.
+  EXPECT_EQ(d["WallName"].substr(0, 23), "\"A          Giebel     ") << d["WallName"];
+}
+
 }  // namespace
 }  // namespace vx::maswin::testing
