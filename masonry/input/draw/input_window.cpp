@@ -12,6 +12,7 @@
 #include "masonry/input/mask_pages.h"
 #include "runtime/fformat.h"
 #include "screen/screen_image.h"
+#include "masonry/input/draw/page_fields.h"
 #include "screen/screen_records.h"
 #include "screen/screen_state.h"
 #include "screen/text_grid.h"
@@ -19,17 +20,6 @@
 namespace vx::masonry {
 
 namespace {
-
-std::int32_t GetWord(std::int32_t code) {
-  std::int32_t mode = 0, value = 0;
-  Lmgpma(mode, code, value);
-  return value;
-}
-
-void PutWord(std::int32_t code, std::int32_t value) {
-  std::int32_t mode = 1;
-  Lmgpma(mode, code, value);
-}
 
 // A box through the centres of two cells, its model offsets scaled.
 void ModelBox(int row1, int column1, int row2, int column2, int dx1, int dy1, int dx2, int dy2, int slot,
@@ -45,8 +35,8 @@ void WriteScratch(const Mwein& rec, int column, int row, int length) {
 }  // namespace
 
 int Einwin(int row, int column, int rows, int columns) {
-  return Einwin(row, column, rows, columns, GetWord(kStateInput), GetWord(kStateCursorRow),
-                GetWord(kStateCursorColumn));
+  return Einwin(row, column, rows, columns, page::StateWord(kStateInput), page::StateWord(kStateCursorRow),
+                page::StateWord(kStateCursorColumn));
 }
 
 void DrawInputFrames(int mode) {
@@ -64,15 +54,15 @@ void DrawInputFrames(int mode) {
 
 void SaveRestoreCursor(Mwein& rec, int mode) {
   if (mode == 1) {
-    rec.ResumeRow() = GetWord(kStateCursorRow);
-    rec.ResumeColumn() = GetWord(kStateCursorColumn);
+    rec.ResumeRow() = page::StateWord(kStateCursorRow);
+    rec.ResumeColumn() = page::StateWord(kStateCursorColumn);
   } else if (mode == 2) {
-    PutWord(kStateInput, 2);
-    PutWord(kStateTargetRow, 0);
-    PutWord(kStateTargetColumn, 0);
-    PutWord(kStateClockMode, 0);
-    PutWord(kStateCursorRow, rec.ResumeRow());
-    PutWord(kStateCursorColumn, rec.ResumeColumn());
+    page::SetStateWord(kStateInput, 2);
+    page::SetStateWord(kStateTargetRow, 0);
+    page::SetStateWord(kStateTargetColumn, 0);
+    page::SetStateWord(kStateClockMode, 0);
+    page::SetStateWord(kStateCursorRow, rec.ResumeRow());
+    page::SetStateWord(kStateCursorColumn, rec.ResumeColumn());
     rec.ResumeMode() = 0;
   }
 }

@@ -10,6 +10,23 @@
 
 namespace vx::masonry::page {
 
+// The field convention of the input pages for the code a field editor left:
+// 1 the page end, 2 the previous field (backwards), 3 leave the step, 4 the
+// next field without taking the value, 5 `onFive` (the top of the page on
+// most fields). False with `at` set for these; true for any other code: the
+// value is to be checked.
+template <class At>
+bool Travel(std::int32_t code, At prev, At next, At onFive, At end, At leave, At& at, bool& back) {
+  switch (code) {
+    case 1: at = end; back = false; return false;
+    case 2: at = prev; back = true; return false;
+    case 3: at = leave; return false;
+    case 4: at = next; back = false; return false;
+    case 5: at = onFive; back = false; return false;
+    default: back = false; return true;
+  }
+}
+
 // Field editor mode of a page state: 1 shows only (first pass), 2 edits.
 inline std::int32_t Mode(std::int32_t pageState) { return pageState == 1 ? 1 : 2; }
 

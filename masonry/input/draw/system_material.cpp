@@ -10,6 +10,7 @@
 #include "input/draw/table_editor.h"
 #include "input/numpic.h"
 #include "masonry/input/checks.h"
+#include "masonry/input/draw/earth_material.h"
 #include "masonry/input/draw/input_pages.h"
 #include "masonry/input/draw/input_routines.h"
 #include "masonry/input/draw/input_window.h"
@@ -52,16 +53,7 @@ void Mwmsk2(Mwein& rec, std::int32_t& code) {
   bool back = false;
   float value = 0;
   std::string text;
-  auto route = [&](At prev, At next, At onFive) {
-    switch (code) {
-      case 1: at = kEnd; back = false; return false;
-      case 2: at = prev; back = true; return false;
-      case 3: at = kDone; return false;
-      case 4: at = next; back = false; return false;
-      case 5: at = onFive; back = false; return false;
-      default: back = false; return true;
-    }
-  };
+  auto route = [&](At prev, At next, At onFive) { return Travel(code, prev, next, onFive, kEnd, kDone, at, back); };
   auto skip = [&](At prev, At next) { at = back ? prev : next; };
   bool returnFive = false;
 
@@ -174,6 +166,8 @@ void Mwmsk2(Mwein& rec, std::int32_t& code) {
             else if (type == -1 && (Ird(h - 2.6f) == 1 || Ird(d - 0.24f) == -1)) refusal = -102;
             else if (HasDoor(rec, w)) refusal = -104;
           }
+          // The click is taken; a refusal leaves the input where it was.
+          SetStateWord(kStateInput, 1);
           if (refusal != 0) {
             Message(refusal);
           } else {
@@ -230,21 +224,10 @@ void Mwmsk2(Mwein& rec, std::int32_t& code) {
         break;
       }
 
-      case kSides: {
-        const std::string plus = rec.inputTexts.Page11(20), minus = rec.inputTexts.Page11(21);
-        std::int32_t bc = 0, hitPlus = 0, hitMinus = 0;
-        if (pageState == 2) {
-          input::Lmtein(25, 21, 7, plus, 6, bc, pageState, 1, hitPlus);
-          input::Lmtein(32, 21, 8, minus, 6, bc, pageState, 1, hitMinus);
-          if (hitPlus + hitMinus > 0) rec.EarthSideValue(w) = -rec.EarthSideValue(w);
-        }
-        if (pageState == 1 || hitPlus + hitMinus > 0) {
-          input::Lmknop(25, 21, 7, plus, 6, Ird(rec.EarthSideValue(w)) == 1 ? 1 : 0);
-          input::Lmknop(32, 21, 8, minus, 6, Ird(rec.EarthSideValue(w)) == -1 ? 1 : 0);
-        }
+      case kSides:
+        earth::SideButtons(rec, w, pageState);
         at = back ? kF1 : kF2;
         break;
-      }
 
       case kF2:
         NumberField(20, 8, "f4.1", rec.EarthAngle(w), 50, pageState, code, value);
@@ -294,13 +277,8 @@ void Mwmsk2(Mwein& rec, std::int32_t& code) {
       }
 
       case kPending: {
-        const std::int32_t taken = input::Vypis(rec.PendingSwitch(), pageState);
-        if (taken == 3) {
-          at = kTop;
-          break;
-        }
-        if (taken == 2) SetStateWord(kStateInput, 1);
-        at = kF5;
+        const std::int32_t taken = earth::TakePendingSwitch(rec, pageState);
+        at = taken == 3 ? kTop : kF5;
         back = false;
         break;
       }
@@ -376,16 +354,8 @@ void Mwmsk2(Mwein& rec, std::int32_t& code) {
           input::Belmsk(1);
           break;
         }
-        if (earth && v == 2) {
-          Message(-81);
-          break;
-        }
-        if (type == 2 && rec.ClassTextFlag(w) == 0 && MortarClassRule(v, rec.MortarGroup(w)) != 0) {
-          Message(-89);
-          break;
-        }
-        if ((type == -1 || type == 1) && Mw_matte(rec.MortarGroup(w), v, type)) {
-          Message(-30);
+        if (const int refusal = earth::StrengthClassRefusal(rec, w, v); refusal != 0) {
+          Message(refusal);
           break;
         }
         rec.UnitStrengthClass(w) = v;
@@ -415,16 +385,9 @@ void Mwmsk2(Mwein& rec, std::int32_t& code) {
           break;
         }
         const int g = e - 2;
-        if (e == 3 && (earth || rec.WallThickness(w) < 0.24f)) {
-          Message(-41);
-          break;
-        }
-        if (type == 2 && rec.ClassTextFlag(w) == 0 && MortarClassRule(rec.UnitStrengthClass(w), g) != 0) {
-          Message(-89);
-          break;
-        }
-        if ((type == -1 || type == 1) && Mw_matte(g, rec.UnitStrengthClass(w), type)) {
-          Message(-30);
+        // Group I: a thickness below 0.24, 0 included (plain comparison).
+        if (const int refusal = earth::MortarRefusal(rec, w, e, rec.WallThickness(w) < 0.24f); refusal != 0) {
+          Message(refusal);
           break;
         }
         rec.MortarGroup(w) = g;
@@ -466,49 +429,19 @@ void Mwmsk2(Mwein& rec, std::int32_t& code) {
         at = kClass;
         break;
 
-      case kClass: {
+      case kClass:
         at = kEnd;
-        const std::string off = rec.inputTexts.Page7(1), on = rec.inputTexts.Page7(2);
-        if (type != 2) {
-          if (pageState == 1 || rec.PendingSwitch() > 0) input::Lmtief(21, 51, 26, "      " + off);
-          break;
-        }
-        if (pageState == 1 || rec.PendingSwitch() > 0) Lmfill(21, 51, 1, 27, 2);
-        std::int32_t bc = 0, hitOff = 0, hitOn = 0;
-        if (pageState == 2) {
-          input::Lmtein(51, 21, 13, off, 9, bc, pageState, 1, hitOff);
-          input::Lmtein(64, 21, 14, on, 11, bc, pageState, 1, hitOn);
-        }
-        if (hitOff + hitOn == 1) {
-          rec.ClassTextFlag(w) = rec.ClassTextFlag(w) == 1 ? 0 : 1;
-          if (rec.ClassTextFlag(w) == 1) {
-            if (rec.UnitStrengthClass(w) == 0) rec.UnitStrengthClass(w) = 12;
-            if (rec.MortarGroup(w) < 1) rec.MortarGroup(w) = 3;
-          }
-          RememberCursor(rec.ResumeRow(), rec.ResumeColumn());
-          rec.ResumeMode() = CursorAt(10, 70) ? -1 : 1;
-          pageState = 1;
-          rec.PendingSwitch() = 3;
+        if (earth::ClassFlagButtons(rec, w, pageState, 10)) {
           code = 0;
           at = kStart;
-          break;
-        }
-        if (pageState == 1 || rec.PendingSwitch() > 0) {
-          input::Lmknop(51, 21, 13, off, 9, rec.ClassTextFlag(w) == 0 ? 1 : 0);
-          input::Lmknop(64, 21, 14, on, 11, rec.ClassTextFlag(w) == 1 ? 1 : 0);
+          back = false;
         }
         break;
-      }
 
       case kEnd: {
-        const std::int32_t taken = input::Vypis(rec.PendingSwitch(), pageState);
-        if (taken == 3) {
-          at = kTop;
-          break;
-        }
-        if (taken == 1 || taken == 2) {
-          if (taken == 2) SetStateWord(kStateInput, 1);
-          at = kF5;
+        const std::int32_t taken = earth::TakePendingSwitch(rec, pageState);
+        if (taken != 0) {
+          at = taken == 3 ? kTop : kF5;
           back = false;
           break;
         }

@@ -63,16 +63,7 @@ void Mwmsk3(Mwein& rec, std::int32_t& code) {
   bool back = false;
   float value = 0;
   std::string text;
-  auto route = [&](At prev, At next) {
-    switch (code) {
-      case 1: at = kEnd; back = false; return false;
-      case 2: at = prev; back = true; return false;
-      case 3: at = kDone; return false;
-      case 4: at = next; back = false; return false;
-      case 5: at = kTop; back = false; return false;
-      default: back = false; return true;
-    }
-  };
+  auto route = [&](At prev, At next) { return Travel(code, prev, next, kTop, kEnd, kDone, at, back); };
   auto skip = [&](At prev, At next) { at = back ? prev : next; };
   auto signChanged = [](float before, float after) { return Ird(before) != Ird(after); };
 

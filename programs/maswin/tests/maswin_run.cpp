@@ -4,6 +4,9 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <sstream>
 
 #include "masonry/input/arb1.h"
@@ -31,7 +34,33 @@ bool ProcessRun::hasDialog(const std::string& part) const {
   return false;
 }
 
+namespace {
+
+// The run-time directory of the programs that this test process starts (and
+// of the program it runs in-process): their single-instance locks are then
+// their own, so test processes that run side by side do not see each other's
+// program as "already running".
+class RuntimeDirectory {
+ public:
+  RuntimeDirectory() : path_(fs::temp_directory_path() / ("vx_maswin_run_" + std::to_string(::getpid()))) {
+    std::error_code ec;
+    fs::create_directories(path_, ec);
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::replace, ec);
+    ::setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+  }
+  ~RuntimeDirectory() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+
+ private:
+  fs::path path_;
+};
+
+}  // namespace
+
 void MaswinRun::SetUp() {
+  static RuntimeDirectory runtime;
   suite_ = std::make_unique<console::TempSuite>(fs::path(VX_BINARY_DIR) / "suite");
   ASSERT_TRUE(suite_->ok()) << suite_->error();
   dumps_ = root() / "dumps";

@@ -104,13 +104,36 @@ TEST_F(MaswinRun, DirectStartSavesAndEndsWithoutTheMenu) {
   EXPECT_EQ(Word(d["NeighbourThickness"], 1), "0.175");
 }
 
+// The earth-pressure switch of step 1 on a wall of the simplified method:
+// refused above 2.6 m (message -102), taken at 2.6 m.
+TEST_F(MaswinRun, EarthSwitchOfASimplifiedWallByItsHeight) {
+  for (const float height : {2.7f, 2.6f}) {
+    SCOPED_TRACE(height);
+    TearDown();
+    SetUp();
+    AddPosition(101, "WAND9", "", [height](masonry::Mwein& rec) {
+      rec.WallCount() = 1;
+      rec.WallName(1) = Text<11>("A");
+      rec.WallHeight(1) = height;
+      rec.WallThickness(1) = 0.3f;
+    });
+    const ProcessRun r = Run(height > 2.65f ? "earth_switch_refused.txt" : "earth_switch.txt", {"$_MEIER", "WAND9"});
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    const bool refused = height > 2.65f;
+    EXPECT_EQ(r.hasDialog("2,60 m"), refused) << r.stderrText;
+    auto d = Dump(DataFile(101, 1));
+    EXPECT_EQ(Word(d["EarthSwitch"], 1), refused ? "0" : "1");
+    EXPECT_EQ(Word(d["FillHeight"], 1), refused ? "0" : "1");
+  }
+}
+
 TEST_F(MaswinRun, PrintFromTheMenuWritesTheListAnew) {
   AddPosition(101, "WAND9", "");
   for (int run = 1; run <= 2; ++run) {
     const ProcessRun r = Run("print_menu.txt");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     const std::string list = Bytes(DataFile(101, 3));
-    ASSERT_FALSE(list.empty()) << run;
+    ASSERT_FALSE(list.empty()) << run << r.stderrText;
     // One report, not two: the closing control record once.
     EXPECT_EQ(list.find("\\"), list.rfind("\\")) << list;
   }

@@ -173,5 +173,35 @@ TEST_F(Sequence, NewPositionLeftAtTheModeChoiceIsNotOffered) {
   EXPECT_FALSE(fs::exists(DataFile(1, 1)));
 }
 
+// The mode choice of a new position: cursor up and down stay on the page, a
+// click on the pressed button switches as well, and the steps of the chosen
+// mode follow; left forward without a button it keeps separate walls.
+TEST_F(Sequence, ModeChoiceSwitchesByEitherButton) {
+  const std::string newPosition =
+      "key Enter\ntype WAND9\nkey Enter\nkey Enter\ntype Neu\nkey Enter\nkey PgDn\nkey PgDn\nkey PgDn\n";
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::string firstStep, mode;
+  };
+  const Case cases[] = {
+      {"forward without a button", "key Up\nkey Down\nkey PgDn\n", "Mwms_2:1", "0"},
+      {"click on the pressed button", "click 10 7\nkey PgDn\n", "Mwmsk1:1", "1"},
+      {"hot key of the other button", "key Alt+W\nkey PgDn\n", "Mwmsk1:1", "1"},
+      {"both buttons in turn", "key Alt+W\nkey Alt+E\nkey PgDn\n", "Mwms_2:1", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    const auto r = InProcess(newPosition + c.keys + "key Esc\n", {});
+    EXPECT_EQ(r.status, 0) << r.reason;
+    ASSERT_FALSE(calls_.empty());
+    EXPECT_EQ(calls_.front(), c.firstStep);
+    EXPECT_EQ(calls_.size(), 6u);
+    EXPECT_EQ(Word(Dump(DataFile(1, 1))["HeaderWords"], 11), c.mode);
+  }
+}
+
 }  // namespace
 }  // namespace vx::maswin::testing
