@@ -81,5 +81,18 @@ TEST_F(MaswinRun, WallRenamedThroughThePopup) {
   EXPECT_EQ(d["WallName"].substr(0, 23), "\"A          Giebel     ") << d["WallName"];
 }
 
+// A new position of separate walls: its first wall is named in the popup
+// and dimensioned on step 3 before the position is saved.
+TEST_F(MaswinRun, NewSeparateWallIsNamedAndDimensioned) {
+  const ProcessRun r = Run("new_separate_walls.txt");
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  auto d = Dump(DataFile(1, 1));
+  EXPECT_EQ(Word(d["HeaderWords"], 1), "1");  // one wall
+  EXPECT_EQ(d["WallName"].substr(0, 12), "\"Keller     ") << d["WallName"];
+  EXPECT_EQ(Word(d["WallHeight"], 1), "2.5");
+  EXPECT_EQ(Word(d["WallLength"], 1), "4");
+  EXPECT_EQ(Word(d["WallThickness"], 1), "0.24");
+}
+
 }  // namespace
 }  // namespace vx::maswin::testing
