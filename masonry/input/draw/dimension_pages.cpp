@@ -279,8 +279,7 @@ void Mwmsk5(Mwein& rec, std::int32_t& code) {
   const std::string classLabel(input::msktxt(3).view().substr(0, 22));
   const std::string classTextLabel(input::msktxt(4).view().substr(0, 23));
   Mwklein(rec);
-  auto showMasonryMask = [&](bool classText) {
-    input::rdmsk(kInputMaskFile, classText ? 33 : 32);
+  auto showMasonryLabel = [&](bool classText) {
     if (classText) Lmprin(1, 2, 42, 7, 26, classTextLabel + "   ", 1);
     else Lmprin(1, 2, 42, 7, 22, classLabel, 1);
   };
@@ -399,7 +398,10 @@ void Mwmsk5(Mwein& rec, std::int32_t& code) {
       }
 
       case kI9: {
-        if (pageState == 1 && rec.PendingSwitch() == 0) showMasonryMask(classText);
+        if (pageState == 1 && rec.PendingSwitch() == 0) input::rdmsk(kInputMaskFile, classText ? 33 : 32);
+        // The label of the wall below over that of the mask, also while a
+        // switch is pending.
+        if (pageState == 1) showMasonryLabel(classText);
         if (!below) {
           if (classText) ClearCells(7, 70, 5);
           else ClearCells(7, 65, 2);

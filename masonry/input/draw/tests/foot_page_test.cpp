@@ -82,6 +82,7 @@ TEST_F(FootPageTest, EveryItemTypedWithTheItemsThatAppear) {
   EXPECT_EQ(DumpRow(Dump("span"), 16).substr(60, 1), "S");
   EXPECT_EQ(DumpRow(Dump("span"), 17).substr(60, 1), " ");
   EXPECT_EQ(DumpRow(Dump("span"), 19).substr(57, 5), "     ");
+  EXPECT_NE(DumpRow(Dump("below"), 7).find("Steinfestigkeit unten:"), std::string::npos) << Dump("below");
   const std::string page = Dump("page");
   EXPECT_EQ(DumpRow(page, 16).substr(60, 1), "S") << page;
   EXPECT_EQ(DumpRow(page, 17).substr(60, 1), "G");
