@@ -689,6 +689,50 @@ int NeighbourPageCheck(Mwein& rec, CheckDisplay& display, int& pageState) {
   return 0;
 }
 
+int StepCheck3(Mwein& rec, CheckDisplay& display, int& pageState) {
+  rec.ResumeMode() = 1;
+  const int walls = Bound(rec.WallCount(), kWalls);
+  for (int j = 1; j <= walls; ++j) {
+    const float height = rec.WallHeight(j), length = rec.WallLength(j), thick = rec.WallThickness(j);
+    const bool simplified = rec.WallType(j) == -1;
+    const bool basement = rec.EarthSwitch(j) == 1;
+    const int digit = rec.WallWord24(j);
+    const char code = rec.Code(j);
+    struct Fault {
+      int message, row, column;
+    };
+    const Fault fault = [&]() -> Fault {
+      if (Ird(height) != 1) return {-9, 14, 32};
+      if (Ird(length * thick - 0.04f) == -1) return {-122, 7, 63};
+      if (simplified && Ird(height - 20.0f) == 1) return {-96, 14, 32};
+      if (basement && simplified && Ird(height - 2.6f) == 1) return {-102, 14, 32};
+      if (Ird(length) != 1) return {-9, 7, 63};
+      if (Ird(thick - 0.115f) == -1) return {-7, 9, 63};
+      if (basement && simplified && Ird(0.24f - thick) == 1) return {-102, 9, 63};
+      if (simplified && Test1v(code, thick, height) != 0) return {-5, 9, 63};
+      if (simplified && (LiveLoadLimitTest(code, thick, rec.NeighbourValue7(1, j)) != 0 ||
+                         LiveLoadLimitTest(code, thick, rec.NeighbourValue4(1, j)) != 0))
+        return {-6, 9, 63};
+      if (rec.MortarGroup(j) == 1 && thick < 0.24f) return {-42, 9, 63};
+      if (simplified && digit == 1) return {-109, 15, 67};
+      if (digit == 3 && Ird(length - 15.0f * thick) == 1) return {-107, 7, 63};
+      if (digit == 4 && Ird(length - 30.0f * thick) == 1) return {-108, 9, 63};
+      return {0, 0, 0};
+    }();
+    if (fault.message == 0) continue;
+    display.Message(fault.message);
+    rec.ResumeRow() = fault.row;
+    rec.ResumeColumn() = fault.column;
+    if (rec.CurrentWall() != j) {
+      rec.CurrentWall() = j;
+      pageState = 1;
+    }
+    return 1;
+  }
+  rec.ResumeMode() = 0;
+  return 0;
+}
+
 int TakePendingFieldSwitch(int& pendingSwitch, int& pageState) {
   if (pendingSwitch < 4 || pendingSwitch > 8) return 0;
   const int result = pendingSwitch - 3;

@@ -130,6 +130,12 @@ int SystemMaterialClosingCheck(Mwein& rec, CheckDisplay& display, int& pageState
 // not), ResumeRow and ResumeColumn name the faulty field, ResumeMode 1.
 int NeighbourPageCheck(Mwein& rec, CheckDisplay& display, int& pageState);
 
+// The closing check of the separate-walls dimensions page over all walls: 0
+// pass (ResumeMode 0); 1 a rule failed: its message was shown, the faulty
+// wall is current (pageState 1 when it was not), ResumeRow and ResumeColumn
+// name the faulty field, ResumeMode stays 1.
+int StepCheck3(Mwein& rec, CheckDisplay& display, int& pageState);
+
 // The pending field switches 4 to 8 of these pages: the switch minus 3 (the
 // switch becomes 0, the page state 2); any other switch gives 0 and changes
 // nothing.

@@ -1,9 +1,10 @@
 #include "masonry/input/draw/input_routines.h"
 
 #include "masonry/input/checks.h"
+#include "masonry/input/draw/dimension_pages.h"
 #include "masonry/input/draw/input_pages.h"
 #include "masonry/input/draw/input_window.h"
-#include "screen/text_grid.h"
+#include "masonry/input/draw/step_frame.h"
 
 namespace vx::masonry {
 
@@ -12,17 +13,6 @@ namespace {
 // A step whose page is not in the program: the code it was called with goes
 // on, so the sequence travels on in its direction.
 void PassCodeOn(Mwein&, std::int32_t&) {}
-
-// The bookkeeping of a page frame: the page is current, nothing is pending;
-// the rows of the page are cleared, so that no text of the page before stays.
-void FrameBookkeeping(Mwein& rec, std::int32_t page, std::int32_t) {
-  Lmfill(2, 1, 22, 80, 2);
-  rec.CurrentPage() = page;
-  rec.PageTabChoice() = 0;
-  rec.PendingSwitch() = 0;
-  rec.FramePending() = 0;
-  rec.ResumeMode() = 0;
-}
 
 void NoButtons(Mwein&, std::int32_t&, std::int32_t&) {}
 
@@ -38,21 +28,21 @@ InputRoutines DefaultInputRoutines() {
   r.Mwmsk1 = [](Mwein&, std::int32_t& code) {
     if (code == 0) code = 1;
   };
-  r.Mwmsk4 = PassCodeOn;
-  r.Mwmsk5 = PassCodeOn;
+  r.Mwmsk4 = Mwmsk4;
+  r.Mwmsk5 = Mwmsk5;
   r.Mwmsk6 = PassCodeOn;
   r.Mwmsk7 = PassCodeOn;
   r.Mwmsk8 = PassCodeOn;
   r.Mwmsk9 = PassCodeOn;
-  r.Mwtabb = FrameBookkeeping;
-  r.Mwtab1 = FrameBookkeeping;
-  r.Mwteil = NoButtons;
-  r.WallTabs = NoButtons;
+  r.Mwtabb = Mwtabb;
+  r.Mwtab1 = Mwtab1;
+  r.Mwteil = Mwteil;
+  r.WallTabs = WallTabs;
   r.Mwkop = NoButtons;
   r.Mwloe = NoButtons;
-  r.Mwoum = [](Mwein&, std::int32_t&, std::int32_t&) -> std::int32_t { return 0; };
-  r.AppendWall = [](Mwein&) {};
-  r.Mwname = PassCodeOn;
+  r.Mwoum = Mwoum;
+  r.AppendWall = AppendWall;
+  r.Mwname = Mwname;
   r.NeighbourPageCheck = [](Mwein& rec, std::int32_t& pageState) -> std::int32_t {
     ScreenCheckDisplay display;
     return NeighbourPageCheck(rec, display, pageState);

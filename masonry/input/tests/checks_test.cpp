@@ -562,3 +562,71 @@ TEST(SupportCheck, FreeEdgesOfOneSide) {
 
 }  // namespace
 }  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+// The closing check of the dimensions page: the thirteen rules in their
+// order, each with its message and the field the cursor goes to; a fault in
+// another wall makes it current and asks for the page again.
+TEST(DimensionsCheck, RulesInOrderWithTheirFields) {
+  struct Case {
+    const char* name;
+    std::function<void(Mwein&)> change;  // applied to wall 2
+    int message, row, column;
+  };
+  const Case cases[] = {
+      {"all pass", [](Mwein&) {}, 0, 0, 0},
+      {"no height", [](Mwein& r) { r.WallHeight(2) = 0.000005f; }, -9, 14, 32},
+      {"cross-section below 0.04 m2", [](Mwein& r) { r.WallLength(2) = 0.16f; }, -122, 7, 63},
+      {"simplified higher than 20 m", [](Mwein& r) { r.WallType(2) = -1; r.WallHeight(2) = 20.01f; }, -96, 14, 32},
+      {"simplified basement higher than 2.6 m",
+       [](Mwein& r) { r.WallType(2) = -1; r.EarthSwitch(2) = 1; r.WallHeight(2) = 2.61f; }, -102, 14, 32},
+      {"no length (and no cross-section first)", [](Mwein& r) { r.WallLength(2) = -1; r.WallThickness(2) = -1; },
+       -9, 7, 63},
+      {"thinner than 11.5 cm", [](Mwein& r) { r.WallThickness(2) = 0.1149f; r.WallLength(2) = 4; }, -7, 9, 63},
+      {"11.5 cm passes", [](Mwein& r) { r.WallThickness(2) = 0.115f; r.WallLength(2) = 1.5f; }, 0, 0, 0},
+      {"simplified basement thinner than 24 cm",
+       [](Mwein& r) { r.WallType(2) = -1; r.EarthSwitch(2) = 1; r.WallHeight(2) = 2.5f; r.WallThickness(2) = 0.2f; },
+       -102, 9, 63},
+      {"simplified outside its category", [](Mwein& r) { r.WallType(2) = -1; r.WallHeight(2) = 2.76f;
+                                                          r.WallThickness(2) = 0.115f; r.WallLength(2) = 1.5f; },
+       -5, 9, 63},
+      {"simplified live load of the right slab at the head",
+       [](Mwein& r) { r.WallType(2) = -1; r.Code(2) = 'e'; r.NeighbourValue4(1, 2) = 5.1f; }, -6, 9, 63},
+      {"mortar group I below 24 cm", [](Mwein& r) { r.MortarGroup(2) = 1; r.WallThickness(2) = 0.2399f; }, -42, 9, 63},
+      {"simplified free-standing", [](Mwein& r) { r.WallType(2) = -1; r.WallWord24(2) = 1; }, -109, 15, 67},
+      {"three sides: 3.0 m long, 0.115 m thick",
+       [](Mwein& r) { r.WallWord24(2) = 3; r.WallLength(2) = 3; r.WallThickness(2) = 0.115f; }, -107, 7, 63},
+      {"four sides: 3.0 m long, 0.115 m thick passes",
+       [](Mwein& r) { r.WallWord24(2) = 4; r.WallLength(2) = 3; r.WallThickness(2) = 0.115f; }, 0, 0, 0},
+      {"four sides: 3.5 m long, 0.115 m thick",
+       [](Mwein& r) { r.WallWord24(2) = 4; r.WallLength(2) = 3.5f; r.WallThickness(2) = 0.115f; }, -108, 9, 63},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mwein rec = testing::NewRecord();
+    for (int w = 1; w <= 2; ++w) {
+      testing::SetWall(rec, w, 4.0f, 2.5f, 0.24f, 1, 'I');
+      rec.WallWord24(w) = 2;
+      rec.MortarGroup(w) = 3;
+    }
+    c.change(rec);
+    rec.CurrentWall() = 1;
+    rec.ResumeRow() = 0;
+    rec.ResumeColumn() = 0;
+    testing::RecordingDisplay display;
+    int pageState = 2;
+    const int result = StepCheck3(rec, display, pageState);
+    EXPECT_EQ(result, c.message == 0 ? 0 : 1);
+    EXPECT_EQ(display.first(), c.message);
+    EXPECT_EQ(rec.ResumeRow(), c.row);
+    EXPECT_EQ(rec.ResumeColumn(), c.column);
+    EXPECT_EQ(rec.ResumeMode(), c.message == 0 ? 0 : 1);
+    EXPECT_EQ(rec.CurrentWall(), c.message == 0 ? 1 : 2);
+    EXPECT_EQ(pageState, c.message == 0 ? 2 : 1);
+  }
+}
+
+}  // namespace
+}  // namespace vx::masonry
