@@ -84,9 +84,10 @@ TEST_F(MaswinRun, WallRenamedThroughThePopup) {
 // A new position of separate walls: its first wall is named in the popup
 // and dimensioned on step 3 before the position is saved.
 TEST_F(MaswinRun, NewSeparateWallIsNamedAndDimensioned) {
+  const int entry = NewEntry();
   const ProcessRun r = Run("new_separate_walls.txt");
   ASSERT_EQ(r.status, 0) << r.stderrText;
-  auto d = Dump(DataFile(1, 1));
+  auto d = Dump(DataFile(entry, 1));
   EXPECT_EQ(Word(d["HeaderWords"], 1), "1");  // one wall
   EXPECT_EQ(d["WallName"].substr(0, 12), "\"Keller     ") << d["WallName"];
   EXPECT_EQ(Word(d["WallHeight"], 1), "2.5");
