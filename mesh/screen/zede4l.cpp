@@ -70,6 +70,11 @@ void Zede4l(std::int32_t lgqul, std::array<float, kMaxRows>& storagePosNos, std:
   if (r.ListCount == 0) {
     r.ListCount = 1;
     r.RowSeriesIndex[1] = 0;
+    // The first row of a plan without list rows follows the storage rows.
+    if (m.at(1, 1) < 0.5f)
+      m.at(1, 1) = r.AutoNumbering == 1
+                       ? std::max(static_cast<float>(lastStorageNo), std::trunc(r.StartNo) - 1.0f) + 1.0f
+                       : NextFreeNumber(0.0f, r, 0, m.column(1), r.StorageCount, storagePosNos.data());
   }
   RowBuffer buffer;
   int bufferRow = 0, indexBefore = 0;  // the row the buffer holds as before its designation change

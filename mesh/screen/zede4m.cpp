@@ -49,6 +49,10 @@ void Zede4p(std::int32_t row, std::int32_t column, std::int32_t count, Name& tex
     p.listColumn = column;
     p.definedKind = 13;
     p.workingKind = 3;
+    // A preset that is not among the matches starts on the first one.
+    bool among = false;
+    for (std::int32_t i = 0; i < placed; ++i) among = among || p.values[static_cast<std::size_t>(i)] == static_cast<float>(index);
+    if (!among) index = static_cast<std::int32_t>(p.values[0]);
     float value = static_cast<float>(index);
     char unused[1] = {' '};
     float result = value;
@@ -116,6 +120,9 @@ void Zede4m(std::int32_t lgqum, std::array<float, kMaxRows>& listPosNos, std::in
     m.clearRow(1);
     r.MatRowNames[1] = Name();
     r.RowSeriesIndex[1] = 0;
+    // The first row of an empty plan takes the first free number.
+    m.at(1, 1) = r.AutoNumbering == 1 ? std::max(std::trunc(r.StartNo), 1.0f)
+                                      : NextFreeNumber(0.0f, r, 0, m.column(1), r.ListCount, listPosNos.data());
   }
   struct Proposal { float pos = 1, qty = 0, length = 0, width = 0; Name name; } prop;
 
