@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "input/field_services.h"
@@ -272,12 +273,15 @@ void Zede1(const std::vector<std::string>& args) {
 
   Text<30> next("START");
   for (;;) {
-    c.inputReturnCode = 0;
     if (!direct) {
+      c.inputReturnCode = 0;
       menu::Mask();
     } else {
+      // Modifi reads the code the last run left: after a run left without
+      // saving it ends the program instead of opening the plan again.
       c.positionAction = kExistingPlan;
       menu::Modifi(std::span<char>(planName.data(), 30));
+      c.inputReturnCode = 0;
     }
     Inista(r);
     r.schneide.directPrint = 0;
@@ -286,16 +290,13 @@ void Zede1(const std::vector<std::string>& args) {
     if (action == kNewPlan || action == kControlledPlan || action == kExistingPlan) {
       std::int32_t status = 0;
       Matte(status);
-      const std::int32_t code = status != 0 ? 3 : c.inputReturnCode;
+      // A plan whose files could not be read is left as with code 3: nothing
+      // is saved over it, and a direct start ends at the next Modifi.
+      if (status != 0) c.inputReturnCode = 3;
+      const std::int32_t code = c.inputReturnCode;
       const bool notSaved = code == 3 || code == 5 || (action == kNewPlan && code == 2);
-      if (notSaved) {
-        if (direct) continue;  // Modifi ends the program on its second call
-        continue;
-      }
-      if (!SavePlan()) {
-        if (direct) continue;
-        continue;
-      }
+      // Modifi ends a direct start on its next call.
+      if (notSaved || !SavePlan()) continue;
       if (action == kControlledPlan) continue;
       if (c.inputReturnCode < 2) UpdatePositionRecord();
       PrintPlan(true);

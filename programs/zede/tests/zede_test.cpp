@@ -1,0 +1,244 @@
+// zede started on a copy of the suite: a new plan typed through its pages,
+// the direct start of that plan, and the arguments that open no plan. The
+// first run starts the built program as a process; the others run it in
+// this process and read the chain code it ended with.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "mesh/record.h"
+#include "mesh/screen/zede.h"
+#include "platform/console/run.h"
+#include "platform/console/testing.h"
+#include "platform/tessera/linux_tessera.h"
+#include "platform/tessera/recording_tessera.h"
+#include "programs/shell/shell.h"
+#include "programs/zede/zede.h"
+#include "project/position_list.h"
+#include "runtime/atomic_file.h"
+#include "runtime/le.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A script with a dump after every action, so that each key reaches the
+// field that waits for it; the dumps are named s01, s02, ...
+std::string Script(const std::vector<std::string>& actions) {
+  std::string s;
+  int n = 0;
+  for (const auto& a : actions) {
+    char name[16];
+    std::snprintf(name, sizeof name, "s%02d", ++n);
+    s += a + "\ndump " + name + "\n";
+  }
+  return s;
+}
+
+// A new storage-mat plan "PNEU": general data taken as offered, row 1 two
+// mats chosen by the pattern "Q*", row 2 three mats Q257A typed in small
+// letters, the row appended after it left empty, the cutting sketch as it is.
+std::vector<std::string> NewPlanActions() {
+  std::vector<std::string> a = {"type 1", "key Enter", "type PNEU", "key Enter"};
+  for (int i = 0; i < 9; ++i) a.push_back("key Enter");  // description, 7 fields, key bar
+  for (const char* s : {"type 2", "key Enter", "type Q*", "key Enter", "key Enter", "key Enter", "key Enter",
+                        "type 3", "key Enter", "type q257a", "key Enter", "key Enter", "key Enter", "key PgDn",
+                        "key Enter", "key Enter", "key Esc"})
+    a.emplace_back(s);
+  return a;
+}
+
+// Records every call and copies files as the common services do, so that a
+// plan's work copies are made.
+class CopyingTessera : public tessera::RecordingTessera {
+ public:
+  void copyf(std::string_view source, std::string_view target, std::int32_t& status) override {
+    tessera::RecordingTessera::copyf(source, target, status);
+    files_.copyf(source, target, status);
+  }
+
+ private:
+  tessera::LinuxTessera files_;
+};
+
+class Zede : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    suite_ = std::make_unique<console::TempSuite>(fs::path(VX_BINARY_DIR) / "suite");
+    ASSERT_TRUE(suite_->ok()) << suite_->error();
+    tessera::SetTessera(&tessera_);
+    Reset();
+    fs::create_directories(Dumps());
+  }
+  void TearDown() override {
+    tessera::SetTessera(nullptr);
+    suite_.reset();
+  }
+  void Reset() {
+    shell::ResetSharedState();
+    mesh::SharedRecord() = mesh::Stahlco();
+  }
+  fs::path Project() const { return suite_->root() / "drive-c/vendrix/W1/D1"; }
+  fs::path Dumps() const { return suite_->root() / "dumps"; }
+  std::string Bytes(const fs::path& p) const {
+    std::string data;
+    ReadFile(p, data);
+    return data;
+  }
+  std::string Dump(const std::string& name) const { return Bytes(Dumps() / (name + ".txt")); }
+
+  // The built program as a process.
+  int StartProcess(const std::string& script, const QStringList& args, std::string* output = nullptr) {
+    const fs::path file = suite_->root() / "script.txt";
+    std::ofstream(file) << script;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VENDRIX_SUITE", QString::fromStdString(suite_->suiteFolder().string()));
+    env.insert("VENDRIX_SCRIPT", QString::fromStdString(file.string()));
+    env.insert("VENDRIX_DUMP_DIR", QString::fromStdString(Dumps().string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QString::fromStdString((fs::path(VX_BINARY_DIR) / "bin/zede").string()), args);
+    if (!p.waitForFinished(120000)) {
+      p.kill();
+      p.waitForFinished();
+      return -1;
+    }
+    if (output) *output = p.readAll().toStdString();
+    return p.exitCode();
+  }
+
+  // The program in this process; the result's reason is the next-program code.
+  console::ScriptedResult Start(const std::string& script, std::vector<std::string> args) {
+    console::ScriptedOptions o;
+    o.dumpDir = Dumps();
+    return console::RunScripted(script, [args]() mutable {
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      return zede::Run(static_cast<int>(argv.size()), argv.data());
+    }, o);
+  }
+
+  std::unique_ptr<console::TempSuite> suite_;
+  CopyingTessera tessera_;
+};
+
+// One storage row of "ARB1" as the record files hold it: ten reals and the
+// designation.
+struct Row {
+  float values[10];
+  std::string name;
+};
+Row RowAt(const std::string& file, std::size_t offset) {
+  Row r;
+  for (int c = 0; c < 10; ++c) r.values[c] = DecodeF32(file.data() + offset + 4 * c);
+  r.name = file.substr(offset + 40, 16);
+  return r;
+}
+
+TEST_F(Zede, NewPlanTypedThroughEveryPageIsSavedListedAndRecorded) {
+  std::string output;
+  ASSERT_EQ(StartProcess(Script(NewPlanActions()), {}, &output), 0) << output;
+
+  // The plan's files in the project: its input file (ARB1), record (arb2)
+  // and list.
+  const std::string arb1 = Bytes(Project() / "dat0001.001");
+  ASSERT_EQ(arb1.size(), 102u + 2u * 56u);  // header, text and two rows; the empty third row is gone
+  EXPECT_EQ(DecodeU32(arb1.data() + 8), 2u);   // storage rows
+  EXPECT_EQ(DecodeU32(arb1.data() + 12), 0u);  // list rows
+  EXPECT_EQ(DecodeU32(arb1.data() + 32), 1u);  // the plan's storage series
+  const Row r1 = RowAt(arb1, 102), r2 = RowAt(arb1, 158);
+  EXPECT_EQ(r1.values[0], 1.0f);
+  EXPECT_EQ(r1.values[1], 2.0f);
+  EXPECT_EQ(r1.values[3], 6.0f);
+  EXPECT_EQ(r1.values[4], 2.3f);
+  EXPECT_NEAR(r1.values[5], 83.35f, 1e-4f);
+  EXPECT_EQ(r1.name, "Q188A           ");
+  EXPECT_EQ(r2.values[0], 2.0f);
+  EXPECT_EQ(r2.values[1], 3.0f);
+  EXPECT_NEAR(r2.values[5], 170.57f, 1e-4f);
+  EXPECT_EQ(r2.name, "Q257A           ");
+  EXPECT_EQ(Bytes(suite_->suiteFolder() / "work/arbL.dat"), arb1.substr(102));
+  EXPECT_EQ(Bytes(Project() / "dat0001.002").size(), 174u);
+  EXPECT_TRUE(fs::exists(Project() / "dat0001.003"));
+
+  // The plan's record carries the result mark; the state file names the
+  // plan's series as the active ones.
+  const std::string plann = Bytes(Project() / "PLANN");
+  ASSERT_GE(plann.size(), 400u);
+  EXPECT_EQ(plann.substr(project::record::kFlags, 3), "111");
+  EXPECT_EQ(plann.substr(project::record::kName, 4), "PNEU");
+  EXPECT_EQ(plann.substr(project::record::kCode, 5), "K.513");
+  const std::string state = Bytes(suite_->suiteFolder() / "ZSTASTA.DAT");
+  ASSERT_GE(state.size(), 194u);
+  EXPECT_EQ(DecodeU16(state.data() + 160 + 15 * 2), 1u);
+  EXPECT_EQ(DecodeU16(state.data() + 160 + 16 * 2), 1u);
+
+  // What the pages showed.
+  EXPECT_NE(Dump("s05").find("Allgemeine Angaben"), std::string::npos) << Dump("s05");
+  EXPECT_NE(Dump("s05").find("Verwendet wird Lagermattenreihe  Nr. 1 = Lagermatten Q/R"), std::string::npos);
+  EXPECT_NE(Dump("s13").find(" Pos.     St\xc3\xbc""ck  Mattenbezeichn.      L\xc3\xa4nge  Breite      Gewicht"),
+            std::string::npos)
+      << Dump("s13");
+  // The pattern "Q*" offers the six Q mats of the series in series order.
+  const std::string popup = Dump("s17");
+  std::size_t at = 0;
+  for (const char* q : {"Q188A", "Q257A", "Q335A", "Q424A", "Q524A", "Q636A"}) {
+    at = popup.find(std::string(" ") + q, at);
+    EXPECT_NE(at, std::string::npos) << q << "\n" << popup;
+  }
+  EXPECT_EQ(popup.find("R188A"), std::string::npos);
+  EXPECT_NE(Dump("s18").find("1          2  Q188A                6.000   2.300        83.35"), std::string::npos)
+      << Dump("s18");
+  EXPECT_NE(Dump("s24").find("2          3  Q257A                6.000   2.300       170.57"), std::string::npos)
+      << Dump("s24");
+  EXPECT_NE(Dump("s28").find("SCHNEIDESKIZZENANWAHL"), std::string::npos) << Dump("s28");
+  EXPECT_NE(Dump("s28").find("Schneideskizze"), std::string::npos);
+}
+
+TEST_F(Zede, DirectStartOpensThePlanRunsItOnceAndEndsWithBlank) {
+  const std::string stapcom = Bytes(suite_->suiteFolder() / "STAPCOM");
+  auto r = Start(Script(NewPlanActions()), {"zede"});
+  ASSERT_EQ(r.reason, "ENDE") << r.reason;
+  // The menu kept its last action in "STAPCOM"; a start from outside names none.
+  std::ofstream(suite_->suiteFolder() / "STAPCOM", std::ios::binary) << stapcom;
+  fs::remove(Project() / "dat0001.003");
+  Reset();
+  // An existing storage-mat plan opens with the page menu 201; "4" ends it.
+  r = Start(Script({"type 4", "key Enter", "key Enter"}), {"zede", "PNEU"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.reason, "");
+  EXPECT_EQ(mesh::SharedRecord().StorageCount, 2);
+  EXPECT_NEAR(mesh::SharedRecord().WeightSums[0], 83.35 + 170.57, 1e-3);
+  EXPECT_TRUE(fs::exists(Project() / "dat0001.003"));
+}
+
+TEST_F(Zede, ArgumentsThatOpenNoPlan) {
+  // The launcher's user argument alone: the position menu.
+  auto r = Start(Script({"tick", "key Esc"}), {"zede", "$_DEMO"});
+  EXPECT_EQ(r.reason, "ENDE");
+
+  EXPECT_NE(Dump("s01").find("PLANMENUE"), std::string::npos) << Dump("s01");
+  Reset();
+  // Two plan arguments: the position menu as well.
+  r = Start(Script({"key Esc"}), {"zede", "P1", "P2"});
+  EXPECT_EQ(r.reason, "ENDE");
+  Reset();
+  // A name longer than 16 characters names no plan; it is not cut to one.
+  r = Start("", {"zede", "ABCDEFGHIJKLMNOPQ"});
+  EXPECT_EQ(r.status, 1);
+  const auto boxes = tessera_.calls("mesbox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].args[0].find("ABCDEFGHIJKLMNOPQ POSITION NICHT VORHANDEN"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vx
