@@ -10,6 +10,7 @@
 #include "mesh/quantities.h"
 #include "mesh/screen/input_helpers.h"
 #include "mesh/screen/zede.h"
+#include "platform/tessera/tessera.h"
 #include "project/records.h"
 #include "project/save_position.h"
 #include "screen/screen_state.h"
@@ -170,6 +171,11 @@ bool LoadExistingPlan(Stahlco& r, Run& run, std::int32_t& status, std::int32_t& 
   PlanSource source;
   PlanHeader h;
   Matiln(1, status, source, h, r.schneide);
+  if (status == 2 || status == 3) {
+    tessera::Error_Message("Die Zeilen des Plans konnten nicht in die Datei " +
+                           SlotFileName(kWorkSlot, status == 2 ? "arbL.dat" : "arbZ.dat") +
+                           " \x81""bernommen werden. Der Plan wird nicht bearbeitet.");
+  }
   if (status != 0) return false;
   r.StorageCount = h[3];
   r.ListCount = h[4];

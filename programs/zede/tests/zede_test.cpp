@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +23,9 @@
 #include "programs/zede/zede.h"
 #include "project/position_list.h"
 #include "runtime/atomic_file.h"
+#include "input/field_services.h"
+#include "mesh/files/lfby.h"
+#include "mesh/files/position_files.h"
 #include "runtime/le.h"
 
 namespace vx {
@@ -238,6 +242,83 @@ TEST_F(Zede, ArgumentsThatOpenNoPlan) {
   const auto boxes = tessera_.calls("mesbox");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].args[0].find("ABCDEFGHIJKLMNOPQ POSITION NICHT VORHANDEN"), std::string::npos);
+}
+
+
+// The save command during the input of an opened plan saves the plan's own
+// rows, whatever another plan left in memory before.
+class ZedeSave : public Zede {
+ protected:
+  void SetUp() override {
+    Zede::SetUp();
+    const std::string stapcom = Bytes(suite_->suiteFolder() / "STAPCOM");
+    const auto r = Start(Script(NewPlanActions()), {"zede"});
+    ASSERT_EQ(r.reason, "ENDE") << r.reason;
+    std::ofstream(suite_->suiteFolder() / "STAPCOM", std::ios::binary) << stapcom;
+    arb1_ = Bytes(Project() / "dat0001.001");
+    Reset();
+    // What an earlier plan of the same run left: five other rows.
+    mesh::Stahlco& m = mesh::SharedRecord();
+    m.KeptStorageCount = 5;
+    m.StorageCount = 5;
+    for (int i = 1; i <= 5; ++i) {
+      m.KeptStorageRows.at(i, 1) = 50.0f + static_cast<float>(i);
+      m.KeptStorageRows.at(i, 2) = 9.0f;
+      m.KeptStorageNames[i] = mesh::Name("R524A");
+    }
+    m.ExitStorageSeries = 7;
+    tessera_.Clear();
+  }
+  void TearDown() override {
+    mesh::SetCommitWriter({});
+    Zede::TearDown();
+  }
+  // Opens PNEU directly, takes the general data from the page menu, gives
+  // the save command there and leaves the input.
+  console::ScriptedResult SaveFromGeneralData() {
+    return Start(Script({"type 1", "key Enter", "menu 118", "key Esc"}), {"zede", "PNEU"});
+  }
+  std::string arb1_;
+};
+
+TEST_F(ZedeSave, SaveOnTheGeneralDataPageWritesThePlansOwnRows) {
+  SaveFromGeneralData();
+  EXPECT_EQ(input::saveStatus(), 0);
+  const std::string saved = Bytes(Project() / "dat0001.001");
+  ASSERT_EQ(saved.size(), 102u + 2u * 56u);
+  EXPECT_EQ(saved.substr(102), arb1_.substr(102));
+  EXPECT_EQ(DecodeU32(saved.data() + 8), 2u);
+  // Header words 9 and 10 and the state file hold the plan's series.
+  EXPECT_EQ(DecodeU32(saved.data() + 32), 1u);
+  EXPECT_EQ(DecodeU32(saved.data() + 36), 1u);
+  const std::string state = Bytes(suite_->suiteFolder() / "ZSTASTA.DAT");
+  EXPECT_EQ(DecodeU16(state.data() + 160 + 15 * 2), 1u);
+  EXPECT_EQ(DecodeU16(state.data() + 160 + 16 * 2), 1u);
+  // The plan record carries the sums of these rows.
+  // (the record: plan text 50, three grade texts, a count, the storage sum)
+  const std::string record = Bytes(Project() / "dat0001.002");
+  ASSERT_GE(record.size(), 110u);
+  EXPECT_NEAR(DecodeF64(record.data() + 102), 83.35 + 170.57, 1e-3);
+  // The record is marked as saved by the hook at input step 1.
+  const std::string plann = Bytes(Project() / "PLANN");
+  EXPECT_EQ(plann.substr(project::record::kValues14, 10), "    1    1");
+}
+
+TEST_F(ZedeSave, AWorkFileThatCannotBeWrittenIsReportedAndNothingIsMarked) {
+  const std::string plann = Bytes(Project() / "PLANN");
+  // The plan's rows reach "arbL.dat" when it is opened; the save's write fails.
+  int commits = 0;
+  mesh::SetCommitWriter([&commits](const fs::path& path, std::string_view data) -> std::string {
+    if (path.filename() == "arbL.dat" && ++commits > 1) return "kein Platz";
+    return WriteFileAtomic(path, data);
+  });
+  SaveFromGeneralData();
+  EXPECT_NE(input::saveStatus(), 0);
+  bool named = false;
+  for (const auto& c : tessera_.calls("Error_Message")) named = named || c.args[0].find("arbL.dat") != std::string::npos;
+  EXPECT_TRUE(named);
+  EXPECT_EQ(Bytes(Project() / "dat0001.001"), arb1_);
+  EXPECT_EQ(Bytes(Project() / "PLANN"), plann);
 }
 
 }  // namespace
