@@ -245,6 +245,46 @@ TEST_F(Zede, ArgumentsThatOpenNoPlan) {
 }
 
 
+TEST_F(Zede, ListMatPlanWithAFeMaLRow) {
+  // Storage mats off (list mats on by themselves), one "FeMa-L" row chosen
+  // by a pattern, its "DL2" set to 8.
+  std::vector<std::string> a = {"type 1", "key Enter", "type PLIST", "key Enter", "key Enter", "key Enter",
+                                "type 0", "key Enter"};
+  for (int i = 0; i < 6; ++i) a.push_back("key Enter");
+  for (const char* s : {"type 1", "key Enter", "type FL10*", "key Enter", "key Enter", "key Enter", "type 8",
+                        "key Enter", "key PgDn", "key Enter", "key Esc"})
+    a.emplace_back(s);
+  const auto r = Start(Script(a), {"zede"});
+  EXPECT_EQ(r.reason, "ENDE") << r.reason;
+  EXPECT_NE(Dump("s12").find("Verwendet wird Listenmattenreihe Nr. 1 = Listenmatten"), std::string::npos)
+      << Dump("s12");
+  EXPECT_EQ(Dump("s12").find("Aktivieren Lagermattenreihe"), std::string::npos);
+  // The core values of a 12 m "FeMa-L": "Lk" 9.000 and "Ak" 1.500.
+  EXPECT_NE(Dump("s19").find("1       1 FL10-150/8-250   12.000  0.0 0  0.000  0  0  125  125 9.000 1.500"),
+            std::string::npos)
+      << Dump("s19");
+  EXPECT_NE(Dump("s19").find("FeMa-L   2.500"), std::string::npos);
+  // "DL2" 8 gives "GL2" 0.395.
+  EXPECT_NE(Dump("s23").find("12.000  8.0 N  0.395"), std::string::npos) << Dump("s23");
+
+  const std::string arb1 = Bytes(Project() / "dat0001.001");
+  // A type-3 row holds columns 1 to 23 and its designation.
+  ASSERT_EQ(arb1.size(), 102u + 23u * 4u + 16u);
+  EXPECT_EQ(arb1.substr(102 + 92), "FL10-150/8-250  ");
+  EXPECT_EQ(DecodeU32(arb1.data() + 8), 0u);   // storage rows
+  EXPECT_EQ(DecodeU32(arb1.data() + 12), 1u);  // list rows
+  const char* row = arb1.data() + 102;
+  EXPECT_EQ(DecodeF32(row + 0), 1.0f);
+  EXPECT_EQ(DecodeF32(row + 4), 1.0f);
+  EXPECT_EQ(DecodeF32(row + 8), 3.0f);
+  EXPECT_EQ(DecodeF32(row + 12), 12.0f);
+  EXPECT_GT(DecodeF32(row + 20), 0.0f);  // the weight, computed on leaving
+  EXPECT_FLOAT_EQ(DecodeF32(row + 28), 0.395f);
+  EXPECT_EQ(DecodeF32(row + 32), 8.0f);
+  EXPECT_EQ(DecodeF32(row + 84), 9.0f);
+  EXPECT_EQ(DecodeF32(row + 88), 1.5f);
+}
+
 // The save command during the input of an opened plan saves the plan's own
 // rows, whatever another plan left in memory before.
 class ZedeSave : public Zede {
