@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -359,6 +360,79 @@ TEST_F(ZedeSave, AWorkFileThatCannotBeWrittenIsReportedAndNothingIsMarked) {
   EXPECT_TRUE(named);
   EXPECT_EQ(Bytes(Project() / "dat0001.001"), arb1_);
   EXPECT_EQ(Bytes(Project() / "PLANN"), plann);
+}
+
+// The pages on their own, after the program's start.
+class ZedePages : public Zede {
+ protected:
+  console::ScriptedResult Page(const std::string& script, std::function<void()> page) {
+    console::ScriptedOptions o;
+    o.dumpDir = Dumps();
+    return console::RunScripted(script, [page] {
+      project::ProgramIdentity id = mesh::ZedeProgramTable();
+      std::string name = "zede";
+      char* argv[] = {name.data()};
+      shell::StartProgram(id, 1, argv);
+      page();
+      return 0;
+    }, o);
+  }
+};
+
+TEST_F(ZedePages, PageMenuRefusesAnEntryBeyondTheStepSavedByTheHook) {
+  // A typed entry number is taken while the entry is offered; after a save by
+  // the hook at the storage mats (step 2) entries 3 to 5 are not, and the
+  // typed 3 leaves the preset choice.
+  struct Case { std::int16_t savedByHook; std::int32_t want; };
+  for (const Case c : {Case{0, 3}, Case{1, 1}}) {
+    std::int32_t choice = 1, code = 0;
+    Page(Script({"type 3", "key Enter"}), [&] {
+      project::compos().values[13] = 2;
+      project::compos().values[14] = c.savedByHook;
+      mesh::Zede0(code, choice, mesh::kZedeMaskFile, 203);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(choice, c.want) << c.savedByHook;
+    Reset();
+  }
+}
+
+TEST_F(ZedePages, CuttingSketchButtonsAndTheirHotKeys) {
+  std::int32_t code = 0;
+  mesh::SchneideFlags flags;
+  Page(Script({"key Alt+S", "key Alt+L", "key Alt+S", "key Alt+S", "key Enter"}), [&] {
+    mesh::Aussk(code);
+    flags = mesh::SharedRecord().schneide;
+  });
+  // On, special lengths on, off (which turns them off), on again.
+  EXPECT_NE(Dump("s01").find(" Sonderl\xc3\xa4ngen "), std::string::npos) << Dump("s01");
+  EXPECT_EQ(Dump("s03").find("Sonderl"), std::string::npos) << Dump("s03");
+  EXPECT_NE(Dump("s03").find("SCHNEIDESKIZZENANWAHL"), std::string::npos);
+  EXPECT_EQ(flags.sketch, 1);
+  EXPECT_EQ(flags.specialLength, 0);
+  EXPECT_EQ(code, 0);
+}
+
+TEST(KeptSums, StorageAndListGroupsTimesTheExecutions) {
+  auto r = std::make_unique<mesh::Stahlco>();
+  r->Executions = 3.0f;
+  r->KeptStorageCount = 2;
+  r->KeptStorageRows.at(1, 6) = 12.5f;
+  r->KeptStorageRows.at(2, 6) = 7.25f;
+  r->KeptListCount = 3;
+  const float groups[] = {1.0f, 2.0f, 7.0f};  // a group outside 1 to 3 counts in group 1
+  for (int i = 1; i <= 3; ++i) {
+    r->KeptListRows.at(i, 6) = 10.004f * static_cast<float>(i);
+    r->KeptListRows.at(i, 21) = groups[i - 1];
+  }
+  r->WeightSums[6] = 42.0;
+  const auto sums = mesh::KeptWeightSums(*r);
+  EXPECT_NEAR(sums[0], 59.25, 1e-9);
+  EXPECT_EQ(sums[1], 0.0);
+  EXPECT_NEAR(sums[3], (10.0 + 30.01) * 3.0, 1e-4);
+  EXPECT_NEAR(sums[4], 20.01 * 3.0, 1e-4);
+  EXPECT_EQ(sums[5], 0.0);
+  EXPECT_EQ(sums[6], 42.0);
 }
 
 }  // namespace
