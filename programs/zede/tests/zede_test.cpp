@@ -37,12 +37,15 @@ namespace fs = std::filesystem;
 // A script with a dump after every action, so that each key reaches the
 // field that waits for it; the dumps are named s01, s02, ...
 std::string Script(const std::vector<std::string>& actions) {
+  // (an action that opens a dialog is followed by its answer directly)
   std::string s;
   int n = 0;
-  for (const auto& a : actions) {
+  for (std::size_t i = 0; i < actions.size(); ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "s%02d", ++n);
-    s += a + "\ndump " + name + "\n";
+    s += actions[i] + "\n";
+    if (i + 1 < actions.size() && actions[i + 1].rfind("answer", 0) == 0) continue;
+    s += std::string("dump ") + name + "\n";
   }
   return s;
 }
@@ -284,6 +287,40 @@ TEST_F(Zede, ListMatPlanWithAFeMaLRow) {
   EXPECT_EQ(DecodeF32(row + 32), 8.0f);
   EXPECT_EQ(DecodeF32(row + 84), 9.0f);
   EXPECT_EQ(DecodeF32(row + 88), 1.5f);
+}
+
+TEST_F(Zede, StoragePageRulesWithFreeNumbering) {
+  // Automatic positioning off; row 1 number 1, a length beyond the mat
+  // refused; the appended row's number 2 repeated as 1 (message 11), then
+  // 7; the row appended after it left empty.
+  std::vector<std::string> a = {"type 1", "key Enter", "type PFREI", "key Enter", "key Enter"};
+  for (int i = 0; i < 5; ++i) a.push_back("key Enter");
+  for (const char* s : {"type 0", "key Enter", "key Enter",                            // automatic numbering off
+                        "key Enter", "type 2", "key Enter", "type q188a", "key Enter",  // row 1
+                        "type 6.5", "key Enter", "key Space",                           // beyond the mat
+                        "type 6", "key Enter", "key Enter",                             // length, width
+                        "type 1", "key Enter", "answer 116 ok",                         // row 2: a used number
+                        "key Backspace", "type 7", "key Enter",
+                        "type 1", "key Enter", "key Enter", "key Enter", "key Enter",   // quantity, mat as proposed
+                        "key Enter", "key Enter", "key Enter", "key Enter", "key Esc"})
+    a.emplace_back(s);
+  const auto r = Start(Script(a), {"zede"});
+  EXPECT_EQ(r.reason, "ENDE") << r.reason;
+  std::vector<std::string> boxes;
+  for (const auto& d : r.dialogs) boxes.push_back(d.texts.empty() ? std::string() : d.texts[0]);
+  bool repeated = false;
+  for (const auto& d : r.dialogs)
+    for (const auto& t : d.texts) repeated = repeated || t.find("Positionsnummer ist im Plan schon vergeben") != std::string::npos;
+  EXPECT_TRUE(repeated) << ::testing::PrintToString(boxes);
+  const std::string arb1 = Bytes(Project() / "dat0001.001");
+  ASSERT_EQ(arb1.size(), 102u + 2u * 56u) << ::testing::PrintToString(boxes);
+  const Row r1 = RowAt(arb1, 102), r2 = RowAt(arb1, 158);
+  EXPECT_EQ(r1.values[0], 1.0f);
+  EXPECT_EQ(r1.values[3], 6.0f);
+  EXPECT_EQ(r2.values[0], 7.0f);
+  EXPECT_EQ(r2.values[1], 1.0f);
+  EXPECT_EQ(r2.name, "Q188A           ");
+  EXPECT_EQ(DecodeU32(arb1.data() + 48), 0u);  // automatic numbering off
 }
 
 // The save command during the input of an opened plan saves the plan's own
