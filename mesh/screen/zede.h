@@ -39,6 +39,9 @@ int Zede_s(std::int32_t unit, std::int32_t storageSeries, std::int32_t listSerie
            const std::array<double, 7>& sums);
 // Installs the hooks of the program (messages, save hook, batch routine).
 void InstallZedeHooks();
+// What the main program sets after the start-up: the help key "stahl", the
+// plan record as the extra position file, the hooks.
+void ZedeStartSettings();
 
 // The output run (mat list, round-bar list, cutting sketch) and the series
 // maintenance, reached through these two seams.

@@ -248,6 +248,13 @@ void InstallZedeHooks() {
   });
 }
 
+void ZedeStartSettings() {
+  // The help key and the extra file of a plan (its record "arb2").
+  mpull().HelpKey.assign("stahl");
+  project::comzus() = {2};
+  InstallZedeHooks();
+}
+
 void Zede1(const std::vector<std::string>& args) {
   Stahlco& r = SharedRecord();
   project::Commal& c = project::commal();
@@ -266,10 +273,7 @@ void Zede1(const std::vector<std::string>& args) {
     std::fill(planName.begin(), planName.end() - 1, ' ');
     std::copy(a.begin(), a.end(), planName.begin());
   }
-  // 3. The help key and the extra file of a plan (its record "arb2").
-  mpull().HelpKey.assign("stahl");
-  project::comzus() = {2};
-  InstallZedeHooks();
+  ZedeStartSettings();
 
   Text<30> next("START");
   for (;;) {

@@ -27,6 +27,7 @@
 #include "input/field_services.h"
 #include "mesh/files/lfby.h"
 #include "mesh/files/position_files.h"
+#include "mesh/files/series_files.h"
 #include "runtime/le.h"
 
 namespace vx {
@@ -410,6 +411,7 @@ class ZedePages : public Zede {
       std::string name = "zede";
       char* argv[] = {name.data()};
       shell::StartProgram(id, 1, argv);
+      mesh::ZedeStartSettings();
       page();
       return 0;
     }, o);
@@ -448,6 +450,40 @@ TEST_F(ZedePages, CuttingSketchButtonsAndTheirHotKeys) {
   EXPECT_EQ(flags.sketch, 1);
   EXPECT_EQ(flags.specialLength, 0);
   EXPECT_EQ(code, 0);
+}
+
+TEST_F(ZedePages, GeneralDataOfANewPlan) {
+  // Storage mats off turns list mats on; list mats off as well is refused
+  // (message 15); list series 5 has no name (message 73); automatic
+  // positioning off moves the numbering mode by 4.
+  std::int32_t storageSeries = 1, listSeries = 1, mode = 0, code = 0;
+  float storage = 1.0f, list = 0.0f, start = 1.0f;
+  std::int32_t autoNumbering = -1;
+  const auto r = Page(Script({"key Enter", "type 0", "key Enter", "type 0", "key Enter", "answer 116 ok", "key Enter",
+                              "type 5", "key Enter", "answer 116 ok", "key Backspace", "type 1", "key Enter",
+                              "key Enter", "type 0", "key Enter", "key Enter"}),
+                      [&] {
+                        mesh::Stahlco& m = mesh::SharedRecord();
+                        std::int32_t s = 0;
+                        mesh::Init(m, s);
+                        mesh::StartNewPlan(m);
+                        mesh::Zede4v(storageSeries, listSeries, storage, list, start, mode, code, 1);
+                        autoNumbering = m.AutoNumbering;
+                      });
+  std::string texts;
+  for (const auto& d : r.dialogs)
+    for (const auto& t : d.texts) texts += t + "\n";
+  EXPECT_NE(texts.find("Der Plan muss mindestens eine Mattenart enthalten"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("Die Listenmattenreihe ist nicht vorhanden."), std::string::npos) << texts;
+  EXPECT_EQ(storage, 0.0f);
+  EXPECT_EQ(list, 1.0f);
+  EXPECT_EQ(listSeries, 1);
+  EXPECT_EQ(autoNumbering, 0);
+  EXPECT_EQ(mode, 4);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(Dump("s03").find("Aktivieren Listenmattenreihe"), std::string::npos) << Dump("s03");
+  EXPECT_EQ(Dump("s03").find("Aktivieren Lagermattenreihe"), std::string::npos) << Dump("s03");
+  EXPECT_EQ(Dump("s03").find("Verwendet wird Lagermattenreihe"), std::string::npos) << Dump("s03");
 }
 
 TEST(KeptSums, StorageAndListGroupsTimesTheExecutions) {
