@@ -1,7 +1,6 @@
 // The position run: one plan from its files through its pages to its end.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "mesh/files/lfby.h"
 #include "mesh/files/position_files.h"

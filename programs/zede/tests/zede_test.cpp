@@ -9,10 +9,9 @@
 #include <QString>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
-#include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "mesh/record.h"
 #include "mesh/screen/zede.h"
@@ -29,6 +28,7 @@
 #include "mesh/files/position_files.h"
 #include "mesh/files/series_files.h"
 #include "runtime/le.h"
+#include "screen/screen_state.h"
 
 namespace vx {
 namespace {
@@ -484,6 +484,31 @@ TEST_F(ZedePages, GeneralDataOfANewPlan) {
   EXPECT_NE(Dump("s03").find("Aktivieren Listenmattenreihe"), std::string::npos) << Dump("s03");
   EXPECT_EQ(Dump("s03").find("Aktivieren Lagermattenreihe"), std::string::npos) << Dump("s03");
   EXPECT_EQ(Dump("s03").find("Verwendet wird Lagermattenreihe"), std::string::npos) << Dump("s03");
+}
+
+TEST_F(ZedePages, TypeChoiceOfAListRow) {
+  // The cursor on the type text of a " Liste" row opens the choice; the
+  // choice as it stands is "no change" (code 6), "FeMa-Q" gives type 4.
+  struct Case { const char* keys; float want; std::int32_t code; };
+  for (const Case c : {Case{"key Enter", 2.0f, 6}, Case{"type 3\nkey Enter", 4.0f, 0}}) {
+    float type = 2.0f;
+    std::int32_t code = 0;
+    Page(std::string(c.keys) + "\ndump choice\n", [&] {
+      std::array<Text<8>, 5> texts;
+      mesh::Zede00(0, 0, 0, 0, code, 0, texts, type);
+      std::int32_t put = 1, value = 2;
+      std::int32_t word = kStateInput;
+      Lmgpma(put, word, value);
+      word = kStateCursorRow, value = 7;
+      Lmgpma(put, word, value);
+      word = kStateCursorColumn, value = 23;
+      Lmgpma(put, word, value);
+      mesh::Zede00(4, 24, 7, 23, code, 2, texts, type);
+    });
+    EXPECT_EQ(type, c.want) << c.keys;
+    EXPECT_EQ(code, c.code) << c.keys;
+    Reset();
+  }
 }
 
 TEST(KeptSums, StorageAndListGroupsTimesTheExecutions) {
