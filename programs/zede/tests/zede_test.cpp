@@ -324,6 +324,22 @@ TEST_F(Zede, StoragePageRulesWithFreeNumbering) {
   EXPECT_EQ(DecodeU32(arb1.data() + 48), 0u);  // automatic numbering off
 }
 
+TEST_F(Zede, EmptyPlanLeftWithoutSavingWritesNothing) {
+  // The only row has no quantity: the page end gives message 74; leaving the
+  // input (Esc) saves and lists nothing.
+  std::vector<std::string> a = {"type 1", "key Enter", "type PLEER", "key Enter"};
+  for (int i = 0; i < 9; ++i) a.push_back("key Enter");
+  for (const char* s : {"key PgDn", "answer 116 ok", "key Esc", "key Esc"}) a.emplace_back(s);
+  const auto r = Start(Script(a), {"zede"});
+  EXPECT_EQ(r.reason, "ENDE") << r.reason;
+  std::string texts;
+  for (const auto& d : r.dialogs)
+    for (const auto& t : d.texts) texts += t + "\n";
+  EXPECT_NE(texts.find("Die einzige Zeile hat keine St\xc3\xbc""ckzahl."), std::string::npos) << texts;
+  EXPECT_FALSE(fs::exists(Project() / "dat0001.001"));
+  EXPECT_FALSE(fs::exists(Project() / "dat0001.003"));
+}
+
 // The save command during the input of an opened plan saves the plan's own
 // rows, whatever another plan left in memory before.
 class ZedeSave : public Zede {
