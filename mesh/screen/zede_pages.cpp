@@ -83,36 +83,28 @@ void Zede0(std::int32_t& code, std::int32_t& choice, std::string_view maskFile, 
   input::Eas();
   input::rdmsk(maskFile, mask);
   const project::Compos& pos = project::compos();
-  for (;;) {
+  // The entries of the menu; typed numbers are checked against the entries
+  // offered. After a save by the hook the pages beyond the saved input step
+  // (or the preset choice) are not offered.
+  auto menuList = [&] {
     input::rdpull(1);
     Mpull& p = mpull();
-    // Typed numbers are checked against the entries offered.
     p.definedKind = 3;
-    if (pos.values[14] == 1) {
-      const std::int32_t last = std::max<std::int32_t>(pos.values[13], choice);
-      for (std::int32_t e = last + 1; e <= p.count && e <= 25; ++e) {
-        p.disabled[static_cast<std::size_t>(e - 1)] = 1;
-        p.entryWords[static_cast<std::size_t>(e - 1)] = 0;
-      }
+    if (pos.values[14] != 1) return;
+    const std::int32_t last = std::max<std::int32_t>(pos.values[13], choice);
+    for (std::int32_t e = last + 1; e <= p.count && e <= 25; ++e) {
+      p.disabled[static_cast<std::size_t>(e - 1)] = 1;
+      p.entryWords[static_cast<std::size_t>(e - 1)] = 0;
     }
-    const std::int32_t column = std::max<std::int32_t>(p.listColumn - 6, 1), row = p.listRow;
+  };
+  for (;;) {
+    menuList();
+    const std::int32_t column = std::max<std::int32_t>(mpull().listColumn - 6, 1), row = mpull().listRow;
     float value = static_cast<float>(choice);
     for (;;) {
       value = NumberField(column, row, "f1.0", static_cast<float>(choice), code);
-      if (code == 1 || code == 2 || code == 5) {
-        input::rdpull(1);
-        mpull().definedKind = 3;
-        if (pos.values[14] == 1) {
-          Mpull& q = mpull();
-          const std::int32_t last = std::max<std::int32_t>(pos.values[13], choice);
-          for (std::int32_t e = last + 1; e <= q.count && e <= 25; ++e) {
-            q.disabled[static_cast<std::size_t>(e - 1)] = 1;
-            q.entryWords[static_cast<std::size_t>(e - 1)] = 0;
-          }
-        }
-        continue;
-      }
-      break;
+      if (code != 1 && code != 2 && code != 5) break;
+      menuList();
     }
     if (code != 3 && code != 4) choice = static_cast<std::int32_t>(std::round(value));
     if (StateWord(kStateInput) < 2) return;

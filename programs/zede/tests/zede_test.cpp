@@ -340,6 +340,17 @@ TEST_F(Zede, EmptyPlanLeftWithoutSavingWritesNothing) {
   EXPECT_FALSE(fs::exists(Project() / "dat0001.003"));
 }
 
+TEST_F(Zede, TheMenusBatchEntryOpensTheSeriesMaintenance) {
+  int runs = 0;
+  mesh::SetSeriesMaintenance([&runs] { ++runs; });
+  const auto r = Start(Script({"type 3", "key Enter", "key Esc"}), {"zede"});
+  mesh::SetSeriesMaintenance({});
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(r.reason, "ENDE") << r.reason;
+  // The menu shows itself again afterwards.
+  EXPECT_NE(Dump("s02").find("PLANMENUE"), std::string::npos) << Dump("s02");
+}
+
 // The save command during the input of an opened plan saves the plan's own
 // rows, whatever another plan left in memory before.
 class ZedeSave : public Zede {
