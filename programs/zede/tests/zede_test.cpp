@@ -290,7 +290,7 @@ TEST_F(Zede, ListMatPlanWithAFeMaLRow) {
   EXPECT_EQ(DecodeF32(row + 88), 1.5f);
 }
 
-TEST_F(Zede, StoragePageRulesWithFreeNumbering) {
+std::vector<std::string> FreeNumberingActions() {
   // Automatic positioning off; row 1 number 1, a length beyond the mat
   // refused; the appended row's number 2 repeated as 1 (message 11), then
   // 7; the row appended after it left empty.
@@ -305,6 +305,11 @@ TEST_F(Zede, StoragePageRulesWithFreeNumbering) {
                         "type 1", "key Enter", "key Enter", "key Enter", "key Enter",   // quantity, mat as proposed
                         "key Enter", "key Enter", "key Enter", "key Enter", "key Esc"})
     a.emplace_back(s);
+  return a;
+}
+
+TEST_F(Zede, StoragePageRulesWithFreeNumbering) {
+  const auto a = FreeNumberingActions();
   const auto r = Start(Script(a), {"zede"});
   EXPECT_EQ(r.reason, "ENDE") << r.reason;
   std::vector<std::string> boxes;
@@ -349,6 +354,27 @@ TEST_F(Zede, TheMenusBatchEntryOpensTheSeriesMaintenance) {
   EXPECT_EQ(r.reason, "ENDE") << r.reason;
   // The menu shows itself again afterwards.
   EXPECT_NE(Dump("s02").find("PLANMENUE"), std::string::npos) << Dump("s02");
+}
+
+TEST_F(Zede, AutomaticPositioningSwitchedOnNumbersFromTheStartNumber) {
+  const std::string stapcom = Bytes(suite_->suiteFolder() / "STAPCOM");
+  auto r = Start(Script(FreeNumberingActions()), {"zede"});
+  ASSERT_EQ(r.reason, "ENDE") << r.reason;
+  std::ofstream(suite_->suiteFolder() / "STAPCOM", std::ios::binary) << stapcom;
+  Reset();
+  // The plan's rows 1 and 7; general data (steel grade, executions):
+  // automatic positioning on from 101, then the storage mats, the cutting
+  // sketch and "end", which the page menu offers next.
+  r = Start(Script({"type 1", "key Enter", "key Enter", "type J", "key Enter", "type 101", "key Enter",
+                    "key Enter", "key PgDn", "key Enter", "key Enter", "key Enter"}),
+            {"zede", "PFREI"});
+  EXPECT_EQ(r.reason, "") << r.reason;
+  EXPECT_NE(Dump("s08").find("        101          2  Q188A"), std::string::npos) << Dump("s08");
+  EXPECT_NE(Dump("s08").find("        102          1  Q188A"), std::string::npos) << Dump("s08");
+  const std::string arb1 = Bytes(Project() / "dat0001.001");
+  ASSERT_EQ(arb1.size(), 102u + 2u * 56u);
+  EXPECT_EQ(RowAt(arb1, 102).values[0], 101.0f);
+  EXPECT_EQ(RowAt(arb1, 158).values[0], 102.0f);
 }
 
 // The save command during the input of an opened plan saves the plan's own
