@@ -81,6 +81,8 @@ bool CountOk(std::int32_t n) { return n >= 0 && n <= kSeriesRows; }
 int& SeriesFormFlag() { return g_form; }
 void SetMessageHook(MessageHook hook) { g_message = std::move(hook); }
 
+void ShowMeshMessage(int number) { Message(number); }
+
 std::string TableFileName(SeriesKind kind, int n) {
   return std::string(SeriesKey(kind, n).view().substr(0, 5)) + ".DAT";
 }

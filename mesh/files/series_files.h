@@ -26,6 +26,8 @@ int& SeriesFormFlag();
 // routine once it is installed; nothing before).
 using MessageHook = std::function<void(int number)>;
 void SetMessageHook(MessageHook hook);
+// Shows message `number` through the hook (nothing while none is set).
+void ShowMeshMessage(int number);
 
 // Table file name of series n: "TABMn.DAT", "TABLn.DAT" (storage record-file
 // form "TABMn.dat", the same file).

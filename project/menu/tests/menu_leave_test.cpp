@@ -118,24 +118,17 @@ TEST_F(LeaveMenu, OwnBatchRoutineReturningDoneChainsTheChainedProgram) {
   EXPECT_EQ(ReadLines(ProjectFile("LPOSN")).size(), 5u);
 }
 
-// The mat program: masks 200 higher, messages 2000 lower (here from a mask
-// file with the mat program's menu, choose page and name frame).
+// The mat program: masks 200 higher, messages 2000 lower (the shared mask
+// file holds the mat program's menu, choose page and name frame).
 TEST_F(LeaveMenu, MatProgramUsesItsOwnMasksAndMessages) {
-  const std::string mat =
-      "  219\r\n    1*\r\n 3 3 1 20\r\n PLANMENUE\r\n-\r\n    5\r\n 7 25 2 30 1 2702 0\r\n"
-      " Neuer Plan                1\r\n Plan bearbeiten           2\r\n#\r\n"
-      "  232\r\n    1*\r\n 3 3 1 20\r\n PLAN BEARBEITEN\r\n#\r\n"
-      "  205\r\n    1*\r\n 8 3 1 14\r\n Plan      :\r\n#\r\n"
-      " 2100\r\n    2*\r\n 12 10 1 40 0 0\r\nDer Plan ist nicht vorhanden.\r\n#\r\n";
-  WriteBytes("hoqx.msk", ReadBytes("hoqx.msk") + mat);
   project::vdx_pos().matProgram = true;
   const auto r = Once("dump menu\ntype 2\nkey Enter\ntype WAND 9\nkey Enter\n");
   project::vdx_pos().matProgram = false;
-  EXPECT_NE(DumpRow("menu", 3).find("PLANMENUE"), std::string::npos) << DumpRow("menu", 3);
+  EXPECT_NE(DumpRow("menu", 1).find("PLANMENUE"), std::string::npos) << DumpRow("menu", 1);
   const auto boxes = Boxes(r);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(Trimmed(boxes[0]), "Der Plan ist nicht vorhanden.");
-  EXPECT_NE(DumpRow("final", 3).find("PLAN BEARBEITEN"), std::string::npos);
+  EXPECT_EQ(Trimmed(boxes[0]), "Der Plan ist im Projekt nicht vorhanden.");
+  EXPECT_NE(DumpRow("final", 3).find("PLAN BEARBEITEN"), std::string::npos) << DumpRow("final", 3);
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// Row routines the two mat pages share.
+#pragma once
+
+#include <cstdint>
+
+#include "mesh/record.h"
+
+namespace vx::mesh {
+
+// Moves the rows after `row` up by one (columns and designations, and their
+// series rows), clears the last one and lowers count.
+void RemoveRow(Stahlco& r, int row, int columns, std::int32_t& count);
+// Sorts rows 1 to count by position number; each row's series row is found
+// again, so that it follows its row.
+void SortRowsKeepingSeries(Stahlco& r, int count, int columns, int n, int seriesCount);
+// The designation list of the page: the first maxShown mats of the series.
+void PrepareDesignationList(const Stahlco& r, std::int32_t count, std::int32_t row, std::int32_t column,
+                            std::int32_t maxShown);
+// The next free number after last: whole steps, 10000 wraps to 1.0, none
+// of the own nor the other rows' numbers.
+float NextFreeNumber(float last, const Stahlco& r, int ownCount, const float* own, int otherCount,
+                     const float* other);
+// The first place of "*" or "?" in the designation (0 none).
+void WildcardPlace(const Name& text, std::int32_t& position);
+
+}  // namespace vx::mesh

@@ -1,0 +1,590 @@
+// zede started on a copy of the suite: a new plan typed through its pages,
+// the direct start of that plan, and the arguments that open no plan. The
+// first run starts the built program as a process; the others run it in
+// this process and read the chain code it ended with.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <fstream>
+
+#include "mesh/record.h"
+#include "mesh/screen/zede.h"
+#include "platform/console/run.h"
+#include "platform/console/testing.h"
+#include "platform/tessera/linux_tessera.h"
+#include "platform/tessera/recording_tessera.h"
+#include "programs/shell/shell.h"
+#include "programs/zede/zede.h"
+#include "project/position_list.h"
+#include "runtime/atomic_file.h"
+#include "input/field_services.h"
+#include "mesh/files/lfby.h"
+#include "mesh/files/position_files.h"
+#include "mesh/files/series_files.h"
+#include "runtime/le.h"
+#include "screen/screen_state.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A script with a dump after every action, so that each key reaches the
+// field that waits for it; the dumps are named s01, s02, ...
+std::string Script(const std::vector<std::string>& actions) {
+  // (an action that opens a dialog is followed by its answer directly)
+  std::string s;
+  int n = 0;
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "s%02d", ++n);
+    s += actions[i] + "\n";
+    if (i + 1 < actions.size() && actions[i + 1].rfind("answer", 0) == 0) continue;
+    s += std::string("dump ") + name + "\n";
+  }
+  return s;
+}
+
+// A new storage-mat plan "PNEU": general data taken as offered, row 1 two
+// mats chosen by the pattern "Q*", row 2 three mats Q257A typed in small
+// letters, the row appended after it left empty, the cutting sketch as it is.
+std::vector<std::string> NewPlanActions() {
+  std::vector<std::string> a = {"type 1", "key Enter", "type PNEU", "key Enter"};
+  for (int i = 0; i < 9; ++i) a.push_back("key Enter");  // description, 7 fields, key bar
+  for (const char* s : {"type 2", "key Enter", "type Q*", "key Enter", "key Enter", "key Enter", "key Enter",
+                        "type 3", "key Enter", "type q257a", "key Enter", "key Enter", "key Enter", "key PgDn",
+                        "key Enter", "key Enter", "key Esc"})
+    a.emplace_back(s);
+  return a;
+}
+
+// Records every call and copies files as the common services do, so that a
+// plan's work copies are made.
+class CopyingTessera : public tessera::RecordingTessera {
+ public:
+  void copyf(std::string_view source, std::string_view target, std::int32_t& status) override {
+    tessera::RecordingTessera::copyf(source, target, status);
+    files_.copyf(source, target, status);
+  }
+
+ private:
+  tessera::LinuxTessera files_;
+};
+
+class Zede : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    suite_ = std::make_unique<console::TempSuite>(fs::path(VX_BINARY_DIR) / "suite");
+    ASSERT_TRUE(suite_->ok()) << suite_->error();
+    tessera::SetTessera(&tessera_);
+    Reset();
+    fs::create_directories(Dumps());
+  }
+  void TearDown() override {
+    tessera::SetTessera(nullptr);
+    suite_.reset();
+  }
+  void Reset() {
+    shell::ResetSharedState();
+    mesh::SharedRecord() = mesh::Stahlco();
+  }
+  fs::path Project() const { return suite_->root() / "drive-c/vendrix/W1/D1"; }
+  fs::path Dumps() const { return suite_->root() / "dumps"; }
+  std::string Bytes(const fs::path& p) const {
+    std::string data;
+    ReadFile(p, data);
+    return data;
+  }
+  std::string Dump(const std::string& name) const { return Bytes(Dumps() / (name + ".txt")); }
+
+  // The built program as a process.
+  int StartProcess(const std::string& script, const QStringList& args, std::string* output = nullptr) {
+    const fs::path file = suite_->root() / "script.txt";
+    std::ofstream(file) << script;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VENDRIX_SUITE", QString::fromStdString(suite_->suiteFolder().string()));
+    env.insert("VENDRIX_SCRIPT", QString::fromStdString(file.string()));
+    env.insert("VENDRIX_DUMP_DIR", QString::fromStdString(Dumps().string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QString::fromStdString((fs::path(VX_BINARY_DIR) / "bin/zede").string()), args);
+    if (!p.waitForFinished(120000)) {
+      p.kill();
+      p.waitForFinished();
+      return -1;
+    }
+    if (output) *output = p.readAll().toStdString();
+    return p.exitCode();
+  }
+
+  // The program in this process; the result's reason is the next-program code.
+  console::ScriptedResult Start(const std::string& script, std::vector<std::string> args) {
+    console::ScriptedOptions o;
+    o.dumpDir = Dumps();
+    return console::RunScripted(script, [args]() mutable {
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      return zede::Run(static_cast<int>(argv.size()), argv.data());
+    }, o);
+  }
+
+  std::unique_ptr<console::TempSuite> suite_;
+  CopyingTessera tessera_;
+};
+
+// One storage row of "ARB1" as the record files hold it: ten reals and the
+// designation.
+struct Row {
+  float values[10];
+  std::string name;
+};
+Row RowAt(const std::string& file, std::size_t offset) {
+  Row r;
+  for (int c = 0; c < 10; ++c) r.values[c] = DecodeF32(file.data() + offset + 4 * c);
+  r.name = file.substr(offset + 40, 16);
+  return r;
+}
+
+TEST_F(Zede, NewPlanTypedThroughEveryPageIsSavedListedAndRecorded) {
+  std::string output;
+  ASSERT_EQ(StartProcess(Script(NewPlanActions()), {}, &output), 0) << output;
+
+  // The plan's files in the project: its input file (ARB1), record (arb2)
+  // and list.
+  const std::string arb1 = Bytes(Project() / "dat0001.001");
+  ASSERT_EQ(arb1.size(), 102u + 2u * 56u);  // header, text and two rows; the empty third row is gone
+  EXPECT_EQ(DecodeU32(arb1.data() + 8), 2u);   // storage rows
+  EXPECT_EQ(DecodeU32(arb1.data() + 12), 0u);  // list rows
+  EXPECT_EQ(DecodeU32(arb1.data() + 32), 1u);  // the plan's storage series
+  const Row r1 = RowAt(arb1, 102), r2 = RowAt(arb1, 158);
+  EXPECT_EQ(r1.values[0], 1.0f);
+  EXPECT_EQ(r1.values[1], 2.0f);
+  EXPECT_EQ(r1.values[3], 6.0f);
+  EXPECT_EQ(r1.values[4], 2.3f);
+  EXPECT_NEAR(r1.values[5], 83.35f, 1e-4f);
+  EXPECT_EQ(r1.name, "Q188A           ");
+  EXPECT_EQ(r2.values[0], 2.0f);
+  EXPECT_EQ(r2.values[1], 3.0f);
+  EXPECT_NEAR(r2.values[5], 170.57f, 1e-4f);
+  EXPECT_EQ(r2.name, "Q257A           ");
+  EXPECT_EQ(Bytes(suite_->suiteFolder() / "work/arbL.dat"), arb1.substr(102));
+  EXPECT_EQ(Bytes(Project() / "dat0001.002").size(), 174u);
+  EXPECT_TRUE(fs::exists(Project() / "dat0001.003"));
+
+  // The plan's record carries the result mark; the state file names the
+  // plan's series as the active ones.
+  const std::string plann = Bytes(Project() / "PLANN");
+  ASSERT_GE(plann.size(), 400u);
+  EXPECT_EQ(plann.substr(project::record::kFlags, 3), "111");
+  EXPECT_EQ(plann.substr(project::record::kName, 4), "PNEU");
+  EXPECT_EQ(plann.substr(project::record::kCode, 5), "K.513");
+  const std::string state = Bytes(suite_->suiteFolder() / "ZSTASTA.DAT");
+  ASSERT_GE(state.size(), 194u);
+  EXPECT_EQ(DecodeU16(state.data() + 160 + 15 * 2), 1u);
+  EXPECT_EQ(DecodeU16(state.data() + 160 + 16 * 2), 1u);
+
+  // What the pages showed.
+  EXPECT_NE(Dump("s05").find("Allgemeine Angaben"), std::string::npos) << Dump("s05");
+  EXPECT_NE(Dump("s05").find("Verwendet wird Lagermattenreihe  Nr. 1 = Lagermatten Q/R"), std::string::npos);
+  EXPECT_NE(Dump("s13").find(" Pos.     St\xc3\xbc""ck  Mattenbezeichn.      L\xc3\xa4nge  Breite      Gewicht"),
+            std::string::npos)
+      << Dump("s13");
+  // The pattern "Q*" offers the six Q mats of the series in series order.
+  const std::string popup = Dump("s17");
+  std::size_t at = 0;
+  for (const char* q : {"Q188A", "Q257A", "Q335A", "Q424A", "Q524A", "Q636A"}) {
+    at = popup.find(std::string(" ") + q, at);
+    EXPECT_NE(at, std::string::npos) << q << "\n" << popup;
+  }
+  EXPECT_EQ(popup.find("R188A"), std::string::npos);
+  EXPECT_NE(Dump("s18").find("1          2  Q188A                6.000   2.300        83.35"), std::string::npos)
+      << Dump("s18");
+  EXPECT_NE(Dump("s24").find("2          3  Q257A                6.000   2.300       170.57"), std::string::npos)
+      << Dump("s24");
+  EXPECT_NE(Dump("s28").find("SCHNEIDESKIZZENANWAHL"), std::string::npos) << Dump("s28");
+  EXPECT_NE(Dump("s28").find("Schneideskizze"), std::string::npos);
+}
+
+TEST_F(Zede, DirectStartOpensThePlanRunsItOnceAndEndsWithBlank) {
+  const std::string stapcom = Bytes(suite_->suiteFolder() / "STAPCOM");
+  auto r = Start(Script(NewPlanActions()), {"zede"});
+  ASSERT_EQ(r.reason, "ENDE") << r.reason;
+  // The menu kept its last action in "STAPCOM"; a start from outside names none.
+  std::ofstream(suite_->suiteFolder() / "STAPCOM", std::ios::binary) << stapcom;
+  fs::remove(Project() / "dat0001.003");
+  Reset();
+  // An existing storage-mat plan opens with the page menu 201; "4" ends it.
+  r = Start(Script({"type 4", "key Enter", "key Enter"}), {"zede", "PNEU"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.reason, "");
+  EXPECT_EQ(mesh::SharedRecord().StorageCount, 2);
+  EXPECT_NEAR(mesh::SharedRecord().WeightSums[0], 83.35 + 170.57, 1e-3);
+  EXPECT_TRUE(fs::exists(Project() / "dat0001.003"));
+}
+
+TEST_F(Zede, ArgumentsThatOpenNoPlan) {
+  // The launcher's user argument alone: the position menu.
+  auto r = Start(Script({"tick", "key Esc"}), {"zede", "$_DEMO"});
+  EXPECT_EQ(r.reason, "ENDE");
+
+  EXPECT_NE(Dump("s01").find("PLANMENUE"), std::string::npos) << Dump("s01");
+  Reset();
+  // Two plan arguments: the position menu as well.
+  r = Start(Script({"key Esc"}), {"zede", "P1", "P2"});
+  EXPECT_EQ(r.reason, "ENDE");
+  Reset();
+  // A name longer than 16 characters names no plan; it is not cut to one.
+  r = Start("", {"zede", "ABCDEFGHIJKLMNOPQ"});
+  EXPECT_EQ(r.status, 1);
+  const auto boxes = tessera_.calls("mesbox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].args[0].find("ABCDEFGHIJKLMNOPQ POSITION NICHT VORHANDEN"), std::string::npos);
+}
+
+
+TEST_F(Zede, ListMatPlanWithAFeMaLRow) {
+  // Storage mats off (list mats on by themselves), one "FeMa-L" row chosen
+  // by a pattern, its "DL2" set to 8.
+  std::vector<std::string> a = {"type 1", "key Enter", "type PLIST", "key Enter", "key Enter", "key Enter",
+                                "type 0", "key Enter"};
+  for (int i = 0; i < 6; ++i) a.push_back("key Enter");
+  for (const char* s : {"type 1", "key Enter", "type FL10*", "key Enter", "key Enter", "key Enter", "type 8",
+                        "key Enter", "key PgDn", "key Enter", "key Esc"})
+    a.emplace_back(s);
+  const auto r = Start(Script(a), {"zede"});
+  EXPECT_EQ(r.reason, "ENDE") << r.reason;
+  EXPECT_NE(Dump("s12").find("Verwendet wird Listenmattenreihe Nr. 1 = Listenmatten"), std::string::npos)
+      << Dump("s12");
+  EXPECT_EQ(Dump("s12").find("Aktivieren Lagermattenreihe"), std::string::npos);
+  // The core values of a 12 m "FeMa-L": "Lk" 9.000 and "Ak" 1.500.
+  EXPECT_NE(Dump("s19").find("1       1 FL10-150/8-250   12.000  0.0 0  0.000  0  0  125  125 9.000 1.500"),
+            std::string::npos)
+      << Dump("s19");
+  EXPECT_NE(Dump("s19").find("FeMa-L   2.500"), std::string::npos);
+  // "DL2" 8 gives "GL2" 0.395.
+  EXPECT_NE(Dump("s23").find("12.000  8.0 N  0.395"), std::string::npos) << Dump("s23");
+
+  const std::string arb1 = Bytes(Project() / "dat0001.001");
+  // A type-3 row holds columns 1 to 23 and its designation.
+  ASSERT_EQ(arb1.size(), 102u + 23u * 4u + 16u);
+  EXPECT_EQ(arb1.substr(102 + 92), "FL10-150/8-250  ");
+  EXPECT_EQ(DecodeU32(arb1.data() + 8), 0u);   // storage rows
+  EXPECT_EQ(DecodeU32(arb1.data() + 12), 1u);  // list rows
+  const char* row = arb1.data() + 102;
+  EXPECT_EQ(DecodeF32(row + 0), 1.0f);
+  EXPECT_EQ(DecodeF32(row + 4), 1.0f);
+  EXPECT_EQ(DecodeF32(row + 8), 3.0f);
+  EXPECT_EQ(DecodeF32(row + 12), 12.0f);
+  EXPECT_GT(DecodeF32(row + 20), 0.0f);  // the weight, computed on leaving
+  EXPECT_FLOAT_EQ(DecodeF32(row + 28), 0.395f);
+  EXPECT_EQ(DecodeF32(row + 32), 8.0f);
+  EXPECT_EQ(DecodeF32(row + 84), 9.0f);
+  EXPECT_EQ(DecodeF32(row + 88), 1.5f);
+}
+
+std::vector<std::string> FreeNumberingActions() {
+  // Automatic positioning off; row 1 number 1, a length beyond the mat
+  // refused; the appended row's number 2 repeated as 1 (message 11), then
+  // 7; the row appended after it left empty.
+  std::vector<std::string> a = {"type 1", "key Enter", "type PFREI", "key Enter", "key Enter"};
+  for (int i = 0; i < 5; ++i) a.push_back("key Enter");
+  for (const char* s : {"type 0", "key Enter", "key Enter",                            // automatic numbering off
+                        "key Enter", "type 2", "key Enter", "type q188a", "key Enter",  // row 1
+                        "type 6.5", "key Enter", "key Space",                           // beyond the mat
+                        "type 6", "key Enter", "key Enter",                             // length, width
+                        "type 1", "key Enter", "answer 116 ok",                         // row 2: a used number
+                        "key Backspace", "type 7", "key Enter",
+                        "type 1", "key Enter", "key Enter", "key Enter", "key Enter",   // quantity, mat as proposed
+                        "key Enter", "key Enter", "key Enter", "key Enter", "key Esc"})
+    a.emplace_back(s);
+  return a;
+}
+
+TEST_F(Zede, StoragePageRulesWithFreeNumbering) {
+  const auto a = FreeNumberingActions();
+  const auto r = Start(Script(a), {"zede"});
+  EXPECT_EQ(r.reason, "ENDE") << r.reason;
+  std::vector<std::string> boxes;
+  for (const auto& d : r.dialogs) boxes.push_back(d.texts.empty() ? std::string() : d.texts[0]);
+  bool repeated = false;
+  for (const auto& d : r.dialogs)
+    for (const auto& t : d.texts) repeated = repeated || t.find("Positionsnummer ist im Plan schon vergeben") != std::string::npos;
+  EXPECT_TRUE(repeated) << ::testing::PrintToString(boxes);
+  const std::string arb1 = Bytes(Project() / "dat0001.001");
+  ASSERT_EQ(arb1.size(), 102u + 2u * 56u) << ::testing::PrintToString(boxes);
+  const Row r1 = RowAt(arb1, 102), r2 = RowAt(arb1, 158);
+  EXPECT_EQ(r1.values[0], 1.0f);
+  EXPECT_EQ(r1.values[3], 6.0f);
+  EXPECT_EQ(r2.values[0], 7.0f);
+  EXPECT_EQ(r2.values[1], 1.0f);
+  EXPECT_EQ(r2.name, "Q188A           ");
+  EXPECT_EQ(DecodeU32(arb1.data() + 48), 0u);  // automatic numbering off
+}
+
+TEST_F(Zede, EmptyPlanLeftWithoutSavingWritesNothing) {
+  // The only row has no quantity: the page end gives message 74; leaving the
+  // input (Esc) saves and lists nothing.
+  std::vector<std::string> a = {"type 1", "key Enter", "type PLEER", "key Enter"};
+  for (int i = 0; i < 9; ++i) a.push_back("key Enter");
+  for (const char* s : {"key PgDn", "answer 116 ok", "key Esc", "key Esc"}) a.emplace_back(s);
+  const auto r = Start(Script(a), {"zede"});
+  EXPECT_EQ(r.reason, "ENDE") << r.reason;
+  std::string texts;
+  for (const auto& d : r.dialogs)
+    for (const auto& t : d.texts) texts += t + "\n";
+  EXPECT_NE(texts.find("Die einzige Zeile hat keine St\xc3\xbc""ckzahl."), std::string::npos) << texts;
+  EXPECT_FALSE(fs::exists(Project() / "dat0001.001"));
+  EXPECT_FALSE(fs::exists(Project() / "dat0001.003"));
+}
+
+TEST_F(Zede, TheMenusBatchEntryOpensTheSeriesMaintenance) {
+  int runs = 0;
+  mesh::SetSeriesMaintenance([&runs] { ++runs; });
+  const auto r = Start(Script({"type 3", "key Enter", "key Esc"}), {"zede"});
+  mesh::SetSeriesMaintenance({});
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(r.reason, "ENDE") << r.reason;
+  // The menu shows itself again afterwards.
+  EXPECT_NE(Dump("s02").find("PLANMENUE"), std::string::npos) << Dump("s02");
+}
+
+TEST_F(Zede, AutomaticPositioningSwitchedOnNumbersFromTheStartNumber) {
+  const std::string stapcom = Bytes(suite_->suiteFolder() / "STAPCOM");
+  auto r = Start(Script(FreeNumberingActions()), {"zede"});
+  ASSERT_EQ(r.reason, "ENDE") << r.reason;
+  std::ofstream(suite_->suiteFolder() / "STAPCOM", std::ios::binary) << stapcom;
+  Reset();
+  // The plan's rows 1 and 7; general data (steel grade, executions):
+  // automatic positioning on from 101, then the storage mats, the cutting
+  // sketch and "end", which the page menu offers next.
+  r = Start(Script({"type 1", "key Enter", "key Enter", "type J", "key Enter", "type 101", "key Enter",
+                    "key Enter", "key PgDn", "key Enter", "key Enter", "key Enter"}),
+            {"zede", "PFREI"});
+  EXPECT_EQ(r.reason, "") << r.reason;
+  EXPECT_NE(Dump("s08").find("        101          2  Q188A"), std::string::npos) << Dump("s08");
+  EXPECT_NE(Dump("s08").find("        102          1  Q188A"), std::string::npos) << Dump("s08");
+  const std::string arb1 = Bytes(Project() / "dat0001.001");
+  ASSERT_EQ(arb1.size(), 102u + 2u * 56u);
+  EXPECT_EQ(RowAt(arb1, 102).values[0], 101.0f);
+  EXPECT_EQ(RowAt(arb1, 158).values[0], 102.0f);
+}
+
+// The save command during the input of an opened plan saves the plan's own
+// rows, whatever another plan left in memory before.
+class ZedeSave : public Zede {
+ protected:
+  void SetUp() override {
+    Zede::SetUp();
+    const std::string stapcom = Bytes(suite_->suiteFolder() / "STAPCOM");
+    const auto r = Start(Script(NewPlanActions()), {"zede"});
+    ASSERT_EQ(r.reason, "ENDE") << r.reason;
+    std::ofstream(suite_->suiteFolder() / "STAPCOM", std::ios::binary) << stapcom;
+    arb1_ = Bytes(Project() / "dat0001.001");
+    Reset();
+    // What an earlier plan of the same run left: five other rows.
+    mesh::Stahlco& m = mesh::SharedRecord();
+    m.KeptStorageCount = 5;
+    m.StorageCount = 5;
+    for (int i = 1; i <= 5; ++i) {
+      m.KeptStorageRows.at(i, 1) = 50.0f + static_cast<float>(i);
+      m.KeptStorageRows.at(i, 2) = 9.0f;
+      m.KeptStorageNames[i] = mesh::Name("R524A");
+    }
+    m.ExitStorageSeries = 7;
+    tessera_.Clear();
+  }
+  void TearDown() override {
+    mesh::SetCommitWriter({});
+    Zede::TearDown();
+  }
+  // Opens PNEU directly, takes the general data from the page menu, gives
+  // the save command there and leaves the input.
+  console::ScriptedResult SaveFromGeneralData() {
+    return Start(Script({"type 1", "key Enter", "menu 118", "key Esc"}), {"zede", "PNEU"});
+  }
+  std::string arb1_;
+};
+
+TEST_F(ZedeSave, SaveOnTheGeneralDataPageWritesThePlansOwnRows) {
+  SaveFromGeneralData();
+  EXPECT_EQ(input::saveStatus(), 0);
+  const std::string saved = Bytes(Project() / "dat0001.001");
+  ASSERT_EQ(saved.size(), 102u + 2u * 56u);
+  EXPECT_EQ(saved.substr(102), arb1_.substr(102));
+  EXPECT_EQ(DecodeU32(saved.data() + 8), 2u);
+  // Header words 9 and 10 and the state file hold the plan's series.
+  EXPECT_EQ(DecodeU32(saved.data() + 32), 1u);
+  EXPECT_EQ(DecodeU32(saved.data() + 36), 1u);
+  const std::string state = Bytes(suite_->suiteFolder() / "ZSTASTA.DAT");
+  EXPECT_EQ(DecodeU16(state.data() + 160 + 15 * 2), 1u);
+  EXPECT_EQ(DecodeU16(state.data() + 160 + 16 * 2), 1u);
+  // The plan record carries the sums of these rows.
+  // (the record: plan text 50, three grade texts, a count, the storage sum)
+  const std::string record = Bytes(Project() / "dat0001.002");
+  ASSERT_GE(record.size(), 110u);
+  EXPECT_NEAR(DecodeF64(record.data() + 102), 83.35 + 170.57, 1e-3);
+  // The record is marked as saved by the hook at input step 1.
+  const std::string plann = Bytes(Project() / "PLANN");
+  EXPECT_EQ(plann.substr(project::record::kValues14, 10), "    1    1");
+}
+
+TEST_F(ZedeSave, AWorkFileThatCannotBeWrittenIsReportedAndNothingIsMarked) {
+  const std::string plann = Bytes(Project() / "PLANN");
+  // The plan's rows reach "arbL.dat" when it is opened; the save's write fails.
+  int commits = 0;
+  mesh::SetCommitWriter([&commits](const fs::path& path, std::string_view data) -> std::string {
+    if (path.filename() == "arbL.dat" && ++commits > 1) return "kein Platz";
+    return WriteFileAtomic(path, data);
+  });
+  SaveFromGeneralData();
+  EXPECT_NE(input::saveStatus(), 0);
+  bool named = false;
+  for (const auto& c : tessera_.calls("Error_Message")) named = named || c.args[0].find("arbL.dat") != std::string::npos;
+  EXPECT_TRUE(named);
+  EXPECT_EQ(Bytes(Project() / "dat0001.001"), arb1_);
+  EXPECT_EQ(Bytes(Project() / "PLANN"), plann);
+}
+
+// The pages on their own, after the program's start.
+class ZedePages : public Zede {
+ protected:
+  console::ScriptedResult Page(const std::string& script, std::function<void()> page) {
+    console::ScriptedOptions o;
+    o.dumpDir = Dumps();
+    return console::RunScripted(script, [page] {
+      project::ProgramIdentity id = mesh::ZedeProgramTable();
+      std::string name = "zede";
+      char* argv[] = {name.data()};
+      shell::StartProgram(id, 1, argv);
+      mesh::ZedeStartSettings();
+      page();
+      return 0;
+    }, o);
+  }
+};
+
+TEST_F(ZedePages, PageMenuRefusesAnEntryBeyondTheStepSavedByTheHook) {
+  // A typed entry number is taken while the entry is offered; after a save by
+  // the hook at the storage mats (step 2) entries 3 to 5 are not, and the
+  // typed 3 leaves the preset choice.
+  struct Case { std::int16_t savedByHook; std::int32_t want; };
+  for (const Case c : {Case{0, 3}, Case{1, 1}}) {
+    std::int32_t choice = 1, code = 0;
+    Page(Script({"type 3", "key Enter"}), [&] {
+      project::compos().values[13] = 2;
+      project::compos().values[14] = c.savedByHook;
+      mesh::Zede0(code, choice, mesh::kZedeMaskFile, 203);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(choice, c.want) << c.savedByHook;
+    Reset();
+  }
+}
+
+TEST_F(ZedePages, CuttingSketchButtonsAndTheirHotKeys) {
+  std::int32_t code = 0;
+  mesh::SchneideFlags flags;
+  Page(Script({"key Alt+S", "key Alt+L", "key Alt+S", "key Alt+S", "key Enter"}), [&] {
+    mesh::Aussk(code);
+    flags = mesh::SharedRecord().schneide;
+  });
+  // On, special lengths on, off (which turns them off), on again.
+  EXPECT_NE(Dump("s01").find(" Sonderl\xc3\xa4ngen "), std::string::npos) << Dump("s01");
+  EXPECT_EQ(Dump("s03").find("Sonderl"), std::string::npos) << Dump("s03");
+  EXPECT_NE(Dump("s03").find("SCHNEIDESKIZZENANWAHL"), std::string::npos);
+  EXPECT_EQ(flags.sketch, 1);
+  EXPECT_EQ(flags.specialLength, 0);
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(ZedePages, GeneralDataOfANewPlan) {
+  // Storage mats off turns list mats on; list mats off as well is refused
+  // (message 15); list series 5 has no name (message 73); automatic
+  // positioning off moves the numbering mode by 4.
+  std::int32_t storageSeries = 1, listSeries = 1, mode = 0, code = 0;
+  float storage = 1.0f, list = 0.0f, start = 1.0f;
+  std::int32_t autoNumbering = -1;
+  const auto r = Page(Script({"key Enter", "type 0", "key Enter", "type 0", "key Enter", "answer 116 ok", "key Enter",
+                              "type 5", "key Enter", "answer 116 ok", "key Backspace", "type 1", "key Enter",
+                              "key Enter", "type 0", "key Enter", "key Enter"}),
+                      [&] {
+                        mesh::Stahlco& m = mesh::SharedRecord();
+                        std::int32_t s = 0;
+                        mesh::Init(m, s);
+                        mesh::StartNewPlan(m);
+                        mesh::Zede4v(storageSeries, listSeries, storage, list, start, mode, code, 1);
+                        autoNumbering = m.AutoNumbering;
+                      });
+  std::string texts;
+  for (const auto& d : r.dialogs)
+    for (const auto& t : d.texts) texts += t + "\n";
+  EXPECT_NE(texts.find("Der Plan muss mindestens eine Mattenart enthalten"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("Die Listenmattenreihe ist nicht vorhanden."), std::string::npos) << texts;
+  EXPECT_EQ(storage, 0.0f);
+  EXPECT_EQ(list, 1.0f);
+  EXPECT_EQ(listSeries, 1);
+  EXPECT_EQ(autoNumbering, 0);
+  EXPECT_EQ(mode, 4);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(Dump("s03").find("Aktivieren Listenmattenreihe"), std::string::npos) << Dump("s03");
+  EXPECT_EQ(Dump("s03").find("Aktivieren Lagermattenreihe"), std::string::npos) << Dump("s03");
+  EXPECT_EQ(Dump("s03").find("Verwendet wird Lagermattenreihe"), std::string::npos) << Dump("s03");
+}
+
+TEST_F(ZedePages, TypeChoiceOfAListRow) {
+  // The cursor on the type text of a " Liste" row opens the choice; the
+  // choice as it stands is "no change" (code 6), "FeMa-Q" gives type 4.
+  struct Case { const char* keys; float want; std::int32_t code; };
+  for (const Case c : {Case{"key Enter", 2.0f, 6}, Case{"type 3\nkey Enter", 4.0f, 0}}) {
+    float type = 2.0f;
+    std::int32_t code = 0;
+    Page(std::string(c.keys) + "\ndump choice\n", [&] {
+      std::array<Text<8>, 5> texts;
+      mesh::Zede00(0, 0, 0, 0, code, 0, texts, type);
+      std::int32_t put = 1, value = 2;
+      std::int32_t word = kStateInput;
+      Lmgpma(put, word, value);
+      word = kStateCursorRow, value = 7;
+      Lmgpma(put, word, value);
+      word = kStateCursorColumn, value = 23;
+      Lmgpma(put, word, value);
+      mesh::Zede00(4, 24, 7, 23, code, 2, texts, type);
+    });
+    EXPECT_EQ(type, c.want) << c.keys;
+    EXPECT_EQ(code, c.code) << c.keys;
+    Reset();
+  }
+}
+
+TEST(KeptSums, StorageAndListGroupsTimesTheExecutions) {
+  auto r = std::make_unique<mesh::Stahlco>();
+  r->Executions = 3.0f;
+  r->KeptStorageCount = 2;
+  r->KeptStorageRows.at(1, 6) = 12.5f;
+  r->KeptStorageRows.at(2, 6) = 7.25f;
+  r->KeptListCount = 3;
+  const float groups[] = {1.0f, 2.0f, 7.0f};  // a group outside 1 to 3 counts in group 1
+  for (int i = 1; i <= 3; ++i) {
+    r->KeptListRows.at(i, 6) = 10.004f * static_cast<float>(i);
+    r->KeptListRows.at(i, 21) = groups[i - 1];
+  }
+  r->WeightSums[6] = 42.0;
+  const auto sums = mesh::KeptWeightSums(*r);
+  EXPECT_NEAR(sums[0], 59.25, 1e-9);
+  EXPECT_EQ(sums[1], 0.0);
+  EXPECT_NEAR(sums[3], (10.0 + 30.01) * 3.0, 1e-4);
+  EXPECT_NEAR(sums[4], 20.01 * 3.0, 1e-4);
+  EXPECT_EQ(sums[5], 0.0);
+  EXPECT_EQ(sums[6], 42.0);
+}
+
+}  // namespace
+}  // namespace vx

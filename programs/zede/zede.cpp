@@ -1,0 +1,18 @@
+#include "programs/zede/zede.h"
+
+#include <string>
+#include <vector>
+
+#include "mesh/screen/zede.h"
+#include "programs/shell/shell.h"
+#include "project/records.h"
+
+namespace vx::zede {
+
+int Run(int argc, char** argv) {
+  project::ProgramIdentity id = mesh::ZedeProgramTable();
+  const std::vector<std::string> args = shell::StartProgram(id, argc, argv);
+  mesh::Zede1(args);
+}
+
+}  // namespace vx::zede
