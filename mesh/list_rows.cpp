@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "mesh/files/series_files.h"
+#include "mesh/messages.h"
 #include "mesh/quantities.h"
 
 namespace vx::mesh {

@@ -20,7 +20,6 @@ namespace vx::mesh {
 namespace {
 
 int g_form = 0;
-MessageHook g_message;
 
 // The file's columns of a storage-mat record, in their order.
 constexpr int kFileColumns[13] = {1, 2, 6, 7, 8, 9, 10, 11, 12, 4, 5, 3, 13};
@@ -33,9 +32,7 @@ void Report(std::string_view fullName, std::string_view what) {
   tessera::Error_Message(text);
 }
 
-void Message(int number) {
-  if (g_message) g_message(number);
-}
+void Message(int number) { ShowMeshMessage(number); }
 
 std::string EncodeStorageRow(const SeriesTableData& t, int r) {
   std::string b(kStorageRecordLength, '\0');
@@ -79,9 +76,6 @@ bool CountOk(std::int32_t n) { return n >= 0 && n <= kSeriesRows; }
 }  // namespace
 
 int& SeriesFormFlag() { return g_form; }
-void SetMessageHook(MessageHook hook) { g_message = std::move(hook); }
-
-void ShowMeshMessage(int number) { Message(number); }
 
 std::string TableFileName(SeriesKind kind, int n) {
   return std::string(SeriesKey(kind, n).view().substr(0, 5)) + ".DAT";

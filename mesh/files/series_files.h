@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "mesh/messages.h"
 #include "mesh/record.h"
 #include "mesh/series/series.h"
 
@@ -22,12 +23,6 @@ inline constexpr std::string_view kDeletedSeriesName = "xxxxxxxxxxxxxxxx";
 // Form of the storage-mat table last read: 0 not read, 1 segmented, 2 record file.
 int& SeriesFormFlag();
 
-// Shows a message of the mat program by number (the screen's message
-// routine once it is installed; nothing before).
-using MessageHook = std::function<void(int number)>;
-void SetMessageHook(MessageHook hook);
-// Shows message `number` through the hook (nothing while none is set).
-void ShowMeshMessage(int number);
 
 // Table file name of series n: "TABMn.DAT", "TABLn.DAT" (storage record-file
 // form "TABMn.dat", the same file).

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "mesh/files/series_files.h"
+#include "mesh/messages.h"
 
 namespace vx::mesh {
 namespace {

@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -85,6 +86,11 @@ class Zede : public ::testing::Test {
     tessera::SetTessera(&tessera_);
     Reset();
     fs::create_directories(Dumps());
+    for (int n = 1; n < 101; ++n) {
+      char name[16];
+      std::snprintf(name, sizeof name, "dat%04d.001", n);
+      if (fs::exists(Project() / name)) demo_.push_back(n);
+    }
   }
   void TearDown() override {
     tessera::SetTessera(nullptr);
@@ -95,6 +101,25 @@ class Zede : public ::testing::Test {
     mesh::SharedRecord() = mesh::Stahlco();
   }
   fs::path Project() const { return suite_->root() / "drive-c/vendrix/W1/D1"; }
+  // A file of the plan the tests make: a new position takes the first entry
+  // after the demo project's own positions.
+  int PlanEntry() const {
+    int n = 1;
+    while (std::find(demo_.begin(), demo_.end(), n) != demo_.end()) ++n;
+    return n;
+  }
+  // The plan's 400-byte record of the position list.
+  std::string PlanRecord() const {
+    const std::string plann = Bytes(Project() / "PLANN");
+    const std::size_t at = static_cast<std::size_t>(PlanEntry() - 1) * 400;
+    return plann.size() >= at + 400 ? plann.substr(at, 400) : std::string();
+  }
+  fs::path PlanFile(int kind) const {
+    const int n = PlanEntry();
+    char name[16];
+    std::snprintf(name, sizeof name, "dat%04d.%03d", n, kind);
+    return Project() / name;
+  }
   fs::path Dumps() const { return suite_->root() / "dumps"; }
   std::string Bytes(const fs::path& p) const {
     std::string data;
@@ -137,6 +162,7 @@ class Zede : public ::testing::Test {
   }
 
   std::unique_ptr<console::TempSuite> suite_;
+  std::vector<int> demo_;  // the demo project's own positions
   CopyingTessera tessera_;
 };
 
@@ -159,7 +185,7 @@ TEST_F(Zede, NewPlanTypedThroughEveryPageIsSavedListedAndRecorded) {
 
   // The plan's files in the project: its input file (ARB1), record (arb2)
   // and list.
-  const std::string arb1 = Bytes(Project() / "dat0001.001");
+  const std::string arb1 = Bytes(PlanFile(1));
   ASSERT_EQ(arb1.size(), 102u + 2u * 56u);  // header, text and two rows; the empty third row is gone
   EXPECT_EQ(DecodeU32(arb1.data() + 8), 2u);   // storage rows
   EXPECT_EQ(DecodeU32(arb1.data() + 12), 0u);  // list rows
@@ -176,12 +202,12 @@ TEST_F(Zede, NewPlanTypedThroughEveryPageIsSavedListedAndRecorded) {
   EXPECT_NEAR(r2.values[5], 170.57f, 1e-4f);
   EXPECT_EQ(r2.name, "Q257A           ");
   EXPECT_EQ(Bytes(suite_->suiteFolder() / "work/arbL.dat"), arb1.substr(102));
-  EXPECT_EQ(Bytes(Project() / "dat0001.002").size(), 174u);
-  EXPECT_TRUE(fs::exists(Project() / "dat0001.003"));
+  EXPECT_EQ(Bytes(PlanFile(2)).size(), 174u);
+  EXPECT_TRUE(fs::exists(PlanFile(3)));
 
   // The plan's record carries the result mark; the state file names the
   // plan's series as the active ones.
-  const std::string plann = Bytes(Project() / "PLANN");
+  const std::string plann = PlanRecord();
   ASSERT_GE(plann.size(), 400u);
   EXPECT_EQ(plann.substr(project::record::kFlags, 3), "111");
   EXPECT_EQ(plann.substr(project::record::kName, 4), "PNEU");
@@ -219,7 +245,7 @@ TEST_F(Zede, DirectStartOpensThePlanRunsItOnceAndEndsWithBlank) {
   ASSERT_EQ(r.reason, "ENDE") << r.reason;
   // The menu kept its last action in "STAPCOM"; a start from outside names none.
   std::ofstream(suite_->suiteFolder() / "STAPCOM", std::ios::binary) << stapcom;
-  fs::remove(Project() / "dat0001.003");
+  fs::remove(PlanFile(3));
   Reset();
   // An existing storage-mat plan opens with the page menu 201; "4" ends it.
   r = Start(Script({"type 4", "key Enter", "key Enter"}), {"zede", "PNEU"});
@@ -227,7 +253,7 @@ TEST_F(Zede, DirectStartOpensThePlanRunsItOnceAndEndsWithBlank) {
   EXPECT_EQ(r.reason, "");
   EXPECT_EQ(mesh::SharedRecord().StorageCount, 2);
   EXPECT_NEAR(mesh::SharedRecord().WeightSums[0], 83.35 + 170.57, 1e-3);
-  EXPECT_TRUE(fs::exists(Project() / "dat0001.003"));
+  EXPECT_TRUE(fs::exists(PlanFile(3)));
 }
 
 TEST_F(Zede, ArgumentsThatOpenNoPlan) {
@@ -272,7 +298,7 @@ TEST_F(Zede, ListMatPlanWithAFeMaLRow) {
   // "DL2" 8 gives "GL2" 0.395.
   EXPECT_NE(Dump("s23").find("12.000  8.0 N  0.395"), std::string::npos) << Dump("s23");
 
-  const std::string arb1 = Bytes(Project() / "dat0001.001");
+  const std::string arb1 = Bytes(PlanFile(1));
   // A type-3 row holds columns 1 to 23 and its designation.
   ASSERT_EQ(arb1.size(), 102u + 23u * 4u + 16u);
   EXPECT_EQ(arb1.substr(102 + 92), "FL10-150/8-250  ");
@@ -318,7 +344,7 @@ TEST_F(Zede, StoragePageRulesWithFreeNumbering) {
   for (const auto& d : r.dialogs)
     for (const auto& t : d.texts) repeated = repeated || t.find("Positionsnummer ist im Plan schon vergeben") != std::string::npos;
   EXPECT_TRUE(repeated) << ::testing::PrintToString(boxes);
-  const std::string arb1 = Bytes(Project() / "dat0001.001");
+  const std::string arb1 = Bytes(PlanFile(1));
   ASSERT_EQ(arb1.size(), 102u + 2u * 56u) << ::testing::PrintToString(boxes);
   const Row r1 = RowAt(arb1, 102), r2 = RowAt(arb1, 158);
   EXPECT_EQ(r1.values[0], 1.0f);
@@ -341,8 +367,8 @@ TEST_F(Zede, EmptyPlanLeftWithoutSavingWritesNothing) {
   for (const auto& d : r.dialogs)
     for (const auto& t : d.texts) texts += t + "\n";
   EXPECT_NE(texts.find("Die einzige Zeile hat keine St\xc3\xbc""ckzahl."), std::string::npos) << texts;
-  EXPECT_FALSE(fs::exists(Project() / "dat0001.001"));
-  EXPECT_FALSE(fs::exists(Project() / "dat0001.003"));
+  EXPECT_FALSE(fs::exists(PlanFile(1)));
+  EXPECT_FALSE(fs::exists(PlanFile(3)));
 }
 
 TEST_F(Zede, TheMenusBatchEntryOpensTheSeriesMaintenance) {
@@ -371,7 +397,7 @@ TEST_F(Zede, AutomaticPositioningSwitchedOnNumbersFromTheStartNumber) {
   EXPECT_EQ(r.reason, "") << r.reason;
   EXPECT_NE(Dump("s08").find("        101          2  Q188A"), std::string::npos) << Dump("s08");
   EXPECT_NE(Dump("s08").find("        102          1  Q188A"), std::string::npos) << Dump("s08");
-  const std::string arb1 = Bytes(Project() / "dat0001.001");
+  const std::string arb1 = Bytes(PlanFile(1));
   ASSERT_EQ(arb1.size(), 102u + 2u * 56u);
   EXPECT_EQ(RowAt(arb1, 102).values[0], 101.0f);
   EXPECT_EQ(RowAt(arb1, 158).values[0], 102.0f);
@@ -387,7 +413,7 @@ class ZedeSave : public Zede {
     const auto r = Start(Script(NewPlanActions()), {"zede"});
     ASSERT_EQ(r.reason, "ENDE") << r.reason;
     std::ofstream(suite_->suiteFolder() / "STAPCOM", std::ios::binary) << stapcom;
-    arb1_ = Bytes(Project() / "dat0001.001");
+    arb1_ = Bytes(PlanFile(1));
     Reset();
     // What an earlier plan of the same run left: five other rows.
     mesh::Stahlco& m = mesh::SharedRecord();
@@ -416,7 +442,7 @@ class ZedeSave : public Zede {
 TEST_F(ZedeSave, SaveOnTheGeneralDataPageWritesThePlansOwnRows) {
   SaveFromGeneralData();
   EXPECT_EQ(input::saveStatus(), 0);
-  const std::string saved = Bytes(Project() / "dat0001.001");
+  const std::string saved = Bytes(PlanFile(1));
   ASSERT_EQ(saved.size(), 102u + 2u * 56u);
   EXPECT_EQ(saved.substr(102), arb1_.substr(102));
   EXPECT_EQ(DecodeU32(saved.data() + 8), 2u);
@@ -428,11 +454,11 @@ TEST_F(ZedeSave, SaveOnTheGeneralDataPageWritesThePlansOwnRows) {
   EXPECT_EQ(DecodeU16(state.data() + 160 + 16 * 2), 1u);
   // The plan record carries the sums of these rows.
   // (the record: plan text 50, three grade texts, a count, the storage sum)
-  const std::string record = Bytes(Project() / "dat0001.002");
+  const std::string record = Bytes(PlanFile(2));
   ASSERT_GE(record.size(), 110u);
   EXPECT_NEAR(DecodeF64(record.data() + 102), 83.35 + 170.57, 1e-3);
   // The record is marked as saved by the hook at input step 1.
-  const std::string plann = Bytes(Project() / "PLANN");
+  const std::string plann = PlanRecord();
   EXPECT_EQ(plann.substr(project::record::kValues14, 10), "    1    1");
 }
 
@@ -449,7 +475,7 @@ TEST_F(ZedeSave, AWorkFileThatCannotBeWrittenIsReportedAndNothingIsMarked) {
   bool named = false;
   for (const auto& c : tessera_.calls("Error_Message")) named = named || c.args[0].find("arbL.dat") != std::string::npos;
   EXPECT_TRUE(named);
-  EXPECT_EQ(Bytes(Project() / "dat0001.001"), arb1_);
+  EXPECT_EQ(Bytes(PlanFile(1)), arb1_);
   EXPECT_EQ(Bytes(Project() / "PLANN"), plann);
 }
 
