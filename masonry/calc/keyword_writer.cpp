@@ -321,9 +321,7 @@ KeywordText WriteKeywordText(Mwein& rec, const KeywordMasks& masks, const BoundV
   return Writer(rec, masks, bound).Run();
 }
 
-namespace {
-
-std::vector<std::string> LoadedMaskLines(int number) {
+std::vector<std::string> OutputMaskLines(int number) {
   const input::MaskScan scan = input::ReadMaskFile(kOutputMaskFile, number);
   if (scan.outcome != input::MaskOutcome::kComplete) return {};
   std::vector<std::string> lines;
@@ -331,15 +329,12 @@ std::vector<std::string> LoadedMaskLines(int number) {
   return lines;
 }
 
-}  // namespace
-
-MwdataResult Mwdata(const std::filesystem::path& arb1) {
+MwdataResult Mwdata(const std::filesystem::path& arb1, Mwein& rec) {
   MwdataResult result;
   project::ReadBoundLoads(1, kWalls, kLoadRows, 2);
   struct Free {
     ~Free() { project::FreeBoundLoads(); }
   } free;
-  static Mwein rec;
   rec.Clear();
   const Arb1ReadResult read = Mauerl(rec, arb1);
   if (!read.recordRead) {
@@ -351,8 +346,8 @@ MwdataResult Mwdata(const std::filesystem::path& arb1) {
     result.message = Utf8ToCp850(Arb1ResultText(read));
   }
   KeywordMasks masks;
-  masks.mask10 = LoadedMaskLines(kKeywordMask);
-  masks.mask11 = LoadedMaskLines(kWallBlockMask);
+  masks.mask10 = OutputMaskLines(kKeywordMask);
+  masks.mask11 = OutputMaskLines(kWallBlockMask);
   if (masks.mask10.empty() || masks.mask11.empty()) {
     result.message = "Die Masken 10 und 11 der Datei \"mwaus.msk\" fehlen.";
     return result;
@@ -367,6 +362,7 @@ MwdataResult Mwdata(const std::filesystem::path& arb1) {
   }
   const std::string reason = WriteFileAtomic(arb1, text.text);
   if (!reason.empty()) {
+    result.fileFailed = true;
     result.message = "Die Arbeitsdatei ARB1 kann nicht geschrieben werden: " + Utf8ToCp850(reason);
     return result;
   }

@@ -67,10 +67,16 @@ KeywordText WriteKeywordText(Mwein& rec, const KeywordMasks& masks, const BoundV
 // loaded mask of the process; empty when the mask is not there.
 std::vector<std::string> MaskTextLines(const std::vector<std::string>& fileLines, int number);
 
+// The text lines (1..24) of a mask of "mwaus.msk", read through the loaded
+// mask of the process (the file in the suite folder); empty when the mask is
+// not there.
+std::vector<std::string> OutputMaskLines(int number);
+
 // The outcome of Mwdata for the calculation program.
 struct MwdataResult {
   bool ok = false;
   bool held = false;          // the record was read, but values were held to their tables
+  bool fileFailed = false;    // the text could not be written to ARB1 (the input was fine)
   std::string message;        // CP850, for the message box when !ok or held
 };
 
@@ -78,6 +84,8 @@ struct MwdataResult {
 // loads of the current position and masks 10 and 11 of "mwaus.msk", and
 // writes "ARB1" anew, whole and atomically, as the keyword text. On failure
 // ARB1 is unchanged and the message says why.
-MwdataResult Mwdata(const std::filesystem::path& arb1);
+// rec receives the input as it was read (with the foot loads of separate
+// walls set to 0).
+MwdataResult Mwdata(const std::filesystem::path& arb1, Mwein& rec);
 
 }  // namespace vx::masonry

@@ -407,7 +407,8 @@ TEST(KeywordWriter, MwdataRefusesAnUnreadableInput) {
   std::filesystem::create_directories(dir);
   const std::filesystem::path arb1 = dir / "arb1";
   ASSERT_TRUE(WriteFileAtomic(arb1, "no wall input").empty());
-  const MwdataResult r = Mwdata(arb1);
+  Mwein rec;
+  const MwdataResult r = Mwdata(arb1, rec);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("ARB1"), std::string::npos) << r.message;
   std::string data;
