@@ -59,41 +59,14 @@ std::string DataFile(std::int32_t kind) {
   return std::string(name.trimmed());
 }
 
-// In a batch run the position's entry of "STAP" that the batch driver handed
-// over ("   0") is marked as passed over, so that the driver does not count
-// an early end as calculated.
-void MarkBatchEntrySkipped() {
-  std::int32_t s = kOptional;
-  OpenBatchList(kBatchListChannel, kOpenOld, s);
-  if (s != 0) return;
-  for (std::int32_t n = 1; n <= kBatchListEntries; ++n) {
-    BatchEntry e;
-    if (!ReadBatchEntry(kBatchListChannel, n, e)) break;
-    if (e.empty() || e.status.view() != kBatchStarted) continue;
-    if (e.number != compos().number && e.name.view() != compos().name.view()) continue;
-    e.status = Text<4>(kBatchSkipped);
-    if (WriteBatchEntry(kBatchListChannel, n, e) != 0)
-      tessera::Error_Message("Die Stapelliste " + UnitName(kBatchListChannel) + " kann nicht geschrieben werden.");
-    break;
-  }
-  std::int32_t c = 0;
-  CloseUnit(kBatchListChannel, c);
-}
-
 // An end before the calculation: the message (CP850) is shown; in a batch
 // run the entry is marked and the batch driver goes on, else the program
 // stops. The position's lock dies with the process.
 [[noreturn]] void EarlyEnd(const std::string& message) {
   if (!message.empty()) tessera::Error_Message(message);
-  if (comdru().outputMode() == 2) {
-    MarkBatchEntrySkipped();
-    Endmsk();
-    Chai30("STAPEL");
-  }
   Endmsk();
   tessera::Aktualisieren_VendrixQXManager();
-  CloseAllUnits();
-  throw ProgramEnd(1, "ENDE");
+  StopCalculation();
 }
 
 std::filesystem::path WorkPath(std::int32_t kind) {
