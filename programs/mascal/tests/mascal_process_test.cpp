@@ -8,6 +8,7 @@
 #include "platform/vexostore/vexostore.h"
 #include "programs/mascal/tests/mascal_run.h"
 #include "project/arbi.h"
+#include "project/load_bindings.h"
 #include "masonry/kernel/arb8_decode.h"
 #include "platform/tessera/linux_tessera.h"
 #include "runtime/textfile.h"
@@ -125,6 +126,85 @@ TEST_F(MascalProcess, AMissingInputFileEndsBeforeAnythingIsWritten) {
   EXPECT_NE(stderrText().find("dat0101.001"), std::string::npos) << stderrText();
   for (const char* f : {"dat0101.003", "dat0101.008", "dat0101.017"}) EXPECT_FALSE(fs::exists(Project(f))) << f;
   EXPECT_EQ(Bytes(Project("PLANN")), plann);
+}
+
+// Position A takes the total foot load of B's wall 1 over, with factor 0.5,
+// as the dead load of its own wall 1's load; B was never calculated.
+class LoadTransfer : public MascalRun {
+ protected:
+  void SetUp() override {
+    MascalRun::SetUp();
+    masonry::Mwein a = masonry::fixtures::SeparateWalls();
+    a.LoadCount(1) = 1;
+    a.LoadKind(1, 1) = 'L';
+    a.LoadCode(1, 1) = Text<2>("vG");
+    a.LoadWidth(1, 1) = 1.0f;
+    a.LoadValue4(1, 1) = 1.0f;
+    a.LoadValue5(1, 1) = 1.0f;
+    AddPosition(101, "A_WAND", a);
+    AddPosition(102, "B_WAND", masonry::fixtures::SeparateWalls());
+    project::BindRecordFields f;
+    f.i = 1;
+    f.j = 1;
+    f.k = 1;
+    f.source = 1;
+    f.support = 1;
+    f.load = 3;
+    f.reaction = 1;
+    f.factor = 0.5;
+    std::int32_t count = 1;
+    ASSERT_EQ(vexostore::InitBindData("C:\\VENDRIX\\W1\\D1\\dat0101.016", 0, count), 0);
+    ASSERT_EQ(vexostore::SetIBindStructData(0, project::EncodeBindRecord(f)), 0);
+    ASSERT_EQ(vexostore::SetIPathName(0, "B_WAND"), 0);
+    ASSERT_EQ(vexostore::LoadBindSerializeData(0), 0);
+    vexostore::LoadBindFree();
+    HandOver(101);
+  }
+};
+
+TEST_F(LoadTransfer, TheSupportingPositionIsCalculatedFirstAndTheChainComesBack) {
+  ASSERT_EQ(RunProgram("mascal", {"answer box yes"}), 0) << stderrText();
+  EXPECT_TRUE(chainEnded_);
+  // B was calculated and left its store; the way back calculated A.
+  ASSERT_TRUE(fs::exists(Project("dat0102.017"))) << stderrText();
+  EXPECT_TRUE(fs::exists(Project("dat0101.008"))) << stderrText();
+  for (const char* f : {"dat0102.030", "dat0102.031"}) EXPECT_FALSE(fs::exists(Project(f))) << f;
+  EXPECT_FALSE(fs::exists(Work("Arb_LW")));
+  std::int32_t handle = 0;
+  ASSERT_EQ(vexostore::LoadSerializeData(1, "C:\\VENDRIX\\W1\\D1\\dat0102.017", handle), 0);
+  double total = 0;
+  EXPECT_EQ(vexostore::LoadGetReactionValue(1, 3, 1, total, handle), 0);
+  vexostore::LoadFreeData(handle);
+  ASSERT_GT(total, 0);
+  // A's keyword text (the last run's ARB1) carries the reaction times the factor.
+  char want[32];
+  std::snprintf(want, sizeof want, "%.3f", total * 0.5);
+  const std::string text = Bytes(Work("arb1"));
+  const std::size_t be = text.find("BE\r\n");
+  ASSERT_NE(be, std::string::npos) << text;
+  const std::string row = text.substr(be + 4, text.find("\r\n", be + 4) - be - 4);
+  EXPECT_NE(row.find(want), std::string::npos) << row << " / " << want;
+  // The refreshed binding holds the store's value now.
+  std::int32_t count = 0;
+  ASSERT_EQ(vexostore::InitBindData("C:\\VENDRIX\\W1\\D1\\dat0101.016", 1, count), 0);
+  ASSERT_EQ(count, 1);
+  ASSERT_EQ(vexostore::LoadBindSerializeData(1), 0);
+  vexostore::BindRecord r{};
+  ASSERT_EQ(vexostore::GetIBindStructData(0, r), 0);
+  vexostore::LoadBindFree();
+  EXPECT_EQ(project::DecodeBindRecord(r).value, total);
+  project::Handover h;
+  std::vector<std::string> arbi;
+  ASSERT_TRUE(ReadTextFile(Work("arbi"), arbi).ok());
+  ASSERT_TRUE(project::ParseHandover(arbi, h));
+  EXPECT_EQ(h.number, 101);
+}
+
+TEST_F(LoadTransfer, TheAnswerNoWritesNothing) {
+  EXPECT_NE(RunProgram("mascal", {"answer box no"}), 0);
+  for (const char* f : {"dat0101.003", "dat0101.008", "dat0102.017", "dat0102.030", "dat0102.031"})
+    EXPECT_FALSE(fs::exists(Project(f))) << f;
+  EXPECT_FALSE(fs::exists(Work("Arb_LW")));
 }
 
 }  // namespace
