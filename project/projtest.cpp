@@ -225,7 +225,14 @@ void RefreshBoundLoads(const std::string& s1, const std::string& s2, const std::
   if (other) tessera::UnLockPosition(number, dir + std::string(1, '\0'));
 }
 
+TreeCheck& TreeCheckHook() {
+  static TreeCheck hook;
+  return hook;
+}
+
 }  // namespace
+
+void SetTreeCheck(TreeCheck check) { TreeCheckHook() = std::move(check); }
 
 std::map<int, std::string> ParseMessageLibrary(std::string_view text) {
   std::map<int, std::string> out;
@@ -369,6 +376,19 @@ void RecalcSupportingPosition(const std::string& s, const std::string& other, st
   const Named otherPos = PositionOf(other);
   const Named pos = PositionOf(s);
   (void)otherPos;
+  const bool sibling = !pos.type.empty() && pos.type[0] == 'C';
+  // A position of this suite is checked before anything is written: its
+  // directory a project directory of an existing project, its name a
+  // data-file name, the asking position's path within its field.
+  std::string dir;
+  std::int32_t number = 0;
+  Text<38> projectName;
+  const std::string ownInput = SlotPath(2) + DataFileName(compos().number, kInputFile);
+  if (!sibling) {
+    if (!SplitDataFile(s, dir, number)) ErrorEnd("Error \"12\"", -4);
+    if (ReadProjectName(dir[0], ProjectNumber(dir), projectName) != 1) ErrorEnd("Error \"14\"", -15);
+    if (ownInput.size() > kPathField) ErrorEnd("Error \"13\"", -4);
+  }
   // A chain starts with the question; while one runs, none is asked.
   if (!ReadWorkList()) {
     if (!AskRecalculation()) {
@@ -378,7 +398,7 @@ void RecalcSupportingPosition(const std::string& s, const std::string& other, st
     }
     if (const std::vector<std::string> l{CurrentName17()}; !WriteTextFile(WorkList(), l).ok()) ErrorEnd("Error \"11b\"", -4);
   }
-  if (!pos.type.empty() && pos.type[0] == 'C') {
+  if (sibling) {
     std::string title, file;
     Get_Program_Name(pos.type, title, file);
     const std::size_t last = file.find_last_of("EXex");
@@ -394,16 +414,8 @@ void RecalcSupportingPosition(const std::string& s, const std::string& other, st
     tessera::Run_Solvatic_Rechenkern(line + std::string(1, '\0'));
     return;
   }
-  // A position of this suite: checked before anything is written.
-  std::string dir;
-  std::int32_t number = 0;
-  if (!SplitDataFile(s, dir, number)) ErrorEnd("Error \"12\"", -4);
   const char drive = dir[0];
   const std::int32_t project = ProjectNumber(dir);
-  Text<38> projectName;
-  if (ReadProjectName(drive, project, projectName) != 1) ErrorEnd("Error \"14\"", -15);
-  const std::string ownInput = SlotPath(2) + DataFileName(compos().number, kInputFile);
-  if (ownInput.size() > kPathField) ErrorEnd("Error \"13\"", -4);
   const std::string copy = dir + DataFileName(number, kHandoverCopy);
   const std::string back = dir + DataFileName(number, kReturnFile);
   // 1. The hand-over file kept for the way back.
@@ -466,7 +478,7 @@ void Projtest(std::string_view programFile) {
   const vs::ModifyDate date = ModifyDate;
   for (std::int32_t round = 1;; ++round) {
     std::string s1, s2;
-    const std::int16_t status = vs::CheckTree(own, s1, s2, date);
+    const std::int16_t status = TreeCheckHook() ? TreeCheckHook()(own, s1, s2) : vs::CheckTree(own, s1, s2, date);
     const Named p1 = PositionOf(s1), p2 = PositionOf(s2);
     // 3. The chain has come back to the position that started it.
     if (status == 0 || status == -4 || status == -10 || status == -12) {

@@ -5,6 +5,8 @@
 // timber calculation programs run it with their own program file names.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +19,11 @@ inline constexpr std::string_view kChainWorkList = "Arb_LW";
 // The hand-over copy and the return file in a supporting position's directory.
 inline constexpr std::int32_t kHandoverCopy = 30;
 inline constexpr std::int32_t kReturnFile = 31;
+
+// The walk of the binding tree; empty: the store's CheckTree with the
+// common services' modification date (tests hand in another store).
+using TreeCheck = std::function<std::int16_t(std::string_view bindFile, std::string& s1, std::string& s2)>;
+void SetTreeCheck(TreeCheck check);
 
 // Runs the test for the current position (compos). Returns when the
 // calculation may go on; every other outcome ends the program.

@@ -44,12 +44,13 @@ void MascalRun::TearDown() {
   suite_.reset();
 }
 
-void MascalRun::AddPosition(int number, const std::string& name, const masonry::Mwein& rec, bool withoutInput) {
+void MascalRun::AddPosition(int number, const std::string& name, const masonry::Mwein& rec, bool withoutInput,
+                            const std::string& code) {
   if (records_.size() < static_cast<std::size_t>(number)) records_.resize(static_cast<std::size_t>(number));
   project::PositionRecord r;
   r.flags = Text<20>("1" + std::string(19, '0'));
   r.name = Text<16>(name);
-  r.code = Text<5>("K.734");
+  r.code = Text<5>(code);
   r.user = Text<50>("");
   r.created = Text<25>("03/04/2021 10:11:12");
   r.modified = Text<25>("03/04/2021 10:11:12");

@@ -25,7 +25,8 @@ class MascalRun : public ::testing::Test {
 
   // A masonry position: its PLANN record (flags "1" for the input file) and,
   // unless withoutInput, its input data file written by Mauers.
-  void AddPosition(int number, const std::string& name, const masonry::Mwein& rec, bool withoutInput = false);
+  void AddPosition(int number, const std::string& name, const masonry::Mwein& rec, bool withoutInput = false,
+                   const std::string& code = "K.734");
   // "arbi" for the position, as the position menu writes it.
   void HandOver(int number);
   // The output mode in STAPCOM (0 print, 2 batch).
