@@ -8,9 +8,11 @@
 #include "platform/vexostore/vexostore.h"
 #include "programs/mascal/tests/mascal_run.h"
 #include "project/arbi.h"
+#include "project/batch_list.h"
 #include "project/load_bindings.h"
 #include "masonry/kernel/arb8_decode.h"
 #include "platform/tessera/linux_tessera.h"
+#include "runtime/atomic_file.h"
 #include "runtime/textfile.h"
 
 namespace vx::mascal::testing {
@@ -205,6 +207,54 @@ TEST_F(LoadTransfer, TheAnswerNoWritesNothing) {
   for (const char* f : {"dat0101.003", "dat0101.008", "dat0102.017", "dat0102.030", "dat0102.031"})
     EXPECT_FALSE(fs::exists(Project(f))) << f;
   EXPECT_FALSE(fs::exists(Work("Arb_LW")));
+}
+
+// The batch driver and mascal chained by themselves through a batch list.
+TEST_F(MascalProcess, ABatchRunsThroughTheListByItself) {
+  masonry::Mwein failing = masonry::fixtures::WallSystem();
+  failing.SystemRowValue5(2) = 0;  // a strip width of 0 fails the second storey
+  AddPosition(101, "GUT1", masonry::fixtures::SeparateWalls());
+  AddPosition(102, "FEHLT", masonry::fixtures::SeparateWalls(), true);
+  AddPosition(103, "VERSAGT", failing);
+  AddPosition(104, "GUT2", masonry::fixtures::WallSystem());
+  std::string stap;
+  const char* names[4] = {"GUT1", "FEHLT", "VERSAGT", "GUT2"};
+  for (int n = 0; n < project::kBatchListEntries; ++n) {
+    project::BatchEntry e;
+    if (n < 4) {
+      e.name = Text<16>(names[n]);
+      e.code = Text<5>("K.734");
+      e.number = 101 + n;
+      e.status = Text<4>("");
+    }
+    stap += project::EncodeBatchEntry(e);
+  }
+  ASSERT_EQ(WriteFileAtomic(Work("STAP"), stap), "");
+  SetOutputMode(2);
+  ASSERT_EQ(RunProgram("stapel"), 0) << stderrText();
+  EXPECT_TRUE(chainEnded_);
+  std::vector<std::string> log;
+  ASSERT_TRUE(ReadTextFile(Work("STAPEL.LOG"), log).ok());
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "Stapel abgearbeitet") << stderrText();
+  const std::string list = Bytes(Work("STAP"));
+  std::vector<std::string> statuses;
+  for (int n = 0; n < 4; ++n) statuses.push_back(list.substr(static_cast<std::size_t>(n) * 36 + 25, 4));
+  EXPECT_EQ(statuses, (std::vector<std::string>{"   1", "  -1", "   1", "   1"}));
+  for (int number : {101, 103, 104}) {
+    char name[16];
+    std::snprintf(name, sizeof name, "dat%04d.", number);
+    EXPECT_TRUE(fs::exists(Project(std::string(name) + "003"))) << number;
+    EXPECT_TRUE(fs::exists(Project(std::string(name) + "008"))) << number;
+    EXPECT_EQ(fs::exists(Project(std::string(name) + "017")), number != 103) << number;
+    const project::PositionRecord r = Record(number);
+    EXPECT_EQ(r.flags[2], '1') << number;
+    EXPECT_EQ(r.flags[7], '1') << number;
+    EXPECT_EQ(r.flags[16], number != 103 ? '1' : '0') << number;
+  }
+  EXPECT_FALSE(fs::exists(Project("dat0102.003")));
+  // The failing storey is marked in its list.
+  EXPECT_NE(Bytes(Project("dat0103.003")).find("1001"), std::string::npos);
 }
 
 }  // namespace
