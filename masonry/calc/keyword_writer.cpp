@@ -152,9 +152,16 @@ class Writer {
   // asterisks or a failed format stops the text with a message.
   void Values(int n, std::initializer_list<Value> values, std::string_view keyword, int wall = 0) {
     if (!ok_) return;
+    const std::string where = (wall > 0 ? WallText(wall) + ", " : std::string()) + "Zeile " + std::string(keyword);
+    for (const Value& v : values) {
+      const auto& x = v.get();
+      const bool finite = std::holds_alternative<float>(x)    ? std::isfinite(std::get<float>(x))
+                          : std::holds_alternative<double>(x) ? std::isfinite(std::get<double>(x))
+                                                              : true;
+      if (!finite) return Fail("Ein Wert ist keine Zahl: " + where + ".");
+    }
     const std::string_view format = Line(*mask_, n);
     const fmt::Written written = fmt::Write(format, values);
-    const std::string where = (wall > 0 ? WallText(wall) + ", " : std::string()) + "Zeile " + std::string(keyword);
     if (!written.status.ok())
       return Fail("Der Stichworttext kann nicht geschrieben werden: " + where + ", Maske " + MaskNumber() +
                   " Zeile " + std::to_string(n) + ": " + Utf8ToCp850(written.status.message()));
