@@ -19,10 +19,18 @@
 #include "project/records.h"
 #include "project/units.h"
 #include "runtime/atomic_file.h"
+#include "runtime/dospath.h"
 #include "runtime/ini.h"
 #include "runtime/textfile.h"
 
 namespace vx::mascal::testing {
+
+void CopyingTessera::copyf(std::string_view source, std::string_view target, std::int32_t& status) {
+  RecordingTessera::copyf(source, target, status);
+  const auto from = ResolveDosPath(tessera::CallerText(source));
+  const auto to = ResolveDosPath(tessera::CallerText(target));
+  status = from && to && CopyFileAtomic(*from, *to).empty() ? 0 : 6;
+}
 
 void MascalRun::SetUp() {
   suite_ = std::make_unique<console::TempSuite>(fs::path(VX_BINARY_DIR) / "suite");

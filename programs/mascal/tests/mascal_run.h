@@ -18,6 +18,12 @@ namespace vx::mascal::testing {
 
 namespace fs = std::filesystem;
 
+// The recording common services that copy files as the suite does.
+class CopyingTessera : public tessera::RecordingTessera {
+ public:
+  void copyf(std::string_view source, std::string_view target, std::int32_t& status) override;
+};
+
 class MascalRun : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -47,7 +53,7 @@ class MascalRun : public ::testing::Test {
   static bool WaitFor(const fs::path& p, int seconds);
 
   std::unique_ptr<console::TempSuite> suite_;
-  tessera::RecordingTessera tessera_;
+  CopyingTessera tessera_;
   fs::path project_;
   fs::path errFile_;
   std::vector<project::PositionRecord> records_;
