@@ -150,12 +150,19 @@ int SuiteProject::RunProgram(const std::string& program, const std::vector<std::
   for (const auto& l : script) text += l + "\n";
   if (!WriteFileAtomic(scriptFile, text.empty() ? "# no boxes\n" : text).empty()) return -1;
   const std::string exe = std::string(VX_BIN_DIR) + "/" + program;
+  // The single-instance locks of this project's programs, apart from those
+  // of other tests running at the same time.
+  const fs::path runtime = suite_->root() / "run";
+  std::error_code ec;
+  fs::create_directories(runtime, ec);
+  fs::permissions(runtime, fs::perms::owner_all, ec);
   const pid_t pid = ::fork();
   if (pid < 0) return -1;
   if (pid == 0) {
     ::setenv("VENDRIX_SUITE", suite_->suiteFolder().c_str(), 1);
     ::setenv("VENDRIX_SCRIPT", scriptFile.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     const int fd = ::open(errFile_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd >= 0) ::dup2(fd, 2);
     ::chdir(suite_->suiteFolder().c_str());
