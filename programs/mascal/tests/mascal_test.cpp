@@ -103,5 +103,20 @@ TEST_F(MascalInProcess, ALoadThatDoesNotFitItsFieldStopsBeforeTheKernel) {
   EXPECT_FALSE(fs::exists(Project("dat0101.008")));
 }
 
+TEST_F(MascalInProcess, ResultsThatCannotBeSavedAreReportedAndNotFlagged) {
+  AddPosition(101, "WAENDE", masonry::fixtures::SeparateWalls());
+  HandOver(101);
+  fs::create_directories(Project("dat0101.008"));  // the copy of the results fails
+  const auto r = Start();
+  EXPECT_EQ(r.reason, "AUSG");
+  const auto messages = tessera_.calls("Error_Message");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].args.at(0).find("dat0101.008"), std::string::npos) << messages[0].args.at(0);
+  const project::PositionRecord rec = Record(101);
+  EXPECT_EQ(rec.flags[2], '1');  // the list was written
+  EXPECT_EQ(rec.flags[7], '0');
+  EXPECT_TRUE(fs::exists(Project("dat0101.003")));
+}
+
 }  // namespace
 }  // namespace vx::mascal::testing
