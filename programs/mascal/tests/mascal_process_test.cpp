@@ -52,9 +52,9 @@ TEST_F(MascalProcess, CalculatesAPositionAndHandsTheListToTheViewer) {
   EXPECT_EQ(h.number, 101);
   EXPECT_EQ(std::string(h.path.view().substr(0, static_cast<std::size_t>(h.pathLength))), "STAPEL.EXE");
 
-  // The viewer printed the list of the position.
+  // The viewer printed the list of the position into its project folder.
   EXPECT_TRUE(chainEnded_);
-  EXPECT_TRUE(WaitFor(Work("WAENDE.pdf"), 1)) << stderrText();
+  EXPECT_TRUE(WaitFor(Project("WAENDE.pdf"), 1)) << stderrText();
 }
 
 // The largest line load of internal combination c over the strips of the
