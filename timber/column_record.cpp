@@ -148,6 +148,11 @@ CheckResult CheckColumnRecord(const ColumnRecord& rec, bool calculable) {
   const char conn = rec.C(94);
   if (conn < 'A' || conn > 'E') return fail(D, "C(94)", "connector letter is not A to E");
   if (rec.N(25) != conn - 'A' + 1) return fail(D, "N(25)", "connector index does not match C(94)");
+  // The fastener counts are entered in two-digit fields; the calculation
+  // multiplies them and counts up to them.
+  for (int w : {6, 11, 12})
+    if (rec.N(w) < 0 || rec.N(w) > kMaxFastenerCount)
+      return fail(D, Word('N', w), "number of fasteners or rows is not 0 to " + std::to_string(kMaxFastenerCount));
   if (!calculable) return res;
 
   const CheckLevel X = CheckLevel::NotCalculable;

@@ -1,7 +1,8 @@
 // arb8-dump [--summary] ARB8: prints the records of a masonry result file as
 // text, one field per line, in file order; with --summary one line per wall
-// (status, material, governing segments). Exit code 0, or 2 when the file
-// cannot be read.
+// (status, material, governing segments). Exit code 0; 1 when a record of
+// the file does not decode (the file is damaged; the dump names the record);
+// 2 when the file cannot be read.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,5 +25,9 @@ int main(int argc, char** argv) {
   const std::string text =
       summary ? vx::masonry::arb8::SummarizeArb8(data) : vx::masonry::arb8::DumpArb8(data);
   std::fwrite(text.data(), 1, text.size(), stdout);
+  if (!summary && text.find(" does not decode at byte ") != std::string::npos) {
+    std::fprintf(stderr, "arb8-dump: %s: the file is damaged: a record does not decode\n", path);
+    return 1;
+  }
   return 0;
 }
