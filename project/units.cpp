@@ -90,10 +90,10 @@ IoStatus OpenOn(Unit& u, std::int32_t openStatus, std::int32_t recordLength, boo
         return s;
     }
   } else {
-    // The file is made at the open, as the run time does.
+    // A new file is written whole at the close, through a temporary file and
+    // a rename like a rewritten one, so that a program ended before never
+    // leaves it empty or half written; that it can be made was checked above.
     u.dirty = true;
-    IoStatus s = u.form == kFormatted ? WriteTextFile(u.path, {}) : SeqFileWriter().save(u.path);
-    if (!s.ok()) return s;
   }
   if (u.access == kAppend) u.pos = u.records.size();
   return IoStatus::Ok();
