@@ -27,6 +27,7 @@
 #include <tuple>
 #include <vector>
 
+#include "runtime/atomic_file.h"
 #include "runtime/text.h"
 #include "runtime/textfile.h"
 #include "timber/calc/kernel.h"
@@ -131,13 +132,11 @@ std::string SetWord(ColumnRecord& rec, const std::string& name, const std::strin
   return {};
 }
 
-bool ReadText(const fs::path& p, std::string& text) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
+// A description or a bound-load file is a short text.
+constexpr std::size_t kMaxTextInput = std::size_t{1} << 20;
+
+bool ReadText(const fs::path& p, std::string& text, std::string* reason = nullptr) {
+  return vx::ReadFile(p, text, reason, kMaxTextInput);
 }
 
 std::vector<std::string> Lines(const std::string& text) { return vx::SplitTextLines(text); }
@@ -179,7 +178,7 @@ ColumnRecord Defaults(Suite& suite) {
 
 int Make(const fs::path& desc, const fs::path& arb1, Suite& suite) {
   std::string text;
-  if (!ReadText(desc, text)) return Fail(desc.string() + ": cannot be read");
+  if (std::string why; !ReadText(desc, text, &why)) return Fail(desc.string() + ": cannot be read: " + why);
   ColumnRecord rec = Defaults(suite);
   const auto lines = Lines(text);
   for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -200,7 +199,7 @@ int Make(const fs::path& desc, const fs::path& arb1, Suite& suite) {
 // Reads ARB1 exactly as stored (no conversion, no labels).
 int ReadRaw(const fs::path& arb1, ColumnRecord& rec) {
   std::string bytes;
-  if (!ReadText(arb1, bytes)) return Fail(arb1.string() + ": cannot be read");
+  if (std::string why; !ReadText(arb1, bytes, &why)) return Fail(arb1.string() + ": cannot be read: " + why);
   std::string why;
   const RecordStatus s = DecodeArb1(bytes, rec, &why);
   if (s != RecordStatus::Ok) return Fail(arb1.string() + ": " + RecordStatusText(s) + ": " + why);
@@ -268,7 +267,7 @@ class FileBoundLoads : public BoundLoads {
 
 int ReadBound(const fs::path& p, FileBoundLoads& loads) {
   std::string text;
-  if (!ReadText(p, text)) return Fail(p.string() + ": cannot be read");
+  if (std::string why; !ReadText(p, text, &why)) return Fail(p.string() + ": cannot be read: " + why);
   const auto lines = Lines(text);
   for (std::size_t k = 0; k < lines.size(); ++k) {
     std::istringstream in(lines[k]);
