@@ -90,6 +90,12 @@ IoStatus OpenOn(Unit& u, std::int32_t openStatus, std::int32_t recordLength, boo
         return s;
     }
   } else {
+    // The name must be free for a file: a directory (or a pipe, a device)
+    // under it fails the open, as the file's making at the open would.
+    std::error_code ec;
+    const fs::file_status st = fs::status(u.path, ec);
+    if (fs::is_directory(st)) return IoStatus::FromErrno(EISDIR);
+    if (fs::exists(st)) return IoStatus::Fail(IoCode::kOther, "keine gewöhnliche Datei");
     // A new file is written whole at the close, through a temporary file and
     // a rename like a rewritten one, so that a program ended before never
     // leaves it empty or half written; that it can be made was checked above.

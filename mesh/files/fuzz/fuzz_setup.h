@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "mesh/files/lfby.h"
@@ -28,13 +29,23 @@ inline std::filesystem::path Folder() {
     static tessera::RecordingTessera messages;
     tessera::SetTessera(&messages);
     SetErrorSink([](std::string_view) {});
+    // What a run writes goes to the file in place: a disk sync per run would
+    // make the targets a hundred times slower than the others.
+    SetCommitWriter([](const std::filesystem::path& path, std::string_view bytes) {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      return out ? std::string() : std::string("write failed");
+    });
     return p / "W";
   }();
   return root;
 }
 
+// The input as the file under test: written in place, without the flush and
+// rename of a real save, which would cost each run a disk sync.
 inline void Put(const char* name, const std::uint8_t* data, std::size_t size) {
-  (void)WriteFileAtomic(Folder() / name, std::string(reinterpret_cast<const char*>(data), size));
+  std::ofstream out(Folder() / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 }  // namespace vx::mesh::fuzz
