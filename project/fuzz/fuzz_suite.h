@@ -23,6 +23,13 @@
 
 namespace vx::project::fuzz {
 
+// The messages of the common services, dropped at each run: kept, they
+// would grow with every run and make the leak check scan at each.
+inline tessera::RecordingTessera& Messages() {
+  static tessera::RecordingTessera messages;
+  return messages;
+}
+
 inline const std::filesystem::path& Root() {
   static const std::filesystem::path root = [] {
     namespace fs = std::filesystem;
@@ -32,8 +39,7 @@ inline const std::filesystem::path& Root() {
     CurrentDriveMap().drives['C'] = r / "drive-c";
     CurrentDriveMap().suiteFolder = r / "p1w";
     fs::current_path(r / "p1w");
-    static tessera::RecordingTessera messages;
-    tessera::SetTessera(&messages);
+    tessera::SetTessera(&Messages());
     return r;
   }();
   return root;
@@ -50,6 +56,7 @@ inline void SetSlots() {
 
 // Writes the input as the file `relative` below the root.
 inline void Put(const std::string& relative, const std::uint8_t* data, std::size_t size) {
+  Messages().Clear();
   std::ofstream out(Root() / relative, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }

@@ -19,6 +19,13 @@
 
 namespace vx::mesh::fuzz {
 
+// The messages of the common services, dropped at each run: kept, they
+// would grow with every run and make the leak check scan at each.
+inline tessera::RecordingTessera& Messages() {
+  static tessera::RecordingTessera messages;
+  return messages;
+}
+
 inline std::filesystem::path Folder() {
   static const std::filesystem::path root = [] {
     auto p = std::filesystem::temp_directory_path() / ("mesh-fuzz-" + std::to_string(::getpid()));
@@ -26,8 +33,7 @@ inline std::filesystem::path Folder() {
     CurrentDriveMap().drives['C'] = p;
     project::SetPathSlot(4, 5, "C:\\W\\");
     project::SetPathSlot(6, 5, "C:\\W\\");
-    static tessera::RecordingTessera messages;
-    tessera::SetTessera(&messages);
+    tessera::SetTessera(&Messages());
     SetErrorSink([](std::string_view) {});
     // What a run writes goes to the file in place: a disk sync per run would
     // make the targets a hundred times slower than the others.
@@ -44,6 +50,7 @@ inline std::filesystem::path Folder() {
 // The input as the file under test: written in place, without the flush and
 // rename of a real save, which would cost each run a disk sync.
 inline void Put(const char* name, const std::uint8_t* data, std::size_t size) {
+  Messages().Clear();
   std::ofstream out(Folder() / name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
