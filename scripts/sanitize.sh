@@ -16,5 +16,5 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 cd build-asan
 ctest --output-on-failure -j "${VX_JOBS:-$(nproc)}" --timeout 300 >ctest.log 2>&1 || { tail -n 80 ctest.log; exit 1; }
-tail -n 3 ctest.log
+grep "tests passed" ctest.log
 echo "sanitize: Qt-free tests ok under AddressSanitizer and UndefinedBehaviorSanitizer"
