@@ -13,6 +13,7 @@
 #include "project/paths.h"
 #include "runtime/direct_file.h"
 #include "runtime/dospath.h"
+#include "runtime/file_faults.h"
 #include "runtime/seqfile.h"
 #include "runtime/textfile.h"
 
@@ -55,6 +56,7 @@ bool Exists(const fs::path& p) {
 // Whether the file may be written: a sequential file is replaced as a
 // whole, so its directory must take a new file as well.
 IoStatus Writable(const fs::path& p, bool exists) {
+  if (const int injected = InjectedFault(p, FileStep::kOpen)) return IoStatus::FromErrno(injected);
   const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
   if (::access(dir.c_str(), W_OK) != 0) return IoStatus::FromErrno(errno);
   if (exists && ::access(p.c_str(), W_OK) != 0) return IoStatus::FromErrno(errno);

@@ -23,6 +23,9 @@
 //   ReadFile: "read".
 //   DirectFile::open: "open" or "read" by the access asked for;
 //     DirectFile::write: "write".
+//   Openan (project/units.cpp), for a sequential file it may write: "open"
+//     at the open (the file itself is written at the close, through
+//     WriteFileAtomic, which counts its own "open").
 // Other layers that open or write files themselves call InjectedFault and
 // PausePoint at their own steps in the same way.
 #pragma once

@@ -262,5 +262,24 @@ TEST_F(Files, NewFileKilledAtAnyStepIsMissingOrWhole) {
   }
 }
 
+
+// The file layer's seam stands in for a project folder that may not be
+// written (root may write everywhere): the last position is passed back
+// silently, any other file ends the program with the open error.
+TEST_F(Files, InjectedOpenFailureActsAsAFolderThatMayNotBeWritten) {
+  std::filesystem::create_directories(root_ / "drive-c" / "VENDRIX" / "W1" / "D1");
+  vx::InjectFileFault("LPOSN", vx::FileStep::kOpen, 1, EACCES);
+  std::int32_t status = 0;
+  Openan(1, status, 5, "LPOSN", kOpenUnknown, kFormatted, kSequential, 0, 2);
+  EXPECT_EQ(status, kLastPositionReadOnly);
+  EXPECT_TRUE(tessera_.calls().empty());
+  vx::InjectFileFault("steuern", vx::FileStep::kOpen, 1, EROFS);
+  EXPECT_THROW(Openan(1, status, 7, "steuern", kOpenUnknown, kFormatted, kSequential, 0, 2), ProgramEnd);
+  ASSERT_EQ(tessera_.calls("Error_Message_Openan").size(), 1u);
+  vx::ClearFileFaults();
+  Openan(1, status, 5, "LPOSN", kOpenUnknown, kFormatted, kSequential, 0, 2);
+  EXPECT_EQ(status, 0);
+}
+
 }  // namespace
 }  // namespace vx::project
