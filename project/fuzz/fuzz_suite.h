@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,14 @@
 
 namespace vx::project::fuzz {
 
+// The folder of the files each run writes: memory (/dev/shm) where there
+// is one, so that a run costs no disk work, else the temporary directory.
+inline std::filesystem::path FuzzTempDirectory() {
+  std::error_code ec;
+  if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
 // The messages of the common services, dropped at each run: kept, they
 // would grow with every run and make the leak check scan at each.
 inline tessera::RecordingTessera& Messages() {
@@ -33,9 +42,14 @@ inline tessera::RecordingTessera& Messages() {
 inline const std::filesystem::path& Root() {
   static const std::filesystem::path root = [] {
     namespace fs = std::filesystem;
-    const fs::path r = fs::temp_directory_path() / ("project-fuzz-" + std::to_string(::getpid()));
+    const fs::path r = FuzzTempDirectory() / ("project-fuzz-" + std::to_string(::getpid()));
     fs::create_directories(r / "p1w" / "work");
     fs::create_directories(r / "drive-c" / "VENDRIX" / "W1" / "D1");
+    static const fs::path made = r;
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(made, ec);
+    });
     CurrentDriveMap().drives['C'] = r / "drive-c";
     CurrentDriveMap().suiteFolder = r / "p1w";
     fs::current_path(r / "p1w");

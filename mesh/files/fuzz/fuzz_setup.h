@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,14 @@
 
 namespace vx::mesh::fuzz {
 
+// The folder of the files each run writes: memory (/dev/shm) where there
+// is one, so that a run costs no disk work, else the temporary directory.
+inline std::filesystem::path FuzzTempDirectory() {
+  std::error_code ec;
+  if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
 // The messages of the common services, dropped at each run: kept, they
 // would grow with every run and make the leak check scan at each.
 inline tessera::RecordingTessera& Messages() {
@@ -28,8 +37,13 @@ inline tessera::RecordingTessera& Messages() {
 
 inline std::filesystem::path Folder() {
   static const std::filesystem::path root = [] {
-    auto p = std::filesystem::temp_directory_path() / ("mesh-fuzz-" + std::to_string(::getpid()));
+    auto p = FuzzTempDirectory() / ("mesh-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(p / "W");
+    static const std::filesystem::path made = p;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(made, ec);
+    });
     CurrentDriveMap().drives['C'] = p;
     project::SetPathSlot(4, 5, "C:\\W\\");
     project::SetPathSlot(6, 5, "C:\\W\\");
