@@ -108,5 +108,28 @@ TEST(LauncherInstanceGuard, RefusesAFolderOrLockFileThatAnotherAccountCouldPlant
   EXPECT_EQ(st.st_uid, ::getuid());
 }
 
+
+// The first start copies the launcher's files into the user's folder; the
+// user file with the access codes' hashes is readable by this user alone.
+TEST(LauncherDirectory, TheCopiedUserFileIsThisUsersAlone) {
+  namespace fs = std::filesystem;
+  QTemporaryDir tmp;
+  const fs::path base = tmp.path().toStdString();
+  testing::WriteText(base / "tree/progdesk/z2_user.dbf", "Benutzer");
+  testing::WriteText(base / "tree/progdesk/progdesk.ini", "[Deskbay-Settings]\n");
+  const QByteArray old = qgetenv("VENDRIX_SUITE");
+  qputenv("VENDRIX_SUITE", QByteArray::fromStdString((base / "copy/p1w").string()));
+  QString error;
+  const QString dir = SetupLauncherDirectory(QString::fromStdString((base / "tree").string()), &error);
+  if (old.isEmpty()) qunsetenv("VENDRIX_SUITE");
+  else qputenv("VENDRIX_SUITE", old);
+  ASSERT_FALSE(dir.isEmpty()) << error.toStdString();
+  struct stat st {};
+  ASSERT_EQ(::stat((dir + "/z2_user.dbf").toLocal8Bit().constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat((dir + "/progdesk.ini").toLocal8Bit().constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
 }  // namespace
 }  // namespace vx::launcher
