@@ -122,7 +122,10 @@ QString CLauncherApp::ProfilePath() const { return m_strWinDir + QStringLiteral(
 int CLauncherApp::FindRunningInstance() {
   if (!m_guard) return 1;
   m_guard->SetComeForward([this] { OnComeForward(); });
-  return m_guard->Acquire() ? 1 : 0;
+  if (m_guard->Acquire()) return 1;
+  if (!m_guard->Error().isEmpty() && m_services.prompter)
+    m_services.prompter->Show(IDS_INSTANCE_LOCK, Buttons::Ok, m_guard->Error());
+  return 0;
 }
 
 void CLauncherApp::OnComeForward() {

@@ -61,6 +61,7 @@ constexpr std::pair<unsigned, std::string_view> kStrings[] = {
     {62001, "Die Karte konnte nicht geöffnet werden."},
     {62002, "Die Karte konnte nicht gespeichert werden."},
     {62003, "Die Karte konnte nicht angelegt werden."},
+    {62010, "Der Manager kann nicht starten: seine Sperrdatei lässt sich nicht sicher anlegen."},
 };
 
 }  // namespace

@@ -64,6 +64,7 @@ enum StringId : unsigned {
   IDS_OPEN_FAILED = 62001,
   IDS_SAVE_FAILED = 62002,
   IDS_CREATE_FAILED = 62003,
+  IDS_INSTANCE_LOCK = 62010,
 };
 
 }  // namespace vx::launcher

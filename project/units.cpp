@@ -13,6 +13,7 @@
 #include "project/paths.h"
 #include "runtime/direct_file.h"
 #include "runtime/dospath.h"
+#include "runtime/file_faults.h"
 #include "runtime/seqfile.h"
 #include "runtime/textfile.h"
 
@@ -55,6 +56,7 @@ bool Exists(const fs::path& p) {
 // Whether the file may be written: a sequential file is replaced as a
 // whole, so its directory must take a new file as well.
 IoStatus Writable(const fs::path& p, bool exists) {
+  if (const int injected = InjectedFault(p, FileStep::kOpen)) return IoStatus::FromErrno(injected);
   const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
   if (::access(dir.c_str(), W_OK) != 0) return IoStatus::FromErrno(errno);
   if (exists && ::access(p.c_str(), W_OK) != 0) return IoStatus::FromErrno(errno);
@@ -90,10 +92,16 @@ IoStatus OpenOn(Unit& u, std::int32_t openStatus, std::int32_t recordLength, boo
         return s;
     }
   } else {
-    // The file is made at the open, as the run time does.
+    // The name must be free for a file: a directory (or a pipe, a device)
+    // under it fails the open, as the file's making at the open would.
+    std::error_code ec;
+    const fs::file_status st = fs::status(u.path, ec);
+    if (fs::is_directory(st)) return IoStatus::FromErrno(EISDIR);
+    if (fs::exists(st)) return IoStatus::Fail(IoCode::kOther, "keine gewöhnliche Datei");
+    // A new file is written whole at the close, through a temporary file and
+    // a rename like a rewritten one, so that a program ended before never
+    // leaves it empty or half written; that it can be made was checked above.
     u.dirty = true;
-    IoStatus s = u.form == kFormatted ? WriteTextFile(u.path, {}) : SeqFileWriter().save(u.path);
-    if (!s.ok()) return s;
   }
   if (u.access == kAppend) u.pos = u.records.size();
   return IoStatus::Ok();

@@ -9,6 +9,8 @@
 #include <limits>
 #include <utility>
 
+#include "runtime/file_faults.h"
+
 namespace vx {
 namespace {
 
@@ -72,6 +74,10 @@ IoStatus DirectFile::open(const std::filesystem::path& path, std::size_t recordL
     int flags = (access == FileAccess::kReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
     if (status == OpenStatus::kNew) flags |= O_CREAT | O_EXCL;
     if (status == OpenStatus::kUnknown) flags |= O_CREAT;
+    if (const int injected =
+            InjectedFault(path, access == FileAccess::kReadOnly ? FileStep::kRead : FileStep::kOpen)) {
+      return ErrnoStatus(injected);
+    }
     fd = ::open(path.c_str(), flags, 0666);
   }
   if (fd < 0) return ErrnoStatus(errno);
@@ -151,6 +157,10 @@ IoStatus DirectFile::write(std::int64_t n, std::string_view record) {
   std::string buf(record);
   buf.resize(length_, form_ == RecordForm::kFormatted ? ' ' : '\0');
   dirty_ = true;
+  if (const int injected = InjectedFault(path_, FileStep::kWrite)) {
+    const IoCode code = IoCodeFromErrno(injected);
+    return IoStatus::Fail(code == IoCode::kDiskFull ? code : IoCode::kWriteFailed, ErrnoText(injected));
+  }
   std::size_t done = 0;
   while (done < length_) {
     const ssize_t w = ::pwrite(fd_, buf.data() + done, length_ - done,

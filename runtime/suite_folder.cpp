@@ -170,6 +170,12 @@ SuiteFolderResult SetupSuiteFolder(const fs::path& installedTree) {
     return r;
   }
   CurrentDriveMap() = ReadDriveMap(suite, r.warnings);
+  // The temporary files of saves that a kill ended, in the suite folder, the
+  // folders in it (the work folder among them) and the shared folder.
+  RemoveStaleTemporaries(suite);
+  RemoveStaleTemporaries(suite.parent_path());
+  for (fs::directory_iterator it(suite, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_directory(ec)) RemoveStaleTemporaries(it->path());
   r.ok = true;
   r.suiteFolder = suite;
   r.sharedFolder = suite.parent_path();

@@ -1,10 +1,12 @@
 #include "timber/column_record.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "runtime/atomic_file.h"
 #include "runtime/fformat.h"
 #include "runtime/le.h"
 #include "runtime/seqfile.h"
@@ -148,6 +150,11 @@ CheckResult CheckColumnRecord(const ColumnRecord& rec, bool calculable) {
   const char conn = rec.C(94);
   if (conn < 'A' || conn > 'E') return fail(D, "C(94)", "connector letter is not A to E");
   if (rec.N(25) != conn - 'A' + 1) return fail(D, "N(25)", "connector index does not match C(94)");
+  // The fastener counts are entered in two-digit fields; the calculation
+  // multiplies them and counts up to them.
+  for (int w : {6, 11, 12})
+    if (rec.N(w) < 0 || rec.N(w) > kMaxFastenerCount)
+      return fail(D, Word('N', w), "number of fasteners or rows is not 0 to " + std::to_string(kMaxFastenerCount));
   if (!calculable) return res;
 
   const CheckLevel X = CheckLevel::NotCalculable;
@@ -320,16 +327,18 @@ LoadResult Kolb_l(std::string_view file, ColumnRecord& rec, int positionAction,
 
 LoadResult Kolb_l(const std::filesystem::path& arb1, ColumnRecord& rec, int positionAction,
                   OldRecordNotice& notice, const RecordContext& ctx) {
-  std::ifstream in(arb1, std::ios::binary);
-  if (!in) {
+  // ARB1 holds one record of 1966 bytes; a larger file is not one (and a
+  // pipe or a device is not read at all).
+  constexpr std::size_t kMaxArb1 = 64 * 1024;
+  std::string text, why;
+  if (!ReadFile(arb1, text, &why, kMaxArb1)) {
+    const bool missing = errno == ENOENT;
     LoadResult res;
-    res.status = RecordStatus::Empty;
-    res.reason = arb1.string() + ": file not found";
+    res.status = missing ? RecordStatus::Empty : RecordStatus::Damaged;
+    res.reason = arb1.string() + (missing ? ": file not found" : ": cannot be read: " + why);
     return res;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  LoadResult res = Kolb_l(std::string_view(text.str()), rec, positionAction, notice, ctx);
+  LoadResult res = Kolb_l(std::string_view(text), rec, positionAction, notice, ctx);
   if (res.status != RecordStatus::Ok) res.reason = arb1.string() + ": " + res.reason;
   return res;
 }

@@ -101,6 +101,10 @@ struct CheckResult {
   explicit operator bool() const { return level == CheckLevel::Ok; }
 };
 
+// The largest fastener count N(6), N(11), N(12) (their input fields have
+// two digits).
+inline constexpr int kMaxFastenerCount = 99;
+
 // Level "damaged": words used as indices and loop bounds. With
 // `calculable` also level "not calculable": what the calculation divides
 // by or looks up. The first word that fails is named.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/atomic_file.h"
 #include "runtime/fformat.h"
 #include "runtime/textfile.h"
 
@@ -132,11 +133,11 @@ void GradeFile::LoadOnce(const std::filesystem::path& dir) {
   loaded_ = true;
   const auto path = FindFileNoCase(dir, kGradeFileName);
   if (!path) return;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return;
-  std::ostringstream text;
-  text << in.rdbuf();
-  Parse(text.str(), path->filename().string());
+  // The grade file is a table of a few dozen lines.
+  constexpr std::size_t kMaxGradeFile = std::size_t{1} << 20;
+  std::string text;
+  if (!ReadFile(*path, text, nullptr, kMaxGradeFile)) return;
+  Parse(text, path->filename().string());
 }
 
 const GradeValues* GradeFile::Find(int grade) const {

@@ -6,15 +6,41 @@
 #include <QLocalSocket>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace vx::launcher {
 namespace {
 constexpr char kComeForward[] = "come forward\n";
+
+QString ErrnoMessage(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// Makes the lock folder (mode 0700) when it is missing and checks that it is
+// a directory of this user that nobody else can write: in the shared
+// temporary directory another account could otherwise plant the folder, or
+// a link in it, and have the lock write land in one of this user's files.
+bool PrivateDirectory(const QString& dir, QString* error) {
+  const QByteArray path = QFile::encodeName(dir);
+  if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+    *error = dir + ": " + ErrnoMessage(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::lstat(path.constData(), &st) != 0) {
+    *error = dir + ": " + ErrnoMessage(errno);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 022) != 0) {
+    *error = dir + QStringLiteral(": kein Verzeichnis dieses Benutzers, oder andere dürfen hineinschreiben");
+    return false;
+  }
+  return true;
 }
+}  // namespace
 
 InstanceGuard::InstanceGuard(QString directory, QString name) : dir_(std::move(directory)), name_(std::move(name)) {}
 
@@ -31,11 +57,18 @@ InstanceGuard::~InstanceGuard() {
 
 bool InstanceGuard::Acquire() {
   if (fd_ >= 0) return true;
-  QDir().mkpath(dir_);
-  const QByteArray lockPath = QFile::encodeName(dir_ + "/" + name_ + ".lock");
+  error_.clear();
+  if (!PrivateDirectory(dir_, &error_)) return false;
+  const QString lockName = dir_ + "/" + name_ + ".lock";
+  const QByteArray lockPath = QFile::encodeName(lockName);
   const QString socketPath = dir_ + "/" + name_ + ".sock";
-  const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    const int err = errno;
+    error_ = lockName + ": " +
+             (err == ELOOP ? QStringLiteral("ist eine symbolische Verknüpfung") : ErrnoMessage(err));
+    return false;
+  }
   struct flock fl {};
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;

@@ -61,7 +61,10 @@ QString SetupLauncherDirectory(const QString& installedTree, QString* error) {
     if (QFileInfo::exists(dst)) continue;
     QDir().mkpath(QFileInfo(dst).absolutePath());
     if (!QFile::copy(src, dst) && error && error->isEmpty()) *error = dst;
-    QFile(dst).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The user file holds the access codes' hashes: this user's alone.
+    const bool userFile = QFileInfo(dst).fileName().compare(QStringLiteral("z2_user.dbf"), Qt::CaseInsensitive) == 0;
+    QFile(dst).setPermissions(userFile ? QFile::ReadOwner | QFile::WriteOwner
+                                       : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
   }
   return dir;
 }

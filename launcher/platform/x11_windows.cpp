@@ -101,12 +101,13 @@ class X11WindowSystem : public WindowSystem {
     return XCB_ATOM_NONE;
   }
 
-  // The raw value of a property (at most 64 KiB).
+  // The raw value of a property (at most 64 KiB). The value's length from
+  // xcb counts bytes already, whatever the property's format.
   QByteArray Property(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
     auto* r = xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, prop, type, 0, 16384), nullptr);
     QByteArray out;
     if (r && r->type != XCB_ATOM_NONE)
-      out = QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r) * (r->format / 8));
+      out = QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
     std::free(r);
     return out;
   }

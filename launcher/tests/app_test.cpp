@@ -527,5 +527,17 @@ TEST_F(LauncherAppTest, SecondStartEndsAndBringsTheFirstForward) {
   EXPECT_EQ(firstFrame->comeForward, 2);
 }
 
+
+TEST_F(LauncherAppTest, ALockFolderThatOthersMayWriteEndsTheStartWithAMessage) {
+  const QString dir = Sys("shared-run");
+  QDir().mkpath(dir);
+  QFile::setPermissions(dir, QFileDevice::Permissions(0x7777));
+  InstanceGuard guard(dir, "progdesk");
+  CLauncherApp& a = Make(&guard);
+  EXPECT_FALSE(a.InitInstance());
+  ASSERT_EQ(fx.prompter.Ids(), std::vector<unsigned>{IDS_INSTANCE_LOCK});
+  EXPECT_NE(fx.prompter.shown[0].detail.indexOf(dir), -1);
+}
+
 }  // namespace
 }  // namespace vx::launcher

@@ -5,7 +5,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "launcher/platform/instance_guard.h"
 #include "launcher/platform/linux_services.h"
@@ -51,6 +54,81 @@ TEST(LauncherInstanceGuard, LockFileNamesTheHolderAndEndsWithIt) {
   }
   InstanceGuard later(dir.path(), "progdesk");
   EXPECT_TRUE(later.Acquire());
+}
+
+
+// The lock folder may lie in the shared temporary directory: a folder that
+// another account owns or may write, and a lock file that is a link, are
+// refused with a message naming them, and a link's target stays as it was.
+TEST(LauncherInstanceGuard, RefusesAFolderOrLockFileThatAnotherAccountCouldPlant) {
+  namespace fs = std::filesystem;
+  QTemporaryDir tmp;
+  const fs::path base = tmp.path().toStdString();
+
+  const fs::path open = base / "open";
+  fs::create_directory(open);
+  fs::permissions(open, fs::perms(0777));
+
+  // As root a folder can be handed to another account; else the root's own
+  // folder is one that belongs to another account.
+  fs::path foreign = "/";
+  if (::geteuid() == 0) {
+    foreign = base / "foreign";
+    fs::create_directory(foreign);
+    fs::permissions(foreign, fs::perms(0700));
+    ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+  }
+
+  const fs::path linked = base / "linked";
+  fs::create_directory(linked);
+  fs::permissions(linked, fs::perms(0700));
+  const fs::path target = base / "target.txt";
+  testing::WriteText(target, "Inhalt bleibt\n");
+  fs::create_symlink(target, linked / "progdesk.lock");
+
+  const struct {
+    fs::path dir;
+    std::string named;
+  } refused[] = {{open, open.string()}, {foreign, foreign.string()}, {linked, (linked / "progdesk.lock").string()}};
+  for (const auto& c : refused) {
+    InstanceGuard guard(QString::fromStdString(c.dir.string()), "progdesk");
+    EXPECT_FALSE(guard.Acquire()) << c.dir;
+    EXPECT_FALSE(guard.Held());
+    EXPECT_NE(guard.Error().indexOf(QString::fromStdString(c.named)), -1) << guard.Error().toStdString();
+  }
+  EXPECT_EQ(testing::ReadText(target), "Inhalt bleibt\n");
+
+  // A missing folder is made for this user alone.
+  const fs::path fresh = base / "fresh";
+  InstanceGuard guard(QString::fromStdString(fresh.string()), "progdesk");
+  ASSERT_TRUE(guard.Acquire()) << guard.Error().toStdString();
+  struct stat st {};
+  ASSERT_EQ(::lstat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_uid, ::getuid());
+}
+
+
+// The first start copies the launcher's files into the user's folder; the
+// user file with the access codes' hashes is readable by this user alone.
+TEST(LauncherDirectory, TheCopiedUserFileIsThisUsersAlone) {
+  namespace fs = std::filesystem;
+  QTemporaryDir tmp;
+  const fs::path base = tmp.path().toStdString();
+  testing::WriteText(base / "tree/progdesk/z2_user.dbf", "Benutzer");
+  testing::WriteText(base / "tree/progdesk/progdesk.ini", "[Deskbay-Settings]\n");
+  const QByteArray old = qgetenv("VENDRIX_SUITE");
+  qputenv("VENDRIX_SUITE", QByteArray::fromStdString((base / "copy/p1w").string()));
+  QString error;
+  const QString dir = SetupLauncherDirectory(QString::fromStdString((base / "tree").string()), &error);
+  if (old.isEmpty()) qunsetenv("VENDRIX_SUITE");
+  else qputenv("VENDRIX_SUITE", old);
+  ASSERT_FALSE(dir.isEmpty()) << error.toStdString();
+  struct stat st {};
+  ASSERT_EQ(::stat((dir + "/z2_user.dbf").toLocal8Bit().constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat((dir + "/progdesk.ini").toLocal8Bit().constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 }  // namespace

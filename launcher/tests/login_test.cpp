@@ -167,14 +167,14 @@ TEST_F(LoginTest, MissingHeldOrBadFileCannotBeOpened) {
   EXPECT_TRUE(fx.windows.log.contains("activate 7"));
   fx.windows.windows.clear();
 
-  // Held with an exclusive lock by another process.
+  // Held with an exclusive lock (on its lock file) by another process.
   Write();
   fx.prompter.shown.clear();
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   const pid_t child = fork();
   if (child == 0) {
-    int fd = open(fx.Sys("z2_user.dbf").c_str(), O_RDONLY);
+    int fd = open(users::UserFileLockPath(fx.Sys("z2_user.dbf")).c_str(), O_RDWR | O_CREAT, 0600);
     flock(fd, LOCK_EX);
     (void)!write(fds[1], "x", 1);
     pause();

@@ -4,7 +4,10 @@
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +16,7 @@
 
 #include "launcher/users/userfile.h"
 #include "runtime/atomic_file.h"
+#include "runtime/file_faults.h"
 #include "runtime/le.h"
 
 namespace fs = std::filesystem;
@@ -194,7 +198,7 @@ TEST(UserFileLocks, LoginTableNeedsTheFileToItself) {
   ASSERT_EQ(pipe(fds), 0);
   pid_t child = fork();
   if (child == 0) {
-    int fd = open(p.c_str(), O_RDONLY);
+    int fd = open(UserFileLockPath(p).c_str(), O_RDWR | O_CREAT, 0600);
     flock(fd, LOCK_EX);
     char c = 1;
     (void)!write(fds[1], &c, 1);
@@ -285,6 +289,110 @@ TEST(ChangeAccessCode, WritesNothingWhenTheFormDoesNotFitOrTheRecordChanged) {
   EXPECT_EQ(WriteAccessCode(TempDir() / "missing.dbf", 0, "MAX", "", "", ""), Status::CannotOpen);
 }
 
+
+namespace {
+unsigned ModeOf(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return st.st_mode & 07777;
+}
+
+// Stops a child at the pause point `point` of the user file's save and kills it.
+template <class Save>
+void KillAt(const char* point, const fs::path& file, Save save) {
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    vx::SetPausePoint(file.filename().string(), point);
+    save();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+  ASSERT_TRUE(WIFSTOPPED(status)) << point;
+  kill(pid, SIGKILL);
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+}
+}  // namespace
+
+// A change of access code killed at each step of its save leaves the old code
+// or the new one valid, never neither; the file is this user's alone.
+TEST(ChangeAccessCode, KilledAtAnyStepLeavesTheOldOrTheNewCodeValid) {
+  for (const char* point : {"created", "written", "flushed", "renamed"}) {
+    fs::path p = FixtureFile("killed.dbf");
+    ASSERT_EQ(::chmod(p.c_str(), 0644), 0);
+    LoginTable t;
+    ASSERT_EQ(ReadLoginTable(p, t), Status::Ok);
+    UserEntry max;
+    ASSERT_EQ(MatchLogin(t, "MAX", "max-code", &max), LoginMatch::Ok);
+    const std::string form = ScrambleAccessCode("neu");
+    KillAt(point, p, [&] { WriteAccessCode(p, max.index, "MAX", max.storedCode, form, CheckValue("MAX" + form)); });
+    ASSERT_EQ(ReadLoginTable(p, t), Status::Ok) << point;
+    const bool renamed = std::string(point) == "renamed";
+    EXPECT_EQ(MatchLogin(t, "MAX", "max-code", nullptr), renamed ? LoginMatch::WrongCode : LoginMatch::Ok) << point;
+    EXPECT_EQ(MatchLogin(t, "MAX", "neu", nullptr), renamed ? LoginMatch::Ok : LoginMatch::WrongCode) << point;
+    EXPECT_EQ(MatchLogin(t, "MAXIM", "maxim-code", nullptr), LoginMatch::Ok) << point;
+    EXPECT_EQ(ModeOf(p), renamed ? 0600u : 0644u) << point;
+  }
+}
+
+TEST(ChangeAccessCode, WritesTheUserFileAndItsLockForThisUserAlone) {
+  fs::path p = FixtureFile("mode.dbf");
+  ASSERT_EQ(::chmod(p.c_str(), 0644), 0);
+  LoginTable t;
+  ASSERT_EQ(ReadLoginTable(p, t), Status::Ok);
+  UserEntry max;
+  ASSERT_EQ(MatchLogin(t, "MAX", "max-code", &max), LoginMatch::Ok);
+  const std::string form = ScrambleAccessCode("neu");
+  ASSERT_EQ(WriteAccessCode(p, max.index, "MAX", max.storedCode, form, CheckValue("MAX" + form)), Status::Ok);
+  EXPECT_EQ(ModeOf(p), 0600u);
+  EXPECT_EQ(ModeOf(UserFileLockPath(p)), 0600u);
+}
+
+#ifdef VX_DESKUSERS
+// A change of access code beside a run of the user-file tool: while the tool
+// holds the file (stopped in the middle of its save) the change is refused as
+// locked, not reported done and then lost; afterwards both changes are in.
+TEST(ChangeAccessCode, TwoWritersSideBySideNeitherLosesTheOther) {
+  fs::path p = FixtureFile("beside.dbf");
+  LoginTable t;
+  ASSERT_EQ(ReadLoginTable(p, t), Status::Ok);
+  UserEntry max;
+  ASSERT_EQ(MatchLogin(t, "MAX", "max-code", &max), LoginMatch::Ok);
+
+  int in[2];
+  ASSERT_EQ(pipe(in), 0);
+  const pid_t tool = fork();
+  ASSERT_GE(tool, 0);
+  if (tool == 0) {
+    dup2(in[0], 0);
+    close(in[1]);
+    setenv("VENDRIX_TEST_PAUSE", "beside.dbf:written", 1);
+    execl(VX_DESKUSERS, "deskusers", "add", p.c_str(), "NEU", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  ASSERT_EQ(write(in[1], "neu-code\n", 9), 9);
+  close(in[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(tool, &status, WUNTRACED), tool);
+  ASSERT_TRUE(WIFSTOPPED(status));
+
+  const std::string form = ScrambleAccessCode("geändert");
+  EXPECT_EQ(WriteAccessCode(p, max.index, "MAX", max.storedCode, form, CheckValue("MAX" + form)), Status::Locked);
+  kill(tool, SIGCONT);
+  ASSERT_EQ(waitpid(tool, &status, 0), tool);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(WriteAccessCode(p, max.index, "MAX", max.storedCode, form, CheckValue("MAX" + form)), Status::Ok);
+
+  ASSERT_EQ(ReadLoginTable(p, t), Status::Ok);
+  EXPECT_EQ(MatchLogin(t, "NEU", "neu-code", nullptr), LoginMatch::Ok);
+  EXPECT_EQ(MatchLogin(t, "MAX", "geändert", nullptr), LoginMatch::Ok);
+  EXPECT_EQ(ModeOf(p), 0600u);
+}
+#endif
+
 #ifdef VX_DESKUSERS
 namespace {
 int RunTool(const std::string& args, const std::string& input, std::string* out = nullptr) {
@@ -316,5 +424,6 @@ TEST(UserTool, MakesAFileTheLoginAccepts) {
   ASSERT_EQ(RunTool("list " + f, "", &listing), 0);
   EXPECT_EQ(listing, "  DEMO flags=0\n* OTHER flags=256\n");
   EXPECT_EQ(Slurp(p).find("demo-code"), std::string::npos);
+  EXPECT_EQ(ModeOf(p), 0600u);
 }
 #endif

@@ -14,3 +14,5 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "deskusers add failed")
 endif()
 file(RENAME ${OUT}.tmp ${OUT})
+# The tool's lock file beside the file it built is not part of the suite.
+file(REMOVE ${OUT}.tmp.lock)

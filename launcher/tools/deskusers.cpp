@@ -7,8 +7,6 @@
 //   deskusers flags FILE LOGNAME N
 //   deskusers delete FILE LOGNAME
 //   deskusers list FILE
-#include <fcntl.h>
-#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -25,6 +23,9 @@
 namespace users = vx::launcher::users;
 
 namespace {
+
+// A user file is small; anything beyond this is not one.
+constexpr std::size_t kMaxUserFile = std::size_t{64} << 20;
 
 constexpr const char* kUsage =
     "usage: deskusers create FILE\n"
@@ -87,26 +88,22 @@ bool ReadCode(std::string& code) {
   return same;
 }
 
-// Changes a user file under the same exclusive lock the launcher's login takes.
+// Changes a user file under the lock the launcher's login and its change of
+// access code take, and writes it whole (mode 0600).
 template <typename Change>
 int Modify(const std::string& file, Change change) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return CannotOpen(file, errno);
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return Fail(file, "the file is in use");
-  }
+  const users::UserFileLock lock(file, users::LockUse::Write);
+  if (lock.status() == users::Status::Locked) return Fail(file, "the file is in use");
   std::string bytes, reason;
-  int rc = 0;
-  if (!vx::ReadFile(file, bytes, &reason)) {
-    rc = Fail(file, reason);
-  } else if (!change(bytes, reason)) {
-    rc = Fail(file, reason);
-  } else if (std::string err = vx::WriteFileAtomic(file, bytes); !err.empty()) {
-    rc = Fail(file, err);
+  if (!vx::ReadFile(file, bytes, &reason, kMaxUserFile)) {
+    std::cerr << "deskusers: cannot open " << file << ": " << reason << "\n";
+    return 1;
   }
-  ::close(fd);
-  return rc;
+  if (lock.status() != users::Status::Ok)
+    return Fail(users::UserFileLockPath(file).string(), "the lock file cannot be made");
+  if (!change(bytes, reason)) return Fail(file, reason);
+  if (users::WriteUserFile(file, bytes) != users::Status::Ok) return Fail(file, std::strerror(errno));
+  return 0;
 }
 
 }  // namespace
@@ -120,8 +117,9 @@ int main(int argc, char** argv) {
   const std::string cmd = argv[1], file = argv[2];
   if (cmd == "create" && argc == 3) {
     if (::access(file.c_str(), F_OK) == 0) return Fail(file, "the file exists already");
-    std::string err = vx::WriteFileAtomic(file, users::NewUserFile(users::StandardFields()));
-    return err.empty() ? 0 : Fail(file, err);
+    if (users::WriteUserFile(file, users::NewUserFile(users::StandardFields())) != users::Status::Ok)
+      return Fail(file, std::strerror(errno));
+    return 0;
   }
   if (cmd == "add" && argc >= 4) {
     users::NewUser user;

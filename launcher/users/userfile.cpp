@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "runtime/atomic_file.h"
 #include "runtime/le.h"
 
 namespace vx::launcher::users {
@@ -25,83 +26,12 @@ std::string_view TrimRight(std::string_view s) {
   return s;
 }
 
-// An open file descriptor, closed (and so unlocked) on every return.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-  void reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
-
-bool ReadAt(int fd, std::uint64_t offset, std::size_t size, std::string& out) {
-  out.assign(size, '\0');
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::pread(fd, out.data() + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool WriteAt(int fd, std::uint64_t offset, std::string_view data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::pwrite(fd, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// A non-blocking byte-range lock of the file's first `length` bytes, held by
-// the open file description.
-bool RangeLock(int fd, short type, off_t length) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = length;
-  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
-void RangeUnlock(int fd, off_t length) { RangeLock(fd, F_UNLCK, length); }
-
-// Opens the file and reads its layout. The whole-file lock `lockOp` refused
-// gives `refused`.
-Status OpenTable(const std::filesystem::path& path, int flags, int lockOp, Status refused, Fd& fd,
-                 Layout& layout, std::uint64_t& fileSize) {
-  Fd opened(::open(path.c_str(), flags | O_CLOEXEC));
-  if (!opened.ok()) return Status::CannotOpen;
-  if (::flock(opened.get(), lockOp | LOCK_NB) != 0) return refused;
-  struct stat st {};
-  if (::fstat(opened.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::CannotOpen;
-  fileSize = static_cast<std::uint64_t>(st.st_size);
-  std::string head;
-  std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, 65535 + 1));
-  if (!ReadAt(opened.get(), 0, want, head)) return Status::CannotOpen;
-  auto parsed = ParseLayout(head, fileSize);
+// The whole user file, at most kMaxFileSize bytes, and its layout.
+Status ReadTable(const std::filesystem::path& path, std::string& bytes, Layout& layout) {
+  if (!vx::ReadFile(path, bytes, nullptr, static_cast<std::size_t>(kMaxFileSize))) return Status::CannotOpen;
+  auto parsed = ParseLayout(bytes, bytes.size());
   if (!parsed) return Status::CannotOpen;
   layout = std::move(*parsed);
-  fd.reset(opened.release());
   return Status::Ok;
 }
 
@@ -251,14 +181,49 @@ bool ParseLoginTable(std::string_view bytes, LoginTable& table) {
   return true;
 }
 
+std::filesystem::path UserFileLockPath(const std::filesystem::path& userFile) {
+  return userFile.string() + ".lock";
+}
+
+UserFileLock::UserFileLock(const std::filesystem::path& userFile, LockUse use) : status_(Status::Ok) {
+  // No lock file beside what is not a user file (a missing name, a device).
+  struct stat file {};
+  if (::stat(userFile.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) {
+    status_ = Status::CannotOpen;
+    return;
+  }
+  const std::filesystem::path lock = UserFileLockPath(userFile);
+  fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd_ < 0 && (errno == EACCES || errno == EROFS)) {
+    fd_ = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd_ < 0 && errno == ENOENT && use != LockUse::Write) return;  // nobody can write here
+  }
+  if (fd_ < 0) {
+    status_ = Status::CannotOpen;
+    return;
+  }
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    status_ = Status::CannotOpen;
+    return;
+  }
+  if (::flock(fd_, (use == LockUse::Read ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) status_ = Status::Locked;
+}
+
+UserFileLock::~UserFileLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Status WriteUserFile(const std::filesystem::path& path, std::string_view bytes) {
+  return vx::WriteFileAtomic(path, bytes, 0600).empty() ? Status::Ok : Status::WriteFailed;
+}
+
 Status ReadLoginTable(const std::filesystem::path& path, LoginTable& table) {
   table = {};
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return Status::CannotOpen;
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) return Status::CannotOpen;
+  const UserFileLock lock(path, LockUse::Login);
+  if (lock.status() != Status::Ok) return Status::CannotOpen;
   std::string all;
-  if (!ReadAt(fd.get(), 0, static_cast<std::size_t>(st.st_size), all)) return Status::CannotOpen;
+  if (!vx::ReadFile(path, all, nullptr, static_cast<std::size_t>(kMaxFileSize))) return Status::CannotOpen;
   return ParseLoginTable(all, table) ? Status::Ok : Status::CannotOpen;
 }
 
@@ -291,53 +256,44 @@ LoginMatch MatchLogin(const LoginTable& table, std::string_view name, std::strin
 
 Status ReadUserRecord(const std::filesystem::path& path, std::uint32_t index, std::vector<std::string>& values) {
   values.assign(9, {});
-  Fd fd(-1);
+  const UserFileLock lock(path, LockUse::Read);
+  if (lock.status() != Status::Ok) return lock.status();
+  std::string bytes;
   Layout l;
-  std::uint64_t size = 0;
-  Status s = OpenTable(path, O_RDONLY, LOCK_SH, Status::Locked, fd, l, size);
-  if (s != Status::Ok) return s;
+  if (Status s = ReadTable(path, bytes, l); s != Status::Ok) return s;
   if (index >= l.recordCount) return Status::Changed;
+  const std::string_view rec = std::string_view(bytes).substr(static_cast<std::size_t>(l.RecordStart(index)), l.recordSize);
   for (int i = 0; i < 9; ++i) {
     const FieldDesc* f = l.Find(kAddressFields[i]);
     if (!f || f->length == 0) continue;
-    if (!RangeLock(fd.get(), F_RDLCK, f->length)) return Status::Locked;
-    std::string raw;
-    bool ok = ReadAt(fd.get(), l.RecordStart(index) + f->offset, f->length, raw);
-    RangeUnlock(fd.get(), f->length);
-    if (!ok) return Status::CannotOpen;
-    std::string_view v = TrimRight(raw);
-    values[i] = IsValidUtf8(v) ? std::string(v) : Cp1252ToUtf8(v);
+    values[i] = FieldText(rec, f);
   }
   return Status::Ok;
 }
 
 Status WriteAccessCode(const std::filesystem::path& path, std::uint32_t index, std::string_view userName,
                        std::string_view oldStored, std::string_view newStored, std::string_view newCheck) {
-  Fd fd(-1);
+  const UserFileLock lock(path, LockUse::Write);
+  if (lock.status() == Status::Locked) return Status::Locked;
+  std::string bytes;
   Layout l;
-  std::uint64_t size = 0;
-  Status s = OpenTable(path, O_RDWR, LOCK_EX, Status::Locked, fd, l, size);
-  if (s != Status::Ok) return s;
+  if (Status s = ReadTable(path, bytes, l); s != Status::Ok) return s;
+  if (lock.status() != Status::Ok) return Status::CannotOpen;
   const FieldDesc* name = l.Find("USLOGNAME");
   const FieldDesc* code = l.Find("USLCNAME");
   const FieldDesc* check = l.Find("USCKSUM");
   if (!name || !code || !check) return Status::CannotOpen;
   if (newStored.size() > code->length || newCheck.size() > check->length) return Status::DoesNotFit;
   if (index >= l.recordCount) return Status::Changed;
-  const off_t span = std::max(code->length, check->length);
-  if (!RangeLock(fd.get(), F_WRLCK, span)) return Status::Locked;
-  std::string rec;
-  if (!ReadAt(fd.get(), l.RecordStart(index), l.recordSize, rec)) return Status::CannotOpen;
-  UserEntry e = EntryOf(l, index, rec);
+  const std::size_t start = static_cast<std::size_t>(l.RecordStart(index));
+  UserEntry e = EntryOf(l, index, std::string_view(bytes).substr(start, l.recordSize));
   if (!e.active || e.logName != userName || e.storedCode != oldStored) return Status::Changed;
   std::string codeBytes(newStored), checkBytes(newCheck);
   codeBytes.resize(code->length, ' ');
   checkBytes.resize(check->length, ' ');
-  if (!WriteAt(fd.get(), l.RecordStart(index) + code->offset, codeBytes) ||
-      !WriteAt(fd.get(), l.RecordStart(index) + check->offset, checkBytes) || ::fsync(fd.get()) != 0)
-    return Status::WriteFailed;
-  RangeUnlock(fd.get(), span);
-  return Status::Ok;
+  bytes.replace(start + code->offset, code->length, codeBytes);
+  bytes.replace(start + check->offset, check->length, checkBytes);
+  return WriteUserFile(path, bytes);
 }
 
 // Building files.

@@ -67,6 +67,38 @@ enum class Status {
   WriteFailed,
 };
 
+// The user file is this user's alone: every write replaces it whole (a
+// temporary file renamed over it, mode 0600), so that a kill leaves the old
+// or the new file and no other account reads its hashes. Its lock is the file
+// "<user file>.lock" beside it (mode 0600, never opened through a link):
+// readers hold it shared, the login and every writer exclusively, each for
+// the whole of its work, so that a change is checked and written as one step.
+std::filesystem::path UserFileLockPath(const std::filesystem::path& userFile);
+
+// What the lock is taken for: a read (shared), the login's read of the
+// whole table and a write (exclusive).
+enum class LockUse { Read, Login, Write };
+
+class UserFileLock {
+ public:
+  // Takes the lock without waiting. A reader that cannot make the lock file
+  // (a folder it may not write) reads without it: nobody can write there.
+  UserFileLock(const std::filesystem::path& userFile, LockUse use);
+  ~UserFileLock();
+  UserFileLock(const UserFileLock&) = delete;
+  UserFileLock& operator=(const UserFileLock&) = delete;
+  // Ok; Locked when another holds it; CannotOpen when the user file is not a
+  // regular file or a writer has no lock file.
+  Status status() const { return status_; }
+
+ private:
+  int fd_ = -1;
+  Status status_;
+};
+
+// Writes the whole user file (atomically, mode 0600); Ok or WriteFailed.
+Status WriteUserFile(const std::filesystem::path& path, std::string_view bytes);
+
 // One active record's login data.
 struct UserEntry {
   std::uint32_t index = 0;
@@ -75,8 +107,8 @@ struct UserEntry {
   long flags = 0;
 };
 
-// The whole table as read at login (the file opened for reading with an
-// exclusive advisory lock, closed again before returning).
+// The whole table as read at login (under the exclusive lock, released
+// before returning).
 struct LoginTable {
   Layout layout;
   std::vector<UserEntry> users;  // every record in file order
@@ -96,17 +128,18 @@ LoginMatch MatchLogin(const LoginTable& table, std::string_view name, std::strin
                       UserEntry* entry);
 
 // The nine address fields "USANREDE" to "USFAX" of record `index`, read under
-// a shared lock with a read lock for each field.
+// the shared lock.
 inline constexpr const char* kAddressFields[9] = {"USANREDE", "USFNAME",  "USLNAME",
                                                   "USSTRASSE", "USORT",   "USPLZ",
                                                   "USLAND",    "USTELEFON", "USFAX"};
 Status ReadUserRecord(const std::filesystem::path& path, std::uint32_t index,
                       std::vector<std::string>& values);
 
-// Writes a new stored form and check value into record `index`, under an
-// exclusive lock, after checking that the record is still active, carries
-// `userName` and holds `oldStored`. Nothing is written unless all holds and
-// both values fit their fields; the file is flushed to disk.
+// Writes a new stored form and check value into record `index`: under the
+// exclusive lock the file is read, the record checked (still active, carries
+// `userName`, holds `oldStored`) and the file rewritten whole with the two
+// fields changed. Nothing is written unless all holds and both values fit
+// their fields.
 Status WriteAccessCode(const std::filesystem::path& path, std::uint32_t index,
                        std::string_view userName, std::string_view oldStored,
                        std::string_view newStored, std::string_view newCheck);

@@ -122,7 +122,9 @@ void PrintList(std::string& out, std::string_view file, const std::string& name,
   }
 }
 
-void DumpBlock(std::string& out, std::string_view file, int wall, std::int32_t b0) {
+// Offsets come from the file: they are widened to 64 bits before anything
+// is added to them, and a reader past the file's end decodes nothing.
+void DumpBlock(std::string& out, std::string_view file, int wall, std::int64_t b0) {
   const std::string w = Name("", "Wall", wall);
   out += w + " Offset " + std::to_string(b0) + "\n";
   PrintAt<FailureRecord>(out, file, Name(w, "FailureRecord"), b0);
@@ -140,11 +142,15 @@ void DumpBlock(std::string& out, std::string_view file, int wall, std::int32_t b
   out += w + " SegmentCount " + std::to_string(n) + "\n";
   out += w + " CutCount " + std::to_string(k) + "\n";
   const int entries = k + 8 + n;
-  std::vector<std::int32_t> entry(static_cast<std::size_t>(entries));
+  std::vector<std::int64_t> entry(static_cast<std::size_t>(entries));
   {
     bool ok = false;
     ByteReader r = ReaderAt(file, b0 + EntryOffset(0), ok);
-    for (auto& e : entry) ok = ok && r.i32(e);
+    for (auto& e : entry) {
+      std::int32_t v = 0;
+      ok = ok && r.i32(v);
+      e = v;
+    }
     if (!ok) return Problem(out, Name(w, "EntryTable"), b0 + EntryOffset(0));
   }
   for (int e = 0; e < entries; ++e)
@@ -173,7 +179,7 @@ void DumpBlock(std::string& out, std::string_view file, int wall, std::int32_t b
                                     b0 + kFrameBase + K + kBearingSize * j))
       break;
 
-  auto extent = [&](int e) { return static_cast<std::int64_t>(entry[e + 1]) - entry[e]; };
+  auto extent = [&](int e) { return entry[e + 1] - entry[e]; };
   for (int e = 0; e < k; ++e) {
     const std::string name = Name(w, "CutRecord", e);
     CutRecord cut;
@@ -343,7 +349,7 @@ std::string SummarizeArb8(std::string_view file) {
     std::string line = "Wand " + std::to_string(i + 1) + ": ";
     const std::string codes = " (" + std::to_string(s.error_class) + "," + std::to_string(s.error_group) + "," +
                               std::to_string(s.error_detail) + ")";
-    const std::int32_t b0 = header.block_offset[i];
+    const std::int64_t b0 = header.block_offset[i];
     if (i > 0 && b0 == PlaceholderOffset(i)) {
       out += line + "nicht berechnet\n";
       continue;

@@ -29,7 +29,13 @@ void Report(std::string_view fullName, std::string_view what) {
   tessera::Error_Message(text);
 }
 
-int Nint(float x) { return static_cast<int>(std::round(x)); }
+// The row kind of a plan row (column 3, a real in the file): its nearest
+// whole number without the sign, or -1 for a value that is no kind at all
+// (not finite, or beyond any kind), which is never converted to an integer.
+int RowKind(float x) {
+  if (!std::isfinite(x) || std::fabs(x) > 1000.0f) return -1;
+  return std::abs(static_cast<int>(std::round(x)));
+}
 
 // Position of (row, col) in a table of rowDim rows held column by column.
 std::size_t Cell(int rowDim, int row, int col) {
@@ -69,7 +75,13 @@ bool CopyRows(PlanSource* fromPlan, RecordFile* fromWork, RecordFile* target, in
     float type = 0.0f;
     for (int c = 1; c <= columns; ++c) {
       if (columns >= kListColumns) {
-        const int t = std::abs(Nint(type));
+        const int t = RowKind(type);
+        if (t < 0) {
+          g_dataError = 1;
+          WriteErrorOutput(std::string("Datei ") + (fromPlan ? fromPlan->fullName : std::string()) +
+                           ": Zeilenart ist keine Zahl\n");
+          return false;
+        }
         if ((c == 22 || c == 23) && t <= 2) break;
         if ((c == 24 || c == 25) && t <= 4) break;
       }
@@ -282,7 +294,7 @@ void Matts(RecordFile* file, int count, int rowDim, int columns, const float* ta
     float row[kListColumns] = {};
     for (int c = 1; c <= columns && c <= kListColumns; ++c) row[c - 1] = table[Cell(rowDim, i, c)];
     const int n = PresentColumns(columns >= 3 ? row[2] : 0.0f, columns);
-    if (columns >= kListColumns && std::abs(Nint(row[2])) == 4) {
+    if (columns >= kListColumns && RowKind(row[2]) == 4) {
       row[21] = row[23];
       row[22] = row[24];
     }
@@ -319,7 +331,13 @@ bool Matl(PlanSource& source, int count, int rowDim, int nameRows, int columns, 
       ok = false;  // nothing of a short row is used
       break;
     }
-    if (columns >= kListColumns && std::abs(Nint(row[2])) == 4) {
+    if (columns >= kListColumns && RowKind(row[2]) < 0) {
+      g_dataError = 1;
+      WriteErrorOutput("Datei " + source.fullName + ": Zeilenart ist keine Zahl\n");
+      ok = false;  // nothing of the row is used
+      break;
+    }
+    if (columns >= kListColumns && RowKind(row[2]) == 4) {
       row[23] = row[21];
       row[24] = row[22];
       row[21] = row[22] = 0.0f;

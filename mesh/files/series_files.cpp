@@ -107,13 +107,13 @@ void Infms(int& status, const IndexRecord& rec, int record) {
   if (!st.ok()) Report(full, st.message());
 }
 
-void Infml(int& status, IndexRecord& rec, int record) {
-  std::string full;
-  DirectFile f;
-  IoStatus st = OpenIndex(f, FileAccess::kReadOnly, full);
+namespace {
+
+// Record `record` of the index open in f (named full).
+void ReadIndexRecord(DirectFile& f, IoStatus st, const std::string& full, int& status, IndexRecord& rec,
+                     int record) {
   std::string b;
   if (st.ok()) st = f.read(record, b);
-  (void)f.close();
   if (!st.ok()) {
     status = static_cast<int>(st.code);
     Report(full, st.message());
@@ -133,6 +133,16 @@ void Infml(int& status, IndexRecord& rec, int record) {
   status = 0;
 }
 
+}  // namespace
+
+void Infml(int& status, IndexRecord& rec, int record) {
+  std::string full;
+  DirectFile f;
+  const IoStatus st = OpenIndex(f, FileAccess::kReadOnly, full);
+  ReadIndexRecord(f, st, full, status, rec, record);
+  (void)f.close();
+}
+
 void Init(Stahlco& r, int& status) {
   r.ProgramRecordNo = 449;
   std::array<std::int32_t, 20> values{};
@@ -144,13 +154,17 @@ void Init(Stahlco& r, int& status) {
   Kind kinds[] = {{SeriesKind::kStorage, &r.seriesIndex.storageNames, &r.seriesIndex.storageCount,
                    r.ISTAC[kStateStorageSeries], 75},
                   {SeriesKind::kList, &r.seriesIndex.listNames, &r.seriesIndex.listCount, r.ISTAC[kStateListSeries], 76}};
-  const std::string full = SlotFileName(kSuiteSlot, "INFM.DAT");
+  // The index is opened once for all its records (a failed open fails each
+  // record as before, with its message).
+  std::string full;
+  DirectFile index;
+  const IoStatus opened = OpenIndex(index, FileAccess::kReadOnly, full);
   for (auto& k : kinds) {
     for (int n = 1; n <= kSeriesPerKind; ++n) {
       const int itab = Itab(k.kind, n);
       IndexRecord rec;
       int st = 0;
-      Infml(st, rec, IndexRecordOf(itab));
+      ReadIndexRecord(index, opened, full, st, rec, IndexRecordOf(itab));
       if (st == 0 && rec.key.blank()) {
         rec = IndexRecord();  // a record never written: no such series
       } else if (st == 0 && !(rec.key == SeriesKey(k.kind, n))) {
@@ -170,6 +184,7 @@ void Init(Stahlco& r, int& status) {
       }
     }
   }
+  (void)index.close();
 }
 
 void Tabms(int slot, int n, int& count, int& status, const SeriesTableData& table) {

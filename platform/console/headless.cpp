@@ -1,5 +1,6 @@
 #include "platform/console/headless.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -51,7 +52,9 @@ HeadlessFrontEnd::HeadlessFrontEnd(Console& console, std::vector<ScriptAction> s
     if (a.verb == ScriptAction::kTick) {
       ScriptAction one = a;
       one.a = 1;
-      for (int i = 0; i < a.a; ++i) script_.push_back(one);
+      // The script reader bounds the count; a script built otherwise too.
+      const int steps = std::min(a.a, kMaxScriptTicks);
+      for (int i = 0; i < steps; ++i) script_.push_back(one);
     } else if (a.verb == ScriptAction::kType) {
       std::size_t i = 0;
       while (i < a.text.size()) {

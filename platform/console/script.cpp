@@ -143,7 +143,8 @@ std::optional<std::vector<ScriptAction>> ParseScript(std::string_view text, std:
       a.verb = ScriptAction::kMove, a.a = v[0], a.b = v[1];
     } else if (verb == "tick") {
       v[0] = 1;
-      if (w.size() > 2 || (w.size() == 2 && (!ints(1, 1, v) || v[0] < 0))) return fail("tick takes a count");
+      if (w.size() > 2 || (w.size() == 2 && (!ints(1, 1, v) || v[0] < 0 || v[0] > kMaxScriptTicks)))
+        return fail("tick takes a count of 0 to " + std::to_string(kMaxScriptTicks));
       a.verb = ScriptAction::kTick, a.a = v[0];
     } else if (verb == "clipboard") {
       a.verb = ScriptAction::kClipboard, a.text = rest;

@@ -32,6 +32,9 @@
 
 namespace vx::console {
 
+// The most clock steps one "tick" line gives (each is a step of its own).
+inline constexpr int kMaxScriptTicks = 10000;
+
 struct ScriptAction {
   enum Verb {
     kScreen, kTime, kKey, kRepeat, kType, kClick, kPress, kRelease, kMove, kTick,

@@ -1,10 +1,14 @@
 // Opening files through path slots, the path table and the project search.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/tessera/tessera.h"
 #include "project/paths.h"
 #include "project/units.h"
 #include "project/tests/fixture.h"
+#include "runtime/file_faults.h"
 #include "runtime/program_end.h"
 
 namespace vx::project {
@@ -222,6 +226,59 @@ TEST_F(Files, SetCurrentProjectWritesThePathFileAndKeepsTheNameFileLines) {
   EXPECT_EQ(drive, "C:");
   EXPECT_EQ(name, "VIER");
   EXPECT_EQ(number, 4);
+}
+
+
+// A first description written through a unit, with the program killed after
+// the open, after its lines, and at each step of the save at the close: the
+// work file is missing or whole, never empty or cut.
+TEST_F(Files, NewFileKilledAtAnyStepIsMissingOrWhole) {
+  const std::vector<std::string> lines = {"Wand im Erdgeschoss", "Achse B", "Stand 2024"};
+  for (const char* point : {"opened", "lines", "created", "written", "flushed", "renamed"}) {
+    std::filesystem::remove(root_ / "p1w" / "work" / "arb0");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const std::string p = point;
+      if (p != "opened" && p != "lines") vx::SetPausePoint("arb0", point);
+      std::int32_t status = 0;
+      Openan(7, status, 4, "arb0", kOpenUnknown, kFormatted, kSequential, 0, 4);
+      if (p == "opened") ::raise(SIGSTOP);
+      for (const auto& l : lines) (void)WriteLine(7, l);
+      if (p == "lines") ::raise(SIGSTOP);
+      CloseUnit(7, status);
+      ::_exit(status == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+    ASSERT_TRUE(WIFSTOPPED(status)) << point;
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (std::string(point) == "renamed") {
+      EXPECT_EQ(ReadLines("p1w/work/arb0"), lines) << point;
+    } else {
+      EXPECT_FALSE(Exists("p1w/work/arb0")) << point;
+    }
+  }
+}
+
+
+// The file layer's seam stands in for a project folder that may not be
+// written (root may write everywhere): the last position is passed back
+// silently, any other file ends the program with the open error.
+TEST_F(Files, InjectedOpenFailureActsAsAFolderThatMayNotBeWritten) {
+  std::filesystem::create_directories(root_ / "drive-c" / "VENDRIX" / "W1" / "D1");
+  vx::InjectFileFault("LPOSN", vx::FileStep::kOpen, 1, EACCES);
+  std::int32_t status = 0;
+  Openan(1, status, 5, "LPOSN", kOpenUnknown, kFormatted, kSequential, 0, 2);
+  EXPECT_EQ(status, kLastPositionReadOnly);
+  EXPECT_TRUE(tessera_.calls().empty());
+  vx::InjectFileFault("steuern", vx::FileStep::kOpen, 1, EROFS);
+  EXPECT_THROW(Openan(1, status, 7, "steuern", kOpenUnknown, kFormatted, kSequential, 0, 2), ProgramEnd);
+  ASSERT_EQ(tessera_.calls("Error_Message_Openan").size(), 1u);
+  vx::ClearFileFaults();
+  Openan(1, status, 5, "LPOSN", kOpenUnknown, kFormatted, kSequential, 0, 2);
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

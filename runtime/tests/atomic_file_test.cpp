@@ -1,4 +1,5 @@
 #include "runtime/atomic_file.h"
+#include "runtime/file_faults.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -7,7 +8,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -76,6 +79,111 @@ TEST_F(AtomicFileTest, WritingThroughSymlinkReplacesTheLinkedFile) {
   ASSERT_EQ(vx::WriteFileAtomic(link, "new"), "");
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(Content(real), "new");
+}
+
+// In a project folder that several accounts share, a link that another
+// account planted under the name of a work file would redirect the save into
+// any file of the saving user: the save is refused, naming the link.
+TEST_F(AtomicFileTest, LinkOfAnotherAccountIsNotWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a link of another account can only be made as root";
+  const fs::path mine = dir_ / "mine.txt";
+  ASSERT_EQ(vx::WriteFileAtomic(mine, "meine Daten"), "");
+  const fs::path planted = dir_ / "ARB0";
+  fs::create_symlink(mine, planted);
+  ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+  const std::string reason = vx::WriteFileAtomic(planted, "umgeleitet");
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_NE(reason.find(planted.string()), std::string::npos) << reason;
+  EXPECT_EQ(Content(mine), "meine Daten");
+  EXPECT_TRUE(fs::is_symlink(planted));
+  EXPECT_EQ(EntryCount(), 2u);
+}
+
+// A save killed at each step between its system calls leaves the old file or
+// the new one, whole; the temporary file it leaves is removed by the next
+// start (its writer no longer exists), never one of a running process.
+TEST_F(AtomicFileTest, KillAtEveryStepLeavesOldOrNewWholeAndTheNextStartSweeps) {
+  const fs::path f = dir_ / "versv";
+  const std::string oldText(70000, 'a'), newText(90000, 'b');
+  for (const char* point : {"created", "written", "flushed", "renamed"}) {
+    ASSERT_EQ(vx::WriteFileAtomic(f, oldText), "");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      vx::SetPausePoint("VERSV", point);
+      vx::WriteFileAtomic(f, newText);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+    ASSERT_TRUE(WIFSTOPPED(status)) << point << ": the save did not reach its pause point";
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const std::string now = Content(f);
+    const bool renamed = std::string(point) == "renamed";
+    EXPECT_EQ(now, renamed ? newText : oldText) << point;
+    EXPECT_EQ(vx::RemoveStaleTemporaries(dir_), renamed ? 0 : 1) << point;
+    EXPECT_EQ(EntryCount(), 1u) << point;
+  }
+  // A temporary file of this (running) process stays.
+  const std::string mine = ".versv.tmp" + std::to_string(::getpid()) + ".0.00000000";
+  std::ofstream(dir_ / mine) << "x";
+  const fs::path foreign = dir_ / ".other";
+  std::ofstream(foreign) << "y";
+  EXPECT_EQ(vx::RemoveStaleTemporaries(dir_), 0);
+  EXPECT_TRUE(fs::exists(foreign));
+}
+
+// The test seam of the file layer: the n-th open or write of a named file
+// fails with the given errno, other files and other counts are untouched.
+TEST_F(AtomicFileTest, InjectedFaultsFailTheNamedStepOnce) {
+  const fs::path f = dir_ / "STAPCOM";
+  const fs::path other = dir_ / "LPOSN";
+  vx::InjectFileFault("stapcom", vx::FileStep::kWrite, 2, ENOSPC);
+  vx::InjectFileFault("STAPCOM", vx::FileStep::kOpen, 4, EACCES);
+  vx::InjectFileFault("STAPCOM", vx::FileStep::kRead, 1, EIO);
+  EXPECT_EQ(vx::WriteFileAtomic(f, "eins"), "");
+  EXPECT_EQ(vx::WriteFileAtomic(f, "zwei"), "No space left on device");
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_EQ(vx::WriteFileAtomic(other, "anders"), "");
+  EXPECT_EQ(vx::WriteFileAtomic(f, "drei"), "");
+  EXPECT_EQ(vx::WriteFileAtomic(f, "vier"), "Permission denied");
+  std::string data, reason;
+  EXPECT_FALSE(vx::ReadFile(f, data, &reason));
+  EXPECT_EQ(reason, "Input/output error");
+  vx::ClearFileFaults();
+  EXPECT_EQ(Content(f), "drei");
+  EXPECT_EQ(EntryCount(), 2u);
+}
+
+// What is not a regular file is refused before it is read: a pipe would
+// hang the reader, a device such as /dev/zero never ends, and a file past
+// the reader's bound would fill the memory.
+TEST_F(AtomicFileTest, ReadFileRefusesPipesDevicesAndFilesPastItsBound) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string data, reason;
+  for (const fs::path& p : {fifo, fs::path("/dev/zero")}) {
+    EXPECT_FALSE(vx::ReadFile(p, data, &reason)) << p;
+    EXPECT_EQ(reason, "keine gewöhnliche Datei (ein Gerät oder eine Pipe)") << p;
+  }
+  const fs::path big = dir_ / "big";
+  ASSERT_EQ(vx::WriteFileAtomic(big, std::string(1001, 'x')), "");
+  EXPECT_FALSE(vx::ReadFile(big, data, &reason, 1000));
+  EXPECT_EQ(errno, EFBIG);
+  EXPECT_TRUE(data.empty());
+  EXPECT_TRUE(vx::ReadFile(big, data, &reason, 1001));
+  EXPECT_EQ(data.size(), 1001u);
+}
+
+TEST_F(AtomicFileTest, ChosenModeIsTheNewFilesWhateverTheOldWas) {
+  const fs::path f = dir_ / "z2_user.dbf";
+  ASSERT_EQ(vx::WriteFileAtomic(f, "alt"), "");
+  ASSERT_EQ(::chmod(f.c_str(), 0644), 0);
+  ASSERT_EQ(vx::WriteFileAtomic(f, "neu", 0600), "");
+  struct stat st {};
+  ASSERT_EQ(::stat(f.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 // Runs fn in a process of its own that gives up root rights first (root may

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/atomic_file.h"
+#include "runtime/file_faults.h"
 
 namespace fs = std::filesystem;
 using vx::DirectFile;
@@ -222,6 +223,31 @@ TEST_F(DirectFileTest, FailedWriteIsReported) {
   EXPECT_EQ(st.message(), "Datenträger voll (File too large)");
   EXPECT_TRUE(d.close().ok());
   EXPECT_EQ(Content(f).substr(0, 100), Rec('1', 100));
+}
+
+
+// The file layer's test seam on record files: an open for writing, an open
+// for reading and the n-th record write fail as armed, each with its code.
+TEST_F(DirectFileTest, InjectedFaultsReachOpensAndRecordWrites) {
+  const fs::path f = dir_ / "STAP";
+  vx::InjectFileFault("stap", vx::FileStep::kOpen, 1, EACCES);
+  vx::InjectFileFault("stap", vx::FileStep::kRead, 1, EIO);
+  vx::InjectFileFault("stap", vx::FileStep::kWrite, 2, ENOSPC);
+  DirectFile d;
+  EXPECT_EQ(d.open(f, 36, OpenStatus::kUnknown, RecordForm::kFormatted, FileAccess::kReadWrite).code,
+            IoCode::kNoPermission);
+  EXPECT_FALSE(fs::exists(f));
+  ASSERT_TRUE(d.open(f, 36, OpenStatus::kUnknown, RecordForm::kFormatted, FileAccess::kReadWrite).ok());
+  EXPECT_TRUE(d.write(1, Rec('a')).ok());
+  EXPECT_EQ(d.write(2, Rec('b')).code, IoCode::kDiskFull);
+  EXPECT_TRUE(d.write(2, Rec('c')).ok());
+  ASSERT_TRUE(d.close().ok());
+  DirectFile r;
+  EXPECT_EQ(r.open(f, 36, OpenStatus::kOld, RecordForm::kFormatted, FileAccess::kReadOnly).reason,
+            "Input/output error");
+  vx::ClearFileFaults();
+  EXPECT_TRUE(r.open(f, 36, OpenStatus::kOld, RecordForm::kFormatted, FileAccess::kReadOnly).ok());
+  EXPECT_EQ(Content(f), Rec('a') + Rec('c'));
 }
 
 }  // namespace

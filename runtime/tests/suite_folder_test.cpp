@@ -4,6 +4,8 @@
 #include "runtime/suite_folder.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@
 
 #include "runtime/atomic_file.h"
 #include "runtime/dospath.h"
+#include "runtime/file_faults.h"
 
 namespace fs = std::filesystem;
 
@@ -194,6 +197,37 @@ TEST_F(SuiteFolderTest, BadDriveLinesAreReportedAndSkipped) {
   EXPECT_EQ(r.warnings.size(), 3u);
   EXPECT_EQ(vx::CurrentDriveMap().drives,
             (std::map<char, fs::path>{{'C', top_ / "eigene/drive-c"}, {'E', "/z"}}));
+}
+
+// A save killed in the work folder leaves its temporary file; the next start
+// removes it (its writer is gone) and keeps every other file.
+TEST_F(SuiteFolderTest, StartRemovesTemporaryFilesOfKilledSaves) {
+  const fs::path folder = top_ / "eigene/p1w";
+  fs::create_directories(folder / "work");
+  Spit(folder / "work/arb0", "alt\r\n");
+  Spit(folder / "work/.arb0.notes", "bleibt");
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    vx::SetPausePoint("arb0", "written");
+    vx::WriteFileAtomic(folder / "work/arb0", "neu\r\n");
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  ::kill(pid, SIGKILL);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_EQ(std::distance(fs::directory_iterator(folder / "work"), {}), 3);
+
+  ScopedEnv suite("VENDRIX_SUITE", folder.string());
+  const auto r = vx::SetupSuiteFolder(installed_);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "work"), {}), 2);
+  EXPECT_TRUE(fs::exists(folder / "work/.arb0.notes"));
+  std::string kept;
+  ASSERT_TRUE(vx::ReadFile(folder / "work/arb0", kept));
+  EXPECT_EQ(kept, "alt\r\n");
 }
 
 TEST_F(SuiteFolderTest, StartFailsWithAMessageWhenThereIsNoSuiteFolder) {

@@ -2,10 +2,9 @@
 // MaskFileLines of timber/mask_lines.h, on the shared mask-file parser. The
 // column record and the grades know only the MaskLines interface, so the
 // timber kernel does not link the parser.
-#include <fstream>
-#include <sstream>
 
 #include "input/mask_file.h"
+#include "runtime/atomic_file.h"
 #include "runtime/textfile.h"
 #include "timber/mask_lines.h"
 
@@ -48,15 +47,15 @@ std::optional<std::vector<std::string>> MaskFileLines::Lines(std::string_view fi
     if (reason) *reason = std::string(file) + ": file not found";
     return std::nullopt;
   }
-  std::ifstream in(*path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in.good() && !in.eof()) {
-    if (reason) *reason = std::string(file) + ": cannot be read";
+  // A mask file is a text of a few hundred lines; a pipe or a device is not
+  // read at all.
+  constexpr std::size_t kMaxMaskFile = std::size_t{1} << 20;
+  std::string text, why;
+  if (!ReadFile(*path, text, &why, kMaxMaskFile)) {
+    if (reason) *reason = std::string(file) + ": cannot be read: " + why;
     return std::nullopt;
   }
-  std::string why;
-  auto lines = ParseMaskLines(text.str(), number, &why);
+  auto lines = ParseMaskLines(text, number, &why);
   if (!lines && reason) *reason = std::string(file) + ": " + why;
   return lines;
 }

@@ -11,7 +11,9 @@
 
 namespace {
 constexpr const char* kUsage = "usage: maskcheck FILE...\n";
-}
+// A mask file holds a few hundred lines of at most 80 characters.
+constexpr std::size_t kMaxMaskFile = std::size_t{1} << 20;
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
   int faults = 0;
   for (int a = 1; a < argc; ++a) {
     std::string content, reason;
-    if (!vx::ReadFile(argv[a], content, &reason)) {
+    if (!vx::ReadFile(argv[a], content, &reason, kMaxMaskFile)) {
       std::fprintf(stderr, "maskcheck: cannot open %s: %s\n", argv[a], reason.c_str());
       status = 1;
       continue;

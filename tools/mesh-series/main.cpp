@@ -56,8 +56,12 @@ int Fail(const std::string& what) {
 
 int main(int argc, char** argv) {
   if (argc != 3) return Fail("usage: mesh-series <catalogue.txt> <suite folder>");
-  std::ifstream in(argv[1]);
-  if (!in) return Fail(std::string("cannot read ") + argv[1]);
+  // A catalogue is a text of a few hundred lines.
+  constexpr std::size_t kMaxCatalogue = std::size_t{1} << 20;
+  std::string text, reason;
+  if (!vx::ReadFile(argv[1], text, &reason, kMaxCatalogue))
+    return Fail(std::string("cannot read ") + argv[1] + ": " + reason);
+  std::istringstream in(text);
   const std::filesystem::path out = argv[2];
   std::error_code ec;
   std::filesystem::create_directories(out, ec);

@@ -32,6 +32,7 @@
 #include "timber/calc/kernel.h"
 #include "timber/column_record.h"
 #include "tools/timber-column/column_words.h"
+#include "tools/timber-column/bound_loads.h"
 
 namespace fs = std::filesystem;
 using namespace vx::timber;
@@ -56,9 +57,12 @@ const std::vector<std::pair<int, int>>& TextFields() {
   return f;
 }
 
+// A description or a bound-load file is a short text.
+constexpr std::size_t kMaxTextInput = std::size_t{1} << 20;
+
 bool ReadText(const fs::path& p, std::string& text) {
   std::string reason;
-  if (vx::ReadFile(p, text, &reason)) return true;
+  if (vx::ReadFile(p, text, &reason, kMaxTextInput)) return true;
   text = "cannot open " + p.string() + ": " + reason;
   return false;
 }
@@ -195,25 +199,8 @@ class FileBoundLoads : public BoundLoads {
 int ReadBound(const fs::path& p, FileBoundLoads& loads) {
   std::string text;
   if (!ReadText(p, text)) return Fail(text);
-  const auto lines = Lines(text);
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    std::istringstream in(lines[k]);
-    std::string list, row, col, value, extra;
-    if (!(in >> list) || list[0] == '#') continue;
-    const std::string where = p.string() + ", line " + std::to_string(k + 1) + ": ";
-    int l = 0, r = 0, c = 0;
-    if (!(in >> row >> col >> value) || (in >> extra) || !ParseWholeInt(list, l) || !ParseWholeInt(row, r) ||
-        !ParseWholeInt(col, c))
-      return Fail(where + "expected \"list row column value\"");
-    if (l < 1 || l > 2 || r < 1 || r > 10 || c < 1 || c > 5) return Fail(where + "cell outside lists 1-2, rows 1-10, columns 1-5");
-    double v = kLoadNotObtainable;
-    if (value != "none") {
-      char* end = nullptr;
-      v = std::strtod(value.c_str(), &end);
-      if (end != value.c_str() + value.size() || !std::isfinite(v)) return Fail(where + "value is not a number");
-    }
-    loads.values[{l, r, c}] = v;
-  }
+  std::string error;
+  if (!ParseBoundLoads(text, p.string(), loads.values, error)) return Fail(error);
   return 0;
 }
 

@@ -374,5 +374,26 @@ TEST_F(PlanFilesTest, StateFileAndSort) {
   }
 }
 
+
+// A list row whose kind (column 3) is no number (the fuzzers' NaN): the row
+// is refused with a message naming the file, never converted to an integer.
+TEST_F(PlanFilesTest, RowKindThatIsNoNumberIsRefused) {
+  std::string bytes;
+  ASSERT_TRUE(ReadFile(VX_SOURCE_DIR "/mesh/files/fuzz/corpus/arb1/nan_row_kind", bytes));
+  ASSERT_EQ(WriteFileAtomic(work("arb1"), bytes), "");
+  PlanSource src;
+  PlanHeader h;
+  SchneideFlags fl;
+  int status = -1;
+  Matiln(2, status, src, h, fl);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(h[4], 1);
+  MatRowTable rows;
+  NameTable<kMaxRows> names;
+  EXPECT_FALSE(Matl(src, h[4], kMaxRows, kMaxRows, kListColumns, rows.v.data(), names.n.data()));
+  EXPECT_NE(errors_.find("arb1: Zeilenart ist keine Zahl"), std::string::npos) << errors_;
+  EXPECT_TRUE(names[1].blank());
+}
+
 }  // namespace
 }  // namespace vx::mesh

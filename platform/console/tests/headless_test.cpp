@@ -54,7 +54,7 @@ TEST(ScriptTest, ParsesEveryActionAndNamesTheBadLine) {
   EXPECT_EQ(v[17].dialog, 0);
   EXPECT_EQ(v[17].result, 7);
 
-  const char* bad[] = {"key Hyper", "screen 0 600", "time 1999-13-01 00:00:00", "tick -1",
+  const char* bad[] = {"key Hyper", "screen 0 600", "time 1999-13-01 00:00:00", "tick -1", "tick 2147483647",
                        "answer 113", "dump ../x", "jump 3"};
   for (const char* line : bad) {
     error.clear();
