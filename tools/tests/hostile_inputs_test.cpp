@@ -135,7 +135,7 @@ TEST_F(HostileInputs, ReproducersOfDamagedFilesAreRefused) {
   } cases[] = {
       {"a nail count past its field",
        {VX_TIMBER_COLUMN, "calc", VX_SOURCE_DIR "/timber/fuzz/corpus/arb1/n12_overflow", "--suite", kSuite},
-       2,
+       1,
        "N(12)"},
       {"a wall block offset at the end of the integers",
        {VX_ARB8_DUMP, VX_SOURCE_DIR "/masonry/kernel/fuzz/corpus/arb8_dump/block_offset_overflow"},
