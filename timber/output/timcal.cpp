@@ -210,7 +210,7 @@ void Timcal() {
 
   // 8. The record, read before the list is opened so that a missing or
   //    damaged input leaves the list as it was.
-  static MaskFileLines masks{std::filesystem::current_path()};
+  MaskFileLines masks{std::filesystem::current_path()};
   GradeFile& grades = GradeFile::Process();
   const RecordContext ctx{masks, grades};
   static ScreenNotice notice;
