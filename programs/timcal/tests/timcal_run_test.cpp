@@ -104,6 +104,19 @@ TEST_F(TimcalRun, ChainsTheViewerOrTheBatchDriver) {
   }
 }
 
+TEST_F(TimcalRun, APositionLockedByAnotherUser) {
+  AddColumn(1, "STUETZE", Column('C', 6));
+  ASSERT_EQ(HandOver(1), "");
+  const std::string plann = Bytes(Project("PLANN"));
+  tessera_.Script("LockPosition", 1);
+  const auto r = Run("");
+  EXPECT_EQ(r.reason, "STAPEL");
+  EXPECT_EQ(tessera_.calls("Message_LockPosition").size(), 1u);
+  EXPECT_FALSE(fs::exists(Project("dat0001.003")));
+  EXPECT_FALSE(fs::exists(Project("dat0001.017")));
+  EXPECT_EQ(Bytes(Project("PLANN")), plann);
+}
+
 TEST_F(TimcalRun, ARecordThatCannotBeCalculated) {
   // Diagonals at 90 degrees: the input page accepts them, the kernel cannot.
   ColumnRecord rec = Column('F', 20);
