@@ -11,6 +11,8 @@
 #include "project/position_files.h"
 #include "project/printlist.h"
 #include "project/records.h"
+#include "input/draw/page_end.h"
+#include "input/draw/step_menu.h"
 #include "input/mask_file.h"
 #include "runtime/fformat.h"
 #include "screen/screen_state.h"
@@ -18,6 +20,8 @@
 
 namespace vx::timber::output {
 namespace {
+
+constexpr std::string_view kListingStatusFile = "rupein.msk";
 
 bool IsOneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 bool Counts(float v) { return std::fabs(v) >= 1e-5f; }
@@ -328,6 +332,14 @@ void Kolb_i(std::int32_t printUnit, std::int32_t& status, std::int32_t mode, Col
   }
   std::int32_t clock = kStateClockMode;
   Lmgpma(one, clock, one);
+  if (mode == 1) {
+    // The input program's status window of the listing.
+    input::Eas();
+    std::int32_t line = 0;
+    input::Listwin(kListingStatusFile, 250, "Formatierung Eingabedaten", line);
+    line = 2;
+    input::Listwin(kListingStatusFile, 250, "", line);
+  }
   Kolbi1(printUnit, status, mode, rec);
 }
 

@@ -24,6 +24,9 @@ ColumnRecord Column(char type) {
   rec.N(6) = 1;
   rec.N(11) = 1;
   rec.N(12) = 4;
+  rec.N(23) = 1;
+  rec.N(25) = 3;
+  rec.C(94) = 'C';
   rec.N(29) = 1;
   rec.N(30) = 1;
   rec.SetC(84, 93, "31 x  80  ");
@@ -206,6 +209,80 @@ TEST(FormatLoadTotal, WithoutBindingsTheValueAlone) {
   EXPECT_EQ(line[26], 'x');
   EXPECT_EQ(line[38], 'x');
   EXPECT_EQ(line[64], 'x');
+}
+
+}  // namespace
+}  // namespace vx::timber::output
+
+namespace vx::timber::output {
+namespace {
+
+// The notice of an old record, closed with the given code.
+class ClosedNotice : public OldRecordNotice {
+ public:
+  explicit ClosedNotice(int code) : code_(code) {}
+  int Show() override {
+    ++shown;
+    return code_;
+  }
+  int shown = 0;
+
+ private:
+  int code_;
+};
+
+class InputProgramListing : public testing::ListFixture {
+ protected:
+  void SetUp() override {
+    ListFixture::SetUp();
+    std::filesystem::copy_file(std::filesystem::path(VX_SOURCE_DIR) / "suite/p1w/rupein.msk",
+                               root_ / "p1w/rupein.msk");
+    project::compos().number = 1;
+    project::compos().name = "K1";
+  }
+  MaskFileLines masks_{std::filesystem::path(VX_SOURCE_DIR) / "suite/p1w"};
+  GradeFile grades_;
+};
+
+TEST_F(InputProgramListing, NoticeLeftWithoutSavingListsNothingAndFreesThePosition) {
+  ColumnRecord rec = Column('C');
+  rec.N(35) = 0;
+  const CheckResult check = CheckColumnRecord(rec, false);
+  ASSERT_TRUE(check) << check.word << ": " << check.reason;
+  const std::filesystem::path arb1 = root_ / "p1w/work/ARB1";
+  std::string why;
+  ASSERT_EQ(Kolb_s(arb1, rec, &why), RecordStatus::Ok) << why;
+  const std::string before = ReadBytes("p1w/work/ARB1");
+  // A code left from an earlier input decides nothing.
+  project::commal().inputReturnCode = 3;
+  for (int code : {0, 3}) {
+    ClosedNotice notice(code);
+    const RecordContext ctx{masks_, grades_};
+    ColumnRecord held;
+    std::int32_t status = 0;
+    ListLines();
+    std::filesystem::remove(root_ / "drive-c/VENDRIX/W1/D1/dat0001.003");
+    OpenList();
+    Kolb_i(kPrintUnit, status, 1, held, ListingContext{arb1, notice, ctx});
+    EXPECT_EQ(notice.shown, 1) << code;
+    EXPECT_EQ(project::commal().inputReturnCode, 0) << code;
+    const auto lines = ListLines();
+    if (code == 3) {
+      EXPECT_EQ(status, 1);
+      EXPECT_TRUE(lines.empty());
+      EXPECT_EQ(tessera_.calls("UnLockPosition").size(), 1u);
+      // Nothing was stored back: the file still holds the old record.
+      EXPECT_EQ(ReadBytes("p1w/work/ARB1"), before);
+    } else {
+      EXPECT_TRUE(Has(lines, "QUERSCHNITT UND BAUSTOFF"));
+      EXPECT_TRUE(tessera_.calls("UnLockPosition").empty());
+      ColumnRecord stored;
+      ASSERT_EQ(DecodeArb1(ReadBytes("p1w/work/ARB1"), stored, &why), RecordStatus::Ok) << why;
+      EXPECT_EQ(stored.N(35), 1);
+      // The old record is written again for the next case.
+      ASSERT_EQ(Kolb_s(arb1, rec, &why), RecordStatus::Ok) << why;
+    }
+  }
 }
 
 }  // namespace
