@@ -265,6 +265,12 @@ TEST_F(TimcalProcess, RunsThatCalculateNothing) {
     ASSERT_TRUE(project::ParseHandover(Lines(Work("arbi")), h));
     EXPECT_EQ(std::string(h.path.view().substr(0, static_cast<std::size_t>(h.pathLength))), "STAPEL.EXE");
   }
+  // No lock outlived those runs: the position is calculated now.
+  const ColumnRecord rec = Column('C', 2, 8, 6, 12);
+  AddColumn(1, "STUETZE", &rec);
+  HandOver(1);
+  ASSERT_EQ(RunProgram("timcal"), 0) << stderrText();
+  EXPECT_EQ(Record(1).state[0], '1') << stderrText();
 }
 
 TEST_F(TimcalProcess, ASupportingPositionNotCalculatedAndRefused) {
