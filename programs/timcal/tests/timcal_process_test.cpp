@@ -1,0 +1,321 @@
+// The built timcal on timber positions of a project in a copy of the suite:
+// the list it writes (input listing, then the result list), the sketch, the
+// load store, the position record, and the runs it refuses.
+#include <gtest/gtest.h>
+
+#include <span>
+
+#include "platform/tessera/linux_tessera.h"
+#include "platform/vexostore/vexostore.h"
+#include "programs/mascal/tests/suite_project.h"
+#include "project/arbi.h"
+#include "project/load_bindings.h"
+#include "runtime/atomic_file.h"
+#include "runtime/textfile.h"
+#include "timber/calc/kernel.h"
+#include "timber/column_record.h"
+#include "timber/grades.h"
+#include "timber/mask_lines.h"
+
+namespace vx::timcal::testing {
+namespace {
+
+using mascal::testing::SuiteProject;
+namespace fs = std::filesystem;
+using timber::ColumnRecord;
+
+constexpr const char* kDir = "C:\\VENDRIX\\W1\\D1\\";
+
+class TimcalProcess : public ::testing::Test, public SuiteProject {
+ protected:
+  void SetUp() override { ASSERT_EQ(Open(fs::path(VX_BINARY_DIR) / "suite"), ""); }
+  void TearDown() override { Close(); }
+
+  // A column on the defaults of a new position (the suite's masks and
+  // grades), with the words the input pages set.
+  ColumnRecord Column(char type, int m, float h, float a, float b, float t = 0) {
+    timber::MaskFileLines masks(suite_->suiteFolder());
+    timber::GradeFile grades;
+    grades.LoadOnce(suite_->suiteFolder());
+    const timber::RecordContext ctx{masks, grades};
+    ColumnRecord rec;
+    timber::Rup_dat(rec, ctx);
+    rec.C(83) = type;
+    rec.N(3) = m;
+    rec.N(5) = timber::FastenerKindOf(type);
+    rec.N(29) = timber::GradeGroup(rec.N(1));
+    rec.N(30) = timber::GradeGroup(rec.N(2));
+    rec.R(24) = h;
+    rec.R(23) = a;
+    rec.R(27) = b;
+    rec.R(28) = t > 0 ? t : b;
+    rec.R(26) = 20;
+    rec.R(8) = 4;
+    rec.R(9) = 1;
+    rec.R(14) = rec.R(15) = rec.R(16) = 4;
+    rec.N(8) = 1;
+    rec.NamH(1) = Text<25>("Eigenlast und Schnee");
+    rec.H(1, 1) = rec.SH(1) = -30;
+    rec.SetC(84, 93, "38 x 100  ");
+    rec.R(36) = 38;
+    rec.R(37) = 100;
+    rec.R(33) = 0.06f;
+    rec.N(12) = 6;
+    return rec;
+  }
+  // Position 1 ("K.461") with the column as its input data file.
+  void AddColumn(int number, const std::string& name, const ColumnRecord* rec) {
+    ASSERT_EQ(SuiteProject::AddPosition(number, name, masonry::Mwein{}, true, "K.461"), "");
+    records_[static_cast<std::size_t>(number - 1)].text1 = Text<50>("Holzst\x9Atze " + name);
+    std::string plann;
+    for (const auto& p : records_) plann += project::EncodePositionRecord(p);
+    ASSERT_EQ(WriteFileAtomic(Project("PLANN"), plann), "");
+    if (rec) {
+      char file[16];
+      std::snprintf(file, sizeof file, "dat%04d.001", number);
+      std::string why;
+      ASSERT_EQ(timber::Kolb_s(Project(file), *rec, &why), timber::RecordStatus::Ok) << why;
+    }
+  }
+  void HandOver(int number) { ASSERT_EQ(SuiteProject::HandOver(number), ""); }
+  std::vector<std::string> Lines(const fs::path& p) {
+    std::vector<std::string> lines;
+    ReadTextFile(p, lines);
+    return lines;
+  }
+  static std::ptrdiff_t IndexOf(const std::vector<std::string>& lines, const std::string& part) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].find(part) != std::string::npos) return static_cast<std::ptrdiff_t>(i);
+    return -1;
+  }
+  // The golden list beside the test; written when VX_UPDATE_GOLDEN is set.
+  void ExpectGolden(const std::string& list, const std::string& golden) {
+    const fs::path g = fs::path(VX_TEST_DATA) / "tests/golden" / golden;
+    if (std::getenv("VX_UPDATE_GOLDEN")) {
+      fs::create_directories(g.parent_path());
+      ASSERT_EQ(WriteFileAtomic(g, list), "");
+    }
+    EXPECT_EQ(list, Bytes(g)) << golden;
+  }
+  // The store of a position read back: supports, loads, reactions and date.
+  struct Store {
+    bool read = false;
+    vexostore::LoadStoreContents c;
+    std::string date;
+  };
+  Store ReadStore(const std::string& name) {
+    Store s;
+    std::int32_t handle = 0;
+    if (vexostore::LoadSerializeData(1, std::string(kDir) + name, handle) != 0 || handle == 0) return s;
+    s.read = vexostore::LoadGetContents(handle, s.c);
+    char date[26] = {};
+    vexostore::LoadGetInputDate(handle, std::span<char>(date, 25));
+    s.date = std::string(Trimmed(date));
+    vexostore::LoadFreeData(handle);
+    return s;
+  }
+  std::string ModifyDate(const std::string& name) {
+    tessera::LinuxTessera real;
+    Text<25> d;
+    real.modify_date(std::string(kDir) + name, d);
+    return std::string(d.trimmed());
+  }
+};
+
+TEST_F(TimcalProcess, NailedColumnListH) {
+  const ColumnRecord rec = Column('C', 2, 8, 6, 12);
+  AddColumn(1, "STUETZE", &rec);
+  HandOver(1);
+  const std::string input = Bytes(Project("dat0001.001"));
+  ASSERT_EQ(RunProgram("timcal"), 0) << stderrText();
+  // The record is stored back before the nail units are converted.
+  EXPECT_EQ(Bytes(Project("dat0001.001")), input);
+  const auto list = Lines(Project("dat0001.003"));
+  const auto listing = IndexOf(list, "QUERSCHNITT UND BAUSTOFF");
+  const auto results = IndexOf(list, "QUERSCHNITTSWERTE UND SCHLANKHEIT");
+  const auto buckling = IndexOf(list, "KNICKSPANNUNGSNACHWEIS");
+  const auto packs = IndexOf(list, "NACHWEIS DER ZWISCHENH");
+  const auto fasteners = IndexOf(list, " Beiwert eta y");
+  EXPECT_TRUE(listing >= 0 && listing < results && results < buckling && buckling < packs && packs < fasteners)
+      << listing << " " << results << " " << buckling << " " << packs << " " << fasteners;
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.back(), "\\   2   0   1 ");
+  ExpectGolden(Bytes(Project("dat0001.003")), "type_c.003");
+  // The sketch the list places.
+  EXPECT_EQ(Lines(Project("dat0001.101")).front(), "ANFANG METAFILE");
+  EXPECT_NE(IndexOf(list, "\\  25   0  11dat0001.101"), -1);
+  EXPECT_EQ(Record(1).state[0], '1');
+  // The store: list H alone.
+  const Store s = ReadStore("dat0001.017");
+  ASSERT_TRUE(s.read);
+  ASSERT_EQ(s.c.loads.size(), 1u);
+  ASSERT_EQ(s.c.reactions.size(), 1u);
+  EXPECT_EQ(s.c.reactions[0].value, 30.0);
+  EXPECT_EQ(s.date, ModifyDate("dat0001.001"));
+  // The hand-over back names the batch driver; the viewer printed the list.
+  project::Handover h;
+  ASSERT_TRUE(project::ParseHandover(Lines(Work("arbi")), h));
+  EXPECT_EQ(std::string(h.path.view().substr(0, static_cast<std::size_t>(h.pathLength))), "STAPEL.EXE");
+  EXPECT_TRUE(chainEnded_);
+  EXPECT_TRUE(WaitFor(Work("STUETZE.pdf"), 1)) << stderrText();
+}
+
+TEST_F(TimcalProcess, ConnectorColumnWithListHZAndMoment) {
+  ColumnRecord rec = Column('E', 2, 10, 10, 20);
+  rec.N(7) = 1;
+  rec.N(9) = 2;
+  rec.NamZ(1) = Text<25>("Lastfall H");
+  rec.HZ(1, 1) = -30;
+  rec.NamZ(2) = Text<25>("Wind");
+  rec.HZ(2, 1) = -10;
+  rec.HZ(2, 5) = 1.5f;
+  rec.SZ(1) = -40;
+  rec.SZ(5) = 1.5f;
+  AddColumn(1, "STUETZE", &rec);
+  HandOver(1);
+  ASSERT_EQ(RunProgram("timcal"), 0) << stderrText();
+  ExpectGolden(Bytes(Project("dat0001.003")), "type_e.003");
+  EXPECT_EQ(Record(1).state[0], '1');
+  const Store s = ReadStore("dat0001.017");
+  ASSERT_TRUE(s.read);
+  ASSERT_EQ(s.c.loads.size(), 2u);
+  ASSERT_EQ(s.c.reactions.size(), 2u);
+  EXPECT_EQ(s.c.reactions[0].value, 30.0);
+  EXPECT_EQ(s.c.reactions[1].value, 40.0);
+  EXPECT_EQ(s.c.supports.at(0).name, "STUETZE");
+}
+
+TEST_F(TimcalProcess, LatticeColumnWithALoadTakenOver) {
+  // Position 2 is calculated first; position 1 takes 20 kN of its axial
+  // force over into row 2 of list H.
+  ColumnRecord support = Column('C', 2, 8, 6, 12);
+  AddColumn(2, "STUETZE2", &support);
+  HandOver(2);
+  ASSERT_EQ(RunProgram("timcal"), 0) << stderrText();
+  ASSERT_TRUE(ReadStore("dat0002.017").read);
+
+  ColumnRecord rec = Column('G', 2, 8, 20, 12, 3);
+  rec.N(11) = 2;
+  rec.R(8) = 3;
+  rec.R(14) = rec.R(15) = rec.R(16) = 3;
+  rec.R(9) = 0.5f;
+  rec.N(8) = 2;
+  rec.NamH(2) = Text<25>("aus STUETZE2");
+  AddColumn(1, "GITTER", &rec);
+  project::BindRecordFields f;
+  f.i = 1;
+  f.j = 2;
+  f.k = 1;
+  f.source = 1;
+  f.support = 1;
+  f.load = 1;
+  f.reaction = 1;
+  f.factor = 0.4;
+  std::int32_t count = 1;
+  ASSERT_EQ(vexostore::InitBindData(std::string(kDir) + "dat0001.016", 0, count), 0);
+  ASSERT_EQ(vexostore::SetIBindStructData(0, project::EncodeBindRecord(f)), 0);
+  ASSERT_EQ(vexostore::SetIPathName(0, "STUETZE2"), 0);
+  ASSERT_EQ(vexostore::LoadBindSerializeData(0), 0);
+  vexostore::LoadBindFree();
+  HandOver(1);
+  ASSERT_EQ(RunProgram("timcal", {"answer box yes"}), 0) << stderrText();
+  ExpectGolden(Bytes(Project("dat0001.003")), "type_g.003");
+  EXPECT_EQ(Record(1).state[0], '1') << stderrText();
+  const Store s = ReadStore("dat0001.017");
+  ASSERT_TRUE(s.read);
+  // 30 kN of its own and 0.4 of the 30 kN of STUETZE2.
+  EXPECT_FLOAT_EQ(static_cast<float>(s.c.reactions.at(0).value), 42.0f);
+}
+
+TEST_F(TimcalProcess, RunsThatCalculateNothing) {
+  struct Case {
+    const char* what;
+    bool input;
+    const char* listName;
+    const char* message;
+  } cases[] = {
+      {"no input file", false, nullptr, "fehlt oder ist besch"},
+      {"list outside the project", true, "..\\x.003", "keine g\x81ltige Ausgabedatei"},
+      {"list with a drive", true, "C:\\t\\dat0001.003", "keine g\x81ltige Ausgabedatei"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ColumnRecord rec = Column('C', 2, 8, 6, 12);
+    AddColumn(1, "STUETZE", c.input ? &rec : nullptr);
+    std::error_code ec;
+    fs::remove(Project("dat0001.001"), ec);
+    if (c.input) AddColumn(1, "STUETZE", &rec);
+    fs::remove(Project("dat0001.003"), ec);
+    HandOver(1);
+    if (c.listName) {
+      auto lines = Lines(Work("arbi"));
+      ASSERT_GE(lines.size(), 17u);
+      lines[16] = c.listName;
+      ASSERT_TRUE(WriteTextFile(Work("arbi"), lines).ok());
+    }
+    const std::string plann = Bytes(Project("PLANN"));
+    fs::remove(errFile_, ec);
+    ASSERT_EQ(RunProgram("timcal", {"answer 116 ok"}), 0) << stderrText();
+    EXPECT_FALSE(fs::exists(Project("dat0001.003")));
+    EXPECT_FALSE(fs::exists(Project("dat0001.017")));
+    EXPECT_EQ(Bytes(Project("PLANN")), plann);
+    EXPECT_FALSE(fs::exists(Work("STUETZE.pdf")));
+    // The position is free again: the next run takes its lock.
+    project::Handover h;
+    ASSERT_TRUE(project::ParseHandover(Lines(Work("arbi")), h));
+    EXPECT_EQ(std::string(h.path.view().substr(0, static_cast<std::size_t>(h.pathLength))), "STAPEL.EXE");
+  }
+  // No lock outlived those runs: the position is calculated now.
+  const ColumnRecord rec = Column('C', 2, 8, 6, 12);
+  AddColumn(1, "STUETZE", &rec);
+  HandOver(1);
+  ASSERT_EQ(RunProgram("timcal"), 0) << stderrText();
+  EXPECT_EQ(Record(1).state[0], '1') << stderrText();
+}
+
+TEST_F(TimcalProcess, ASupportingPositionNotCalculatedAndRefused) {
+  ColumnRecord rec = Column('C', 2, 8, 6, 12);
+  rec.N(8) = 2;
+  rec.NamH(2) = Text<25>("aus STUETZE2");
+  AddColumn(1, "STUETZE", &rec);
+  AddColumn(2, "STUETZE2", &rec);
+  project::BindRecordFields f;
+  f.i = 1;
+  f.j = 2;
+  f.k = 1;
+  f.source = 1;
+  f.support = 1;
+  f.load = 1;
+  f.reaction = 1;
+  f.factor = 1;
+  std::int32_t count = 1;
+  ASSERT_EQ(vexostore::InitBindData(std::string(kDir) + "dat0001.016", 0, count), 0);
+  ASSERT_EQ(vexostore::SetIBindStructData(0, project::EncodeBindRecord(f)), 0);
+  ASSERT_EQ(vexostore::SetIPathName(0, "STUETZE2"), 0);
+  ASSERT_EQ(vexostore::LoadBindSerializeData(0), 0);
+  vexostore::LoadBindFree();
+  HandOver(1);
+  const std::string plann = Bytes(Project("PLANN"));
+  // The load-transfer test asks whether STUETZE2 is to be calculated
+  // first; No ends the run before anything is listed, and the lock dies
+  // with the process.
+  EXPECT_NE(RunProgram("timcal", {"answer box no"}), 0) << stderrText();
+  EXPECT_FALSE(fs::exists(Project("dat0001.003")));
+  EXPECT_FALSE(fs::exists(Project("dat0002.017")));
+  EXPECT_FALSE(fs::exists(Project("dat0001.017")));
+  EXPECT_EQ(Bytes(Project("PLANN")), plann);
+  // Yes: STUETZE2 is calculated first, then the chain comes back to this
+  // position, which now finds the load.
+  HandOver(1);
+  ASSERT_EQ(RunProgram("timcal", {"answer box yes"}), 0) << stderrText();
+  EXPECT_TRUE(chainEnded_);
+  EXPECT_EQ(Record(2).state[0], '1') << stderrText();
+  EXPECT_EQ(Record(1).state[0], '1') << stderrText();
+  for (const char* f : {"dat0002.030", "dat0002.031"}) EXPECT_FALSE(fs::exists(Project(f))) << f;
+  const Store s = ReadStore("dat0001.017");
+  ASSERT_TRUE(s.read);
+  EXPECT_FLOAT_EQ(static_cast<float>(s.c.reactions.at(0).value), 60.0f);
+}
+
+}  // namespace
+}  // namespace vx::timcal::testing
