@@ -41,6 +41,14 @@ std::string SuiteProject::Open(const fs::path& installedTree) {
     return w;
   project_ = suite_->root() / "drive-c/vendrix/W1/D1";
   errFile_ = suite_->root() / "mascal.err";
+  // The fixtures make their own position list: the demo project's position
+  // files go, so that no description or list of theirs is taken for a
+  // fixture's.
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(project_, ec)) {
+    const std::string n = e.path().filename().string();
+    if (n.size() == 11 && (n.rfind("dat", 0) == 0 || n.rfind("DAT", 0) == 0)) fs::remove(e.path(), ec);
+  }
   std::int32_t s = 0;
   project::LoadPathTable(project::kGeneralChannel, s, 7, "RECHNEN");
   if (s != 0) return "RECHNEN: " + std::to_string(s);

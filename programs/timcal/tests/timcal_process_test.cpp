@@ -157,7 +157,7 @@ TEST_F(TimcalProcess, NailedColumnListH) {
   ASSERT_TRUE(project::ParseHandover(Lines(Work("arbi")), h));
   EXPECT_EQ(std::string(h.path.view().substr(0, static_cast<std::size_t>(h.pathLength))), "STAPEL.EXE");
   EXPECT_TRUE(chainEnded_);
-  EXPECT_TRUE(WaitFor(Work("STUETZE.pdf"), 1)) << stderrText();
+  EXPECT_TRUE(WaitFor(Project("STUETZE.pdf"), 1)) << stderrText();
 }
 
 TEST_F(TimcalProcess, ConnectorColumnWithListHZAndMoment) {
