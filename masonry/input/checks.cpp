@@ -543,4 +543,158 @@ int M7_test(const Mwein& rec, int w, int& partner) {
   return 0;
 }
 
+// ---- the closing checks of the earth-pressure and material pages ------------
+
+namespace {
+
+bool ClassTextIsM15(const Mwein& rec, int j) { return rec.MasonryClassText(j).view() == "M 1.5"; }
+
+// The fault of a check: message, cursor target, the wall current.
+int Fault(Mwein& rec, CheckDisplay& display, int& pageState, int j, int message, int row, int column) {
+  display.Message(message);
+  rec.ResumeRow() = row;
+  rec.ResumeColumn() = column;
+  if (rec.CurrentWall() != j) {
+    rec.CurrentWall() = j;
+    pageState = 1;
+  }
+  rec.ResumeMode() = 1;
+  return 1;
+}
+
+}  // namespace
+
+int SeparateWallsClosingCheck(Mwein& rec, CheckDisplay& display, int& pageState) {
+  const int walls = Bound(rec.WallCount(), kWalls);
+  for (int j = 1; j <= walls; ++j) {
+    const int type = rec.WallType(j);
+    const bool earth = rec.EarthSwitch(j) == 1;
+    if (earth) {
+      const float fill = rec.FillHeight(j), height = rec.WallHeight(j);
+      int m = 0;
+      if (type == -1 && Ird(fill - 2.5f) == 1) m = -135;
+      if (Ird(fill) != 1) m = -9;
+      if (Ird(height) == 1 && fill > height) m = -25;
+      if (m != 0) return Fault(rec, display, pageState, j, m, 16, 5);
+    }
+    if (type == -1 && Ird(rec.GroundLoad(j) - 5.0f) == 1) return Fault(rec, display, pageState, j, -103, 12, 5);
+    if (type == -1 && rec.WallWord24(j) == 1) return Fault(rec, display, pageState, j, -128, 15, 65);
+    if (type == 2 && rec.ClassTextFlag(j) == 1) {
+      if (ClassTextIsM15(rec, j) && earth) return Fault(rec, display, pageState, j, -82, 11, 70);
+      continue;
+    }
+    if (rec.UnitStrengthClass(j) == 2 && earth) return Fault(rec, display, pageState, j, -81, 12, 65);
+    const float d = rec.WallThickness(j);
+    if (rec.MortarGroup(j) == 1 && (earth || (Ird(d) == 1 && Ird(d - 0.24f) == -1)))
+      return Fault(rec, display, pageState, j, -41, 13, 55);
+    if (type == 2 && rec.ClassTextFlag(j) == 0 && MortarClassRule(rec.UnitStrengthClass(j), rec.MortarGroup(j)) != 0)
+      return Fault(rec, display, pageState, j, -89, 13, 55);
+  }
+  return 0;
+}
+
+int SystemMaterialClosingCheck(Mwein& rec, CheckDisplay& display, int& pageState) {
+  for (int w = 1; w <= kWalls; ++w) rec.WallWord24(w) = 0;
+  const int walls = Bound(rec.WallCount(), kWalls);
+  for (int j = 1; j <= walls; ++j) {
+    const int type = rec.WallType(j);
+    const bool earth = rec.EarthSwitch(j) == 1;
+    const float fill = rec.FillHeight(j), height = rec.WallHeight(j), d = rec.WallThickness(j);
+    if (earth) {
+      const int openings = Bound(rec.OpeningCount(j), kOpeningRows);
+      for (int i = 1; i <= openings; ++i)
+        if (Ird(rec.OpeningSill(i, j)) == 0) return Fault(rec, display, pageState, j, -104, 16, 5);
+      for (int i = 1; i <= openings; ++i)
+        if (Ird(rec.OpeningSill(i, j) - fill) == -1) return Fault(rec, display, pageState, j, -66, 16, 5);
+      if (type == -1 && (Ird(height - 2.6f) == 1 || Ird(d - 0.24f) == -1))
+        return Fault(rec, display, pageState, j, -102, 16, 5);
+      int m = 0;
+      if (type == -1 && Ird(fill - 2.5f) == 1) m = -135;
+      if (Ird(fill) != 1) m = -9;
+      if (fill > height) m = -25;
+      if (m != 0) return Fault(rec, display, pageState, j, m, 16, 5);
+      if (type == -1 && Ird(rec.GroundLoad(j) - 5.0f) == 1) return Fault(rec, display, pageState, j, -103, 12, 5);
+    }
+    if (rec.MortarGroup(j) == 1 && (earth || d < 0.24f)) return Fault(rec, display, pageState, j, -41, 12, 55);
+    if (type == 2 && rec.ClassTextFlag(j) == 0 && MortarClassRule(rec.UnitStrengthClass(j), rec.MortarGroup(j)) != 0)
+      return Fault(rec, display, pageState, j, -89, 12, 55);
+  }
+  return 0;
+}
+
+// ---- the pages of the walls above and below ---------------------------------
+
+int NeighbourPageCheck(Mwein& rec, CheckDisplay& display, int& pageState) {
+  const int k = (rec.CurrentPage() - 1) / 2 == 2 ? 2 : 1;
+  const bool below = k == 2;
+  rec.ResumeMode() = 1;
+  const int walls = Bound(rec.WallCount(), kWalls);
+  for (int j = 1; j <= walls; ++j) {
+    if (rec.WallWord24(j) == 1) continue;
+    if (below && (rec.EarthSwitch(j) == 1 || rec.WallType(j) == -1)) continue;
+    int message = 0, row = 0, column = 0;
+    auto fail = [&](int m, int r, int c) {
+      message = m;
+      row = r;
+      column = c;
+      return true;
+    };
+    const float pLeft = rec.NeighbourValue7(k, j), pRight = rec.NeighbourValue4(k, j);
+    const float spanLeft = rec.NeighbourValue8(k, j), spanRight = rec.NeighbourValue9(k, j);
+    const float ceiling = rec.CeilingThickness(k, j);
+    const bool span = Ird(spanLeft) == 1 || Ird(spanRight) == 1;
+    const int ceilingRow = 9 * k + 1;
+    // The ceiling thickness: positive under a span, else not negative.
+    auto ceilingBySpan = [&]() {
+      if (span && Ird(ceiling) != 1) return fail(-9, ceilingRow, 32);
+      if (Ird(ceiling) == -1) return fail(-10, ceilingRow, 32);
+      return false;
+    };
+    const bool failed = [&]() {
+      if (rec.WallType(j) == -1) {
+        const char code = rec.Code(j);
+        const float thick = rec.WallThickness(j);
+        if (LiveLoadLimitTest(code, thick, pLeft) > 0) return fail(-6, 8, 4);
+        if (LiveLoadLimitTest(code, thick, pRight) > 0) return fail(-6, 8, 15);
+        if (Ird(spanLeft - 6.0f) == 1) return fail(-95, 11, 4);
+        if (Ird(spanRight - 6.0f) == 1) return fail(-95, 11, 15);
+        if (Mw_2dd(rec.WallHeight(j), rec.WallWord24(j), ceiling)) return fail(-106, ceilingRow, 32);
+        return ceilingBySpan();
+      }
+      if (!below) {
+        if (Ird(ceiling) != 1) return fail(-9, ceilingRow, 32);
+      } else if (ceilingBySpan()) {
+        return true;
+      }
+      const float height = rec.NeighbourHeight(k, j), thick = rec.NeighbourThickness(k, j);
+      if (Ird(height) != 0 || Ird(thick) != 0) {
+        if (Ird(height) != 1) return fail(-9, 13 * k - 5, 32);
+        if (Ird(thick - 0.115f) == -1) return fail(-7, 19, 56 + k);
+      }
+      const int r = Lager_te(spanLeft, rec.NeighbourCodeA(k, j), spanRight, rec.NeighbourCodeB(k, j));
+      if (r > 0) return fail(-105, 15 + r, 61);
+      return false;
+    }();
+    if (!failed) continue;
+    display.Message(message);
+    rec.ResumeRow() = row;
+    rec.ResumeColumn() = column;
+    if (rec.CurrentWall() != j) {
+      rec.CurrentWall() = j;
+      pageState = 1;
+    }
+    return 1;
+  }
+  rec.ResumeMode() = 0;
+  return 0;
+}
+
+int TakePendingFieldSwitch(int& pendingSwitch, int& pageState) {
+  if (pendingSwitch < 4 || pendingSwitch > 8) return 0;
+  const int result = pendingSwitch - 3;
+  pendingSwitch = 0;
+  pageState = 2;
+  return result;
+}
+
 }  // namespace vx::masonry

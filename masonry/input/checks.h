@@ -112,4 +112,27 @@ bool LoadInOpening(float start, float end, float bottom, float top, float left, 
 int M7_test(const Mwein& rec, int w, int& partner);
 bool RangesOverlap(float a1, float a2, float b1, float b2);
 
+// ---- the closing checks of the earth-pressure and material pages ------------
+
+// Separate walls, step 1, over all walls: 0 pass; 1 a rule failed: its
+// message was shown, the faulty wall is current (pageState 1 when it was
+// not), ResumeRow and ResumeColumn name the field, ResumeMode 1.
+int SeparateWallsClosingCheck(Mwein& rec, CheckDisplay& display, int& pageState);
+// Wall system, step 2, over all walls; sets WallWord24 of all ten walls to
+// 0 first. Results as above.
+int SystemMaterialClosingCheck(Mwein& rec, CheckDisplay& display, int& pageState);
+
+// ---- the pages of the walls above and below ---------------------------------
+
+// The closing check of the page of the wall above (CurrentPage 3) or below
+// (CurrentPage 5) over all walls: 0 pass (ResumeMode 0); 1 a rule failed:
+// its message was shown, the faulty wall is current (pageState 1 when it was
+// not), ResumeRow and ResumeColumn name the faulty field, ResumeMode 1.
+int NeighbourPageCheck(Mwein& rec, CheckDisplay& display, int& pageState);
+
+// The pending field switches 4 to 8 of these pages: the switch minus 3 (the
+// switch becomes 0, the page state 2); any other switch gives 0 and changes
+// nothing.
+int TakePendingFieldSwitch(int& pendingSwitch, int& pageState);
+
 }  // namespace vx::masonry

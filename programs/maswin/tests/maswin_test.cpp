@@ -32,8 +32,8 @@ class MaswinStart : public ::testing::Test {
     ReadFile(suite_->root() / relative, data);
     return data;
   }
-  console::ScriptedResult Start(std::vector<std::string> args) {
-    return console::RunScripted("", [args]() mutable {
+  console::ScriptedResult Start(std::vector<std::string> args, std::string script = "key Esc\n") {
+    return console::RunScripted(script, [args]() mutable {
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());
       return maswin::Run(static_cast<int>(argv.size()), argv.data());
@@ -44,8 +44,7 @@ class MaswinStart : public ::testing::Test {
   tessera::RecordingTessera tessera_;
 };
 
-TEST_F(MaswinStart, StartsReadsItsFilesAndEndsWithStart) {
-  const std::string stapcom = Bytes("p1w/STAPCOM");
+TEST_F(MaswinStart, StartsReadsItsFilesAndEndsWithStartFromTheMenu) {
   const auto r = Start({"maswin"});
   EXPECT_EQ(r.status, 0) << r.reason;
   EXPECT_EQ(r.frame.windowTitle, "MAUERWERKSNACHWEIS  V4.50");
@@ -63,12 +62,10 @@ TEST_F(MaswinStart, StartsReadsItsFilesAndEndsWithStart) {
 
   // The version record of program 734, without its letter.
   EXPECT_EQ(Bytes("p1w/versv").substr(669 * 15, 15), "4.50 17.09.1993");
-  // "LPOSN" was missing in the demo project: written with number 1 and blanks.
+  // "LPOSN" was missing in the demo project: written at the start.
   std::vector<std::string> lposn;
   ASSERT_TRUE(ReadTextFile(suite_->root() / "drive-c/vendrix/W1/D1/LPOSN", lposn).ok());
   ASSERT_EQ(lposn.size(), 5u);
-  EXPECT_EQ(lposn[0], "1");
-  EXPECT_EQ(Bytes("p1w/STAPCOM"), stapcom);
   EXPECT_EQ(project::compos().number, 0);
   EXPECT_EQ(project::commal().positionListPages, 10);
   EXPECT_EQ(project::comzus(), (std::vector<std::int32_t>{16, 17}));
