@@ -134,6 +134,12 @@ void MaswinRun::AddPosition(int number, const std::string& name, const std::stri
   ASSERT_EQ(WriteFileAtomic(DataFile(number, 16), "Bindungen\r\n"), "");
 }
 
+int MaswinRun::NewEntry() const {
+  int n = 1;
+  while (fs::exists(DataFile(n, 0)) || fs::exists(DataFile(n, 1))) ++n;
+  return n;
+}
+
 fs::path MaswinRun::DataFile(int number, int kind) const {
   char name[16];
   std::snprintf(name, sizeof name, "dat%04d.%03d", number, kind);

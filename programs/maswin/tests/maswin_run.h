@@ -45,6 +45,9 @@ class MaswinRun : public ::testing::Test {
 
   // "datPPPP.KKK" of the demo project.
   std::filesystem::path DataFile(int number, int kind) const;
+  // The entry a new position takes: the first number whose input file and
+  // description the demo project does not hold.
+  int NewEntry() const;
   // The lines of the dump tool for a wall input file, by element name.
   std::map<std::string, std::string> Dump(const std::filesystem::path& file) const;
   // Value n (from 1) of a dumped line of numbers.

@@ -16,12 +16,13 @@ std::string Bytes(const fs::path& p) {
 }
 
 TEST_F(MaswinRun, NewSeparateWallsPositionIsSavedFromTheMenu) {
+  const int entry = NewEntry();
   const ProcessRun r = Run("new_separate_walls.txt");
   ASSERT_EQ(r.status, 0) << r.stderrText;
   EXPECT_NE(DumpRow("mode", 3).find("EINGABEART DER POSITION"), std::string::npos);
   EXPECT_NE(DumpRow("menu", 1).find("POSITIONSMENUE"), std::string::npos);
-  // The demo project holds no position: WAND9 takes entry 1.
-  auto d = Dump(DataFile(1, 1));
+  // WAND9 takes the first entry after the demo project's positions.
+  auto d = Dump(DataFile(entry, 1));
   EXPECT_EQ(d["version"], "3");
   EXPECT_EQ(Word(d["HeaderWords"], 11), "0");
   EXPECT_FALSE(r.hasDialog("112")) << r.stderrText;
@@ -47,11 +48,12 @@ TEST_F(MaswinRun, NewSeparateWallsPositionIsSavedFromTheMenu) {
 }
 
 TEST_F(MaswinRun, NewWallSystemPositionKeepsItsMode) {
+  const int entry = NewEntry();
   const ProcessRun r = Run("new_wall_system.txt");
   ASSERT_EQ(r.status, 0) << r.stderrText;
   EXPECT_NE(DumpRow("mode", 7).find("Wandsystem"), std::string::npos);
   EXPECT_NE(DumpRow("step2", 14).find("Ausbreitung:"), std::string::npos);
-  auto d = Dump(DataFile(1, 1));
+  auto d = Dump(DataFile(entry, 1));
   EXPECT_EQ(d["version"], "3");
   EXPECT_EQ(Word(d["HeaderWords"], 11), "1");
 }

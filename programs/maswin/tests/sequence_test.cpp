@@ -166,11 +166,12 @@ TEST_F(Sequence, NewPositionLeftAtTheModeChoiceIsNotOffered) {
   const std::string script =
       "key Enter\ntype WAND9\nkey Enter\nkey Enter\ntype Neu\nkey Enter\nkey PgDn\nkey PgDn\nkey PgDn\n"
       "key Esc\nkey Esc\n";
+  const int entry = NewEntry();
   const auto r = InProcess(script, {});
   EXPECT_EQ(r.status, 0) << r.reason;
   EXPECT_TRUE(calls_.empty());
   EXPECT_FALSE(Asked(r, 112));
-  EXPECT_FALSE(fs::exists(DataFile(1, 1)));
+  EXPECT_FALSE(fs::exists(DataFile(entry, 1)));
 }
 
 // The mode choice of a new position: cursor up and down stay on the page, a
@@ -194,12 +195,13 @@ TEST_F(Sequence, ModeChoiceSwitchesByEitherButton) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
+    const int entry = NewEntry();
     const auto r = InProcess(newPosition + c.keys + "key Esc\n", {});
     EXPECT_EQ(r.status, 0) << r.reason;
     ASSERT_FALSE(calls_.empty());
     EXPECT_EQ(calls_.front(), c.firstStep);
     EXPECT_EQ(calls_.size(), 6u);
-    EXPECT_EQ(Word(Dump(DataFile(1, 1))["HeaderWords"], 11), c.mode);
+    EXPECT_EQ(Word(Dump(DataFile(entry, 1))["HeaderWords"], 11), c.mode);
   }
 }
 
