@@ -3,6 +3,7 @@
 #include "masonry/input/checks.h"
 #include "masonry/input/draw/input_pages.h"
 #include "masonry/input/draw/input_window.h"
+#include "masonry/input/report/input_report.h"
 #include "screen/text_grid.h"
 
 namespace vx::masonry {
@@ -61,7 +62,7 @@ InputRoutines DefaultInputRoutines() {
     return TakePendingFieldSwitch(pendingSwitch, pageState);
   };
   r.Mwgrafik = [](Mwein&) {};
-  r.Maueri = [](Mwein&, std::int32_t&, std::int32_t) {};
+  r.Maueri = Maueri;
   return r;
 }
 
