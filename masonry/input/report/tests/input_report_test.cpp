@@ -458,9 +458,12 @@ TEST(InputReportFormats, EveryFormatLinePutsItsValuesIntoTheirColumns) {
     fmt::Value zero, sample;
     int first, last;
   };
-  const auto R = [](int a, int b) { return Field{0.0f, 7.25f, a, b}; };
-  const auto I = [](int a, int b) { return Field{std::int32_t{0}, std::int32_t{42}, a, b}; };
-  const auto A = [](int a, int b) { return Field{" ", "L", a, b}; };
+  // Samples that fill their whole field: a number too large for it shows
+  // as asterisks over its width, a long text fills an A field.
+  static const std::string kLongText(80, 'L');
+  const auto R = [](int a, int b) { return Field{0.0f, 1e30f, a, b}; };
+  const auto I = [](int a, int b) { return Field{std::int32_t{0}, std::int32_t{2000000000}, a, b}; };
+  const auto A = [](int a, int b) { return Field{" ", kLongText, a, b}; };
   struct Case {
     int page, line;
     std::vector<Field> fields;
