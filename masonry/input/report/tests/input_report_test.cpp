@@ -537,3 +537,42 @@ TEST(InputReportFormats, EveryFormatLinePutsItsValuesIntoTheirColumns) {
 
 }  // namespace
 }  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+// With print option 14 every wall carries its sketch: a metafile in the
+// project directory that the list's drawing records name, 16 lines for the
+// section of a separate wall, 23 for the elevation of a wall-system wall.
+TEST_F(InputReport, SketchesArePlacedIntoTheList) {
+  struct Case {
+    Mwein rec;
+    const char* lines;
+    std::size_t drawings;
+  };
+  // Wall 2 of the separate walls stands alone: no section of it.
+  Case cases[] = {{SeparateWalls(), "\\  24  16", 1}, {WallSystem(), "\\  24  23", 2}};
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    c.rec.SetPrintOption(14, 1);
+    project::compos().values[0] = 0;
+    const auto list = Report(c.rec);
+    std::vector<std::string> names;
+    for (std::size_t n = 0; n < list.size(); ++n) {
+      if (list[n].rfind("\\  25   0  11", 0) != 0) continue;
+      names.push_back(list[n].substr(13));
+      ASSERT_GE(n, 4u);
+      EXPECT_EQ(list[n - 1].substr(0, 9), c.lines);
+    }
+    ASSERT_EQ(names.size(), c.drawings);
+    for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(names[k], "dat0001.10" + std::to_string(k + 1));
+    for (const auto& name : names) {
+      const auto lines = ReadLines(ProjectFile(name));
+      ASSERT_FALSE(lines.empty()) << name;
+      EXPECT_EQ(lines.front(), "ANFANG METAFILE") << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vx::masonry
