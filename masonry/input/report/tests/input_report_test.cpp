@@ -23,7 +23,10 @@
 #include "project/units.h"
 #include "runtime/fformat.h"
 #include "runtime/textfile.h"
+#include "screen/metafile_records.h"
 #include "screen/screen_records.h"
+#include "masonry/input/report/sketches.h"
+#include "screen/drawing.h"
 #include "screen/tests/grid_fixture.h"
 #include "screen/tests/test_support.h"
 
@@ -549,9 +552,10 @@ TEST_F(InputReport, SketchesArePlacedIntoTheList) {
     Mwein rec;
     const char* lines;
     std::size_t drawings;
+    std::string golden;
   };
   // Wall 2 of the separate walls stands alone: no section of it.
-  Case cases[] = {{SeparateWalls(), "\\  24  16", 1}, {WallSystem(), "\\  24  23", 2}};
+  Case cases[] = {{SeparateWalls(), "\\  24  16", 1, "section_"}, {WallSystem(), "\\  24  23", 2, "elevation_"}};
   for (Case& c : cases) {
     SCOPED_TRACE(c.lines);
     c.rec.SetPrintOption(14, 1);
@@ -570,7 +574,62 @@ TEST_F(InputReport, SketchesArePlacedIntoTheList) {
       const auto lines = ReadLines(ProjectFile(name));
       ASSERT_FALSE(lines.empty()) << name;
       EXPECT_EQ(lines.front(), "ANFANG METAFILE") << name;
+      CompareWithExpected(lines, c.golden + name.substr(8) + ".met");
+      // The marked areas of the elevation are numbered in drawing order.
+      MetafileReader reader(lines, MetaDialect::kWindow);
+      ASSERT_TRUE(reader.header());
+      // A marker is the text right after its 6 x 6 box (the box's last side
+      // a relative draw of (0, -6); a size and a move may come between).
+      std::string markers;
+      bool afterBox = false;
+      MetaRecord r;
+      while (reader.next(r)) {
+        if (r.code == 8 && afterBox) markers += std::string(Trimmed(r.text)) + " ";
+        if (r.code == 5) afterBox = std::fabs(r.v[0]) < 1e-3f && std::fabs(r.v[1] + 6.0f) < 1e-3f;
+        else if (r.code != 9 && r.code != 4) afterBox = false;
+      }
+      if (c.golden == "elevation_" && name.ends_with("101")) EXPECT_EQ(markers, "1 2 3 4 ");
     }
+  }
+}
+
+}  // namespace
+}  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+// A chain whose segments are all zero draws nothing; the zero segments of a
+// chain are dropped and the rest scaled to plot units.
+TEST_F(InputReport, ChainsDropTheirZeroSegments) {
+  struct Case {
+    std::vector<float> segments;
+    int pieces;
+  };
+  const Case cases[] = {{{0, 0, 0}, 0}, {{0, 2, 0, 1}, 2}};
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    (void)List([&] {
+      Metini(21, "chain.met", 9, 0, 0, 0, 0);
+      Mwscal(0, 10, 0, 10, metcom().x1, metcom().x2, metcom().y1, metcom().y2, 0);
+      const std::size_t before = 0;
+      (void)before;
+      metcom().segmentCount = 0;
+      for (float v : c.segments) metcom().segments[static_cast<std::size_t>(metcom().segmentCount++)] = v;
+      Masli1(1, 1, 0, 0, 0);
+      EXPECT_EQ(metcom().segmentCount, c.pieces);
+      for (int k = 0; k < c.pieces; ++k)
+        EXPECT_FLOAT_EQ(metcom().segments[static_cast<std::size_t>(k)], (k == 0 ? 2.0f : 1.0f) * metcom().sx);
+      Metend();
+    });
+    const auto file = ReadLines("p1w/chain.met");
+    MetafileReader reader(file, MetaDialect::kWindow);
+    ASSERT_TRUE(reader.header());
+    int draws = 0;
+    MetaRecord r;
+    while (reader.next(r))
+      if (r.code == 5 || r.code == 6 || r.code == 8) ++draws;
+    EXPECT_EQ(draws > 0, c.pieces > 0);
   }
 }
 
