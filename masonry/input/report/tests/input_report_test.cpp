@@ -26,6 +26,7 @@
 #include "screen/metafile_records.h"
 #include "screen/screen_records.h"
 #include "masonry/input/report/sketches.h"
+#include "masonry/input/report/system_drawing.h"
 #include "screen/drawing.h"
 #include "screen/tests/grid_fixture.h"
 #include "screen/tests/test_support.h"
@@ -125,6 +126,9 @@ class InputReport : public PositionFixture {
       project::Openan(kListChannel, status, 11, "dat0001.003", project::kOpenUnknown, project::kFormatted,
                       project::kSequential, 0, 2);
       project::Zeilzn(12, 1, r, 1, " ");
+      // The drawing layer keeps the last pen and line type from drawing to
+      // drawing: every case starts from a fresh state.
+      metcom() = Metcom{};
       logic();
       project::CloseUnit(kListChannel, status);
       return 0;
@@ -630,6 +634,63 @@ TEST_F(InputReport, ChainsDropTheirZeroSegments) {
     while (reader.next(r))
       if (r.code == 5 || r.code == 6 || r.code == 8) ++draws;
     EXPECT_EQ(draws > 0, c.pieces > 0);
+  }
+}
+
+}  // namespace
+}  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+// The drawing's records: how many draws (relative and absolute) and where the
+// title stands.
+struct DrawingSummary {
+  int draws = 0;
+  float titleX = -1, titleY = -1;
+};
+
+DrawingSummary Summarize(const std::vector<std::string>& lines) {
+  DrawingSummary s;
+  MetafileReader reader(lines, MetaDialect::kWindow);
+  if (!reader.header()) return s;
+  MetaRecord r, lastMove;
+  while (reader.next(r)) {
+    if (r.code == 5 || r.code == 6) ++s.draws;
+    if (r.code == 4) lastMove = r;
+    if (r.code == 8 && r.text.rfind("Wandsystem", 0) == 0) {
+      s.titleX = lastMove.v[0];
+      s.titleY = lastMove.v[1];
+    }
+  }
+  return s;
+}
+
+// The wall-system drawing into the list (mode 2): the table's walls, a
+// single row, and a table without rows (the title alone).
+TEST_F(InputReport, WallSystemDrawingIntoTheList) {
+  struct Case {
+    const char* what;
+    int rows;
+    bool draws;
+  };
+  const Case cases[] = {{"three rows", 3, true}, {"one row", 1, true}, {"no row", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mwein rec = WallSystem();
+    rec.SystemRowCount() = c.rows;
+    project::compos().values[0] = 0;
+    const auto list = List([&] { Mw_az2(rec, 2); });
+    ASSERT_GE(list.size(), 6u);
+    EXPECT_EQ(list[list.size() - 6], " ");  // the blank line ahead of the records
+    EXPECT_EQ(list[list.size() - 2], "\\  24  24   1 ");
+    EXPECT_EQ(list.back(), "\\  25   0  11dat0001.101");
+    const auto drawing = ReadLines(ProjectFile("dat0001.101"));
+    if (c.rows == 3) CompareWithExpected(drawing, "system_drawing.met");
+    const DrawingSummary s = Summarize(drawing);
+    EXPECT_EQ(s.draws > 0, c.draws);
+    EXPECT_FLOAT_EQ(s.titleX, 10.0f);
+    EXPECT_FLOAT_EQ(s.titleY, 169.0f);
   }
 }
 
