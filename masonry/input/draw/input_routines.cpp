@@ -3,6 +3,7 @@
 #include "masonry/input/checks.h"
 #include "masonry/input/draw/input_pages.h"
 #include "masonry/input/draw/input_window.h"
+#include "masonry/input/draw/wall_picture.h"
 #include "masonry/input/report/input_report.h"
 #include "screen/text_grid.h"
 
@@ -61,7 +62,7 @@ InputRoutines DefaultInputRoutines() {
   r.TakePendingFieldSwitch = [](Mwein&, std::int32_t& pendingSwitch, std::int32_t& pageState) {
     return TakePendingFieldSwitch(pendingSwitch, pageState);
   };
-  r.Mwgrafik = [](Mwein&) {};
+  r.Mwgrafik = Mwgrafik;
   r.Maueri = Maueri;
   return r;
 }
