@@ -325,6 +325,13 @@ void HatchEdge(float x, float y, float length, std::int32_t n) {
   }
 }
 
+bool PercentOfInput(float value, int& percent) {
+  const float rounded = std::round(value);  // halves away from zero
+  if (!(rounded >= 0.0f && rounded <= 100.0f)) return false;
+  percent = static_cast<int>(rounded);
+  return true;
+}
+
 void Mwhlst(Mwein& rec) {
   const int w = rec.CurrentWall();
   if (w < 1 || w > kWalls) return;
@@ -341,9 +348,9 @@ void Mwhlst(Mwein& rec) {
     input::Fne(46, 15, 4, "f3.0", value, 'N', value, " ", code, 2, result, unused);
     if (code == 1 || code == 2 || code == 4 || code == 5) continue;
     if (code == 3) break;
-    const float rounded = std::round(result);  // halves away from zero
-    if (rounded >= 0.0f && rounded <= 100.0f) {
-      rec.SetWallPercent(w, static_cast<int>(rounded));
+    int percent = 0;
+    if (PercentOfInput(result, percent)) {
+      rec.SetWallPercent(w, percent);
       break;
     }
     input::Pomoc(-133);

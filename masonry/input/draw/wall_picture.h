@@ -22,5 +22,8 @@ void DrawSupportSymbol(std::int32_t k, float x, float y, float r, float length);
 void SupportCodeSketch(Mwein& rec, std::int32_t code, std::int32_t k);
 void HatchEdge(float x, float y, float length, std::int32_t direction);
 void Mwhlst(Mwein& rec);
+// The whole percent of an entered value (halves away from zero); false for
+// a value outside 0 to 100.
+bool PercentOfInput(float value, int& percent);
 
 }  // namespace vx::masonry
