@@ -117,6 +117,7 @@ TEST_F(ReportRun, WallSystemReportFromTheMenu) {
     rec.SystemRowCount() = 1;
     rec.SystemRowName(1) = Text<11>("Erdgeschoss");
     rec.SystemRowWall(1) = 1;
+    rec.SetPrintOption(14, 1);
   });
   const ProcessRun r = Run("report_system.txt");
   ASSERT_EQ(r.status, 0) << r.stderrText;
@@ -126,6 +127,18 @@ TEST_F(ReportRun, WallSystemReportFromTheMenu) {
   EXPECT_TRUE(Contains(DataFile(101, 3), "  1  Erdgeschoss"));
   EXPECT_EQ(Word(d["LoadValue4"], 1), "9");
   EXPECT_TRUE(Contains(DataFile(101, 3), "9.00"));
+  // Print option 14: the elevation sketch is a drawing file of the position
+  // that the list's drawing record names.
+  std::vector<std::string> list;
+  ASSERT_TRUE(ReadTextFile(DataFile(101, 3), list).ok());
+  std::vector<std::string> names;
+  for (const auto& l : list)
+    if (l.rfind("\\  25   0  11", 0) == 0) names.push_back(l.substr(13));
+  ASSERT_EQ(names.size(), 1u);
+  std::vector<std::string> drawing;
+  ASSERT_TRUE(ReadTextFile(root() / kProject / names[0], drawing).ok()) << names[0];
+  ASSERT_FALSE(drawing.empty());
+  EXPECT_EQ(drawing.front(), "ANFANG METAFILE");
   EXPECT_FALSE(r.hasDialog("fehlt")) << r.stderrText;
 }
 
