@@ -133,3 +133,67 @@ TEST_F(WallPicture, SupportNumbersOfTwoDigits) {
 
 }  // namespace
 }  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+// The draws of the loads of a wall into a drawing file: point loads by their
+// code, other loads only with a largest value, nothing above the wall top.
+TEST_F(WallPicture, LoadsOfTheLoadsPage) {
+  struct Load {
+    char kind;
+    const char* code;
+    float depth, width;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Load> loads;
+    float largest;
+    int draws;  // relative draws of the loads
+  };
+  const Case cases[] = {
+      {"point loads vG and iL draw arrows, sW none", {{'E', "vG", 0, 0}, {'E', "iL", 0, 0}, {'E', "sW", 0, 0}}, 0, 6},
+      {"a line load without a largest value draws nothing", {{'L', "vG", 0, 1}}, 0, 0},
+      {"a load above the wall top draws nothing", {{'E', "vG", -0.5f, 0}}, 0, 0},
+      {"a line load of width 0 draws its second block only", {{'L', "vG", 0, 0}}, 10, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mwein rec;
+    rec.WallCount() = 1;
+    rec.CurrentWall() = 1;
+    rec.WallLength(1) = 4;
+    rec.WallHeight(1) = 2.5f;
+    rec.WallThickness(1) = 0.24f;
+    rec.LoadCount(1) = static_cast<int>(c.loads.size());
+    for (int i = 1; i <= rec.LoadCount(1); ++i) {
+      const Load& l = c.loads[static_cast<std::size_t>(i - 1)];
+      rec.LoadKind(i, 1) = l.kind;
+      rec.LoadCode(i, 1) = Text<2>(l.code);
+      rec.LoadDepth(i, 1) = l.depth;
+      rec.LoadWidth(i, 1) = l.width;
+      rec.LoadPosition(i, 1) = 1;
+      for (float* v : {&rec.LoadValue4(i, 1), &rec.LoadValue5(i, 1), &rec.LoadValue6(i, 1), &rec.LoadValue7(i, 1)})
+        *v = 5;
+    }
+    int draws = -1;
+    const auto r = Run("", [&] {
+      Metini(21, "loads.met", 9, 0, 0, 0, 0);
+      Mwscal(0, 10, 0, 10, metcom().x1, metcom().x2, metcom().y1, metcom().y2, 0);
+      Mwlastm(rec, 1, 5, c.largest, 6, 5);
+      Metend();
+      std::vector<std::string> lines;
+      ASSERT_TRUE(ReadTextFile(dir_ / "loads.met", lines).ok());
+      MetafileReader reader(lines, MetaDialect::kWindow);
+      ASSERT_TRUE(reader.header());
+      MetaRecord m;
+      draws = 0;
+      while (reader.next(m)) draws += m.code == 5;
+    });
+    EXPECT_EQ(r.status, 0) << r.reason;
+    EXPECT_EQ(draws, c.draws);
+  }
+}
+
+}  // namespace
+}  // namespace vx::masonry
