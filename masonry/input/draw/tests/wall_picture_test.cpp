@@ -9,6 +9,7 @@
 #include "input/draw/help_messages.h"
 #include "input/draw/tests/suite_folder_test.h"
 #include "masonry/input/draw/wall_picture.h"
+#include "masonry/input/report/system_drawing.h"
 #include "runtime/textfile.h"
 #include "screen/drawing.h"
 #include "screen/metafile_records.h"
@@ -193,6 +194,38 @@ TEST_F(WallPicture, LoadsOfTheLoadsPage) {
     EXPECT_EQ(r.status, 0) << r.reason;
     EXPECT_EQ(draws, c.draws);
   }
+}
+
+}  // namespace
+}  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+// The wall-system drawing on the screen (mode 1): the walls of the table,
+// and without rows the title alone.
+TEST_F(WallPicture, WallSystemDrawingOnTheScreen) {
+  std::map<int, int> background;
+  for (const int rows : {2, 0}) {
+    Mwein rec;
+    rec.WallCount() = 2;
+    for (int w = 1; w <= 2; ++w) {
+      rec.WallLength(w) = 5.0f - static_cast<float>(w);
+      rec.WallHeight(w) = 2.75f;
+      rec.WallThickness(w) = 0.24f;
+      rec.SystemRowWall(w) = w;
+      rec.SystemRowName(w) = Text<11>(w == 1 ? "OG" : "EG");
+    }
+    rec.SystemRowValue4(2) = 0.5f;
+    rec.SystemRowCount() = rows;
+    const auto r = Run("", [&] {
+      const std::uint8_t ground = vx::testing::Px(320, 175);
+      Mw_az2(rec, 1);
+      background[rows] = vx::testing::CountOf(ground, 0, 639, 0, 330);
+    });
+    EXPECT_EQ(r.status, 0) << r.reason;
+  }
+  EXPECT_LT(background[2] + 500, background[0]);
 }
 
 }  // namespace
