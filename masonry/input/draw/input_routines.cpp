@@ -5,6 +5,9 @@
 #include "masonry/input/draw/input_pages.h"
 #include "masonry/input/draw/input_window.h"
 #include "masonry/input/draw/step_frame.h"
+#include "masonry/input/draw/wall_picture.h"
+#include "masonry/input/report/input_report.h"
+#include "screen/text_grid.h"
 
 namespace vx::masonry {
 
@@ -50,8 +53,8 @@ InputRoutines DefaultInputRoutines() {
   r.TakePendingFieldSwitch = [](Mwein&, std::int32_t& pendingSwitch, std::int32_t& pageState) {
     return TakePendingFieldSwitch(pendingSwitch, pageState);
   };
-  r.Mwgrafik = [](Mwein&) {};
-  r.Maueri = [](Mwein&, std::int32_t&, std::int32_t) {};
+  r.Mwgrafik = Mwgrafik;
+  r.Maueri = Maueri;
   return r;
 }
 

@@ -136,8 +136,11 @@ TEST_F(MaswinRun, PrintFromTheMenuWritesTheListAnew) {
     ASSERT_EQ(r.status, 0) << r.stderrText;
     const std::string list = Bytes(DataFile(101, 3));
     ASSERT_FALSE(list.empty()) << run << r.stderrText;
-    // One report, not two: the closing control record once.
-    EXPECT_EQ(list.find("\\"), list.rfind("\\")) << list;
+    // One report, not two: the description block and the closing control
+    // record once.
+    EXPECT_EQ(list.find("POSITIONSBESCHREIBUNG"), list.rfind("POSITIONSBESCHREIBUNG")) << list;
+    EXPECT_EQ(list.find("\\   2   0"), list.rfind("\\   2   0")) << list;
+    EXPECT_NE(list.find("\\   2   0"), std::string::npos) << list;
   }
 }
 
