@@ -44,7 +44,9 @@ TEST(WallPercent, WholePercentsFrom0To100) {
   for (const auto& [value, expected] : cases) {
     int percent = -7;
     EXPECT_EQ(PercentOfInput(value, percent), expected >= 0) << value;
-    if (expected >= 0) EXPECT_EQ(percent, expected) << value;
+    if (expected >= 0) {
+      EXPECT_EQ(percent, expected) << value;
+    }
   }
 }
 

@@ -592,7 +592,9 @@ TEST_F(InputReport, SketchesArePlacedIntoTheList) {
         if (r.code == 5) afterBox = std::fabs(r.v[0]) < 1e-3f && std::fabs(r.v[1] + 6.0f) < 1e-3f;
         else if (r.code != 9 && r.code != 4) afterBox = false;
       }
-      if (c.golden == "elevation_" && name.ends_with("101")) EXPECT_EQ(markers, "1 2 3 4 ");
+      if (c.golden == "elevation_" && name.ends_with("101")) {
+        EXPECT_EQ(markers, "1 2 3 4 ");
+      }
     }
   }
 }
