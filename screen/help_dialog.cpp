@@ -82,8 +82,8 @@ void Box(std::string_view text, std::string_view caption) {
 void EnsureDialogs() {
   Qwmeta& q = qwmeta();
   if (!q.library) return;
-  if (!q.library->dialog(kHelpTextDialog)) q.library->addDialog(kHelpTextDialog, {"Hilfe", {}, {}});
-  if (!q.library->dialog(kHelpPictureDialog)) q.library->addDialog(kHelpPictureDialog, {"Hilfe", {}, {}});
+  if (!q.library->dialog(kHelpTextDialog)) q.library->addDialog(kHelpTextDialog, {"Hilfe", {}, {}, {}});
+  if (!q.library->dialog(kHelpPictureDialog)) q.library->addDialog(kHelpPictureDialog, {"Hilfe", {}, {}, {}});
 }
 
 void InstallRenderers() {
