@@ -457,8 +457,16 @@ void LinuxTessera::ReleaseAllPositions() {
 std::int32_t LinuxTessera::Spawn(const std::string& name, const std::vector<std::string>& args) {
   // A program starts the next one only as it ends. Its positions are handed
   // on now, so that the next program does not find them still held by the
-  // ending one.
+  // ending one; so is its single instance, for the next program may be the
+  // same one (a batch chain starts mascal after mascal).
   ReleaseAllPositions();
+  {
+    std::lock_guard lock(mu_);
+    if (instance_.fd >= 0 && instance_.pid == ::getpid()) {
+      ::close(instance_.fd);
+      instance_ = {};
+    }
+  }
   fs::path dir = options_.programDirectory.empty() ? ProgramDirectory() : options_.programDirectory;
   const fs::path exe = dir / name;
   std::vector<char*> argv;
@@ -620,6 +628,15 @@ void LinuxTessera::AboutVendrixQuickWinDlg(WindowHandle owner, std::int32_t prog
 
 // The dialog host places every dialog centred over its owner.
 void LinuxTessera::Center_Window(WindowHandle) {}
+
+void LinuxTessera::Run_Solvatic_Rechenkern(std::string_view commandLine) {
+  // The positions of this suite are never of the sibling family, whose
+  // kernel is not part of it: nothing is started.
+  const std::string_view line = commandLine.substr(0, commandLine.find('\0'));
+  Show(nullptr, "Fehler",
+       Cp("Der Rechenkern für diese Position ist nicht installiert:\n") + std::string(CallerText(line)),
+       Icon::kStop);
+}
 
 void LinuxTessera::Error_Message(std::string_view text) {
   Show(nullptr, "Fehler", std::string(CallerText(text)), Icon::kStop);

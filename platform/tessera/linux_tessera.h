@@ -77,6 +77,7 @@ class LinuxTessera : public Tessera {
   std::int32_t Run_MDI_Window(std::string_view listPath) override;
   void SetForeground_VendrixQXManager() override {}
   void Aktualisieren_VendrixQXManager() override {}
+  void Run_Solvatic_Rechenkern(std::string_view commandLine) override;
   void RW_Page_dbs(std::int32_t mode, std::int32_t& value1, std::int32_t& value2) override;
   void TAB_N1(std::array<std::int16_t, 4>& offsets, std::int32_t resolutionClass) override;
   void TAB_N2(std::array<std::int16_t, 2>& offsets, std::int32_t resolutionClass) override;

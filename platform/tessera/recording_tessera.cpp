@@ -166,6 +166,10 @@ void RecordingTessera::Aktualisieren_VendrixQXManager() {
   Record("Aktualisieren_VendrixQXManager", {});
 }
 
+void RecordingTessera::Run_Solvatic_Rechenkern(std::string_view commandLine) {
+  Record("Run_Solvatic_Rechenkern", {T(commandLine)});
+}
+
 void RecordingTessera::RW_Page_dbs(std::int32_t mode, std::int32_t& value1, std::int32_t& value2) {
   Record("RW_Page_dbs", {N(mode), N(value1), N(value2)});
   std::lock_guard lock(mu_);

@@ -100,6 +100,10 @@ class Tessera {
   // The edition's manager is not part of this system: both do nothing.
   virtual void SetForeground_VendrixQXManager() = 0;
   virtual void Aktualisieren_VendrixQXManager() = 0;
+  // Runs the calculation kernel of the sibling product family on the command
+  // line ("<program> /n /c <drive>|<project>|<position>") and returns when it
+  // is done. The line is never handed to a shell.
+  virtual void Run_Solvatic_Rechenkern(std::string_view commandLine) = 0;
 
   // Mode 1 reads the two page-numbering values last stored by mode 0.
   virtual void RW_Page_dbs(std::int32_t mode, std::int32_t& value1, std::int32_t& value2) = 0;
@@ -204,6 +208,7 @@ inline std::int32_t Run_Next_Windows_Program(std::string_view commandLine) {
 inline std::int32_t Run_MDI_Window(std::string_view listPath) { return Current().Run_MDI_Window(listPath); }
 inline void SetForeground_VendrixQXManager() { Current().SetForeground_VendrixQXManager(); }
 inline void Aktualisieren_VendrixQXManager() { Current().Aktualisieren_VendrixQXManager(); }
+inline void Run_Solvatic_Rechenkern(std::string_view commandLine) { Current().Run_Solvatic_Rechenkern(commandLine); }
 inline void RW_Page_dbs(std::int32_t mode, std::int32_t& value1, std::int32_t& value2) {
   Current().RW_Page_dbs(mode, value1, value2);
 }

@@ -544,4 +544,146 @@ bool LoadGetContents(std::int32_t handle, LoadStoreContents& out) {
          }) == kOk;
 }
 
+// ---- the tree of bindings ----------------------------------------------------
+
+namespace {
+
+std::int32_t RecordInt(const BindRecord& r, std::size_t at) {
+  std::uint32_t u = 0;
+  for (int b = 3; b >= 0; --b) u = (u << 8) | static_cast<unsigned char>(r[at + static_cast<std::size_t>(b)]);
+  return static_cast<std::int32_t>(u);
+}
+
+double RecordReal(const BindRecord& r, std::size_t at) {
+  std::uint64_t u = 0;
+  for (int b = 7; b >= 0; --b) u = (u << 8) | static_cast<unsigned char>(r[at + static_cast<std::size_t>(b)]);
+  double d = 0;
+  std::memcpy(&d, &u, sizeof d);
+  return d;
+}
+
+std::string Folded(std::string_view s) {
+  std::string out(Trimmed(CutAtNul(s)));
+  for (char& c : out) c = Lower(c);
+  return out;
+}
+
+// A source text that stays inside the project directory: a relative name
+// without a drive, a leading backslash or a ".." component.
+bool InsideProject(std::string_view text) {
+  if (text.empty() || text.find(':') != std::string_view::npos || text.front() == '\\' || text.front() == '/')
+    return false;
+  std::size_t i = 0;
+  while (i <= text.size()) {
+    const std::size_t e = std::min(text.find_first_of("\\/", i), text.size());
+    if (text.substr(i, e - i) == "..") return false;
+    i = e + 1;
+  }
+  return true;
+}
+
+class TreeWalk {
+ public:
+  explicit TreeWalk(const ModifyDate& date) : date_(date) {}
+
+  std::int16_t Run(const std::string& bindFile, std::string& s1, std::string& s2) {
+    std::int16_t r = Walk(bindFile);
+    if (r == 0 && staleFound_) {
+      r = -13;
+      s1_ = staleS1_;
+      s2_ = staleS2_;
+    }
+    s1 = s1_;
+    s2 = s2_;
+    return r;
+  }
+
+ private:
+  std::int16_t Fail(std::int16_t status, std::string s1, std::string s2 = {}) {
+    s1_ = std::move(s1);
+    s2_ = std::move(s2);
+    return status;
+  }
+
+  std::int16_t Walk(const std::string& bind) {
+    std::string data;
+    const ReadResult read = ReadDosFile(bind, data);
+    if (read == ReadResult::kMissing) return 0;
+    if (read != ReadResult::kOk) return Fail(kCannotOpen, bind);
+    std::vector<Binding> bindings;
+    if (!data.empty()) {
+      ByteReader in(data);
+      std::string magic;
+      std::int32_t n = 0;
+      if (!in.text(4, magic) || magic != kBindMagic || !in.i32(n) || n < 0 || n > kMaxBindings ||
+          in.remaining() != static_cast<std::size_t>(n) * kEntrySize)
+        return Fail(kCannotOpen, bind);
+      bindings.resize(static_cast<std::size_t>(n));
+      for (Binding& b : bindings) {
+        std::string rec;
+        if (!in.text(kBindRecordSize, rec) || !in.text(kSourceTextSize, b.text)) return Fail(kCannotOpen, bind);
+        std::copy(rec.begin(), rec.end(), b.record.begin());
+      }
+    }
+    std::string dir, last;
+    SplitPath(bind, dir, last);
+    stack_.push_back(Folded(bind));
+    for (const Binding& b : bindings) {
+      if (RecordInt(b.record, 12) <= 0) continue;  // not taken over
+      const std::string text(Trimmed(CutAtNul(b.text)));
+      if (!InsideProject(text)) return Fail(kCannotOpen, text);
+      char stem[kSourceTextSize + 1] = {};
+      const std::int32_t n = Get_Position_File(dir + text, std::span<char>(stem, kSourceTextSize));
+      if (n <= 0) return Fail(kCannotOpen, dir + text);
+      const std::string base(stem, static_cast<std::size_t>(n));
+      const std::string input = base + ".001", store = base + ".017", sourceBind = base + ".016";
+      for (const std::string& on : stack_)
+        if (on == Folded(sourceBind)) return Fail(-10, input);
+      std::string bytes;
+      if (ReadDosFile(input, bytes) != ReadResult::kOk) return Fail(kCannotOpen, input);
+      LoadStoreContents c;
+      const ReadResult sr = ReadDosFile(store, bytes);
+      if (sr == ReadResult::kMissing || (sr == ReadResult::kOk && bytes.empty())) return Fail(-11, input, bind);
+      if (sr != ReadResult::kOk || !ParseLoadStore(bytes, c)) return Fail(kCannotOpen, store);
+      if (!date_ || c.inputDate != std::string(Trimmed(date_(input)))) return Fail(-11, input, bind);
+      const std::int32_t support = RecordInt(b.record, 16), load = RecordInt(b.record, 20),
+                         reaction = RecordInt(b.record, 24);
+      const StoreReaction* found = nullptr;
+      for (const StoreReaction& r : c.reactions)
+        if (r.support == support && r.load == load && r.reaction == reaction) found = &r;
+      if (!found) return Fail(-12, store, bind);
+      const double held = RecordReal(b.record, 40);
+      if (std::memcmp(&held, &found->value, sizeof held) != 0 && !staleFound_) {
+        staleFound_ = true;
+        staleS1_ = store;
+        staleS2_ = bind;
+      }
+      if (done_.insert(Folded(sourceBind)).second) {
+        const std::int16_t r = Walk(sourceBind);
+        if (r != 0) return r;
+      }
+    }
+    stack_.pop_back();
+    return 0;
+  }
+
+  const ModifyDate& date_;
+  std::vector<std::string> stack_;
+  std::set<std::string> done_;
+  bool staleFound_ = false;
+  std::string staleS1_, staleS2_, s1_, s2_;
+};
+
+}  // namespace
+
+std::int16_t CheckTree(std::string_view bindFile, std::string& s1, std::string& s2, const ModifyDate& date) {
+  s1.clear();
+  s2.clear();
+  try {
+    return TreeWalk(date).Run(std::string(Trimmed(CutAtNul(bindFile))), s1, s2);
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  }
+}
+
 }  // namespace vx::vexostore

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -144,5 +145,26 @@ std::int32_t LoadGetReactionName(std::int32_t support, std::int32_t load, std::i
 std::int32_t LoadGetInputDate(std::int32_t handle, std::span<char> date);
 // The contents behind a handle (false for an unknown handle).
 bool LoadGetContents(std::int32_t handle, LoadStoreContents& c);
+
+// ---- the tree of bindings ----------------------------------------------------
+
+// The modification date of a file (DOS path) as the calculation programs
+// write it into a load store; the caller hands in its common service.
+using ModifyDate = std::function<std::string(std::string_view dosPath)>;
+
+// Walks the bindings of bindFile, each source's load store and the bind
+// files of the sources in turn. 0: every value taken over equals, as an
+// 8-byte real, the source's current value. -13: some differ (s1 the source's
+// load store, s2 the bind file holding the stale cells). -11: a source
+// position has an input file but no load store yet, or its store's input
+// date is not that of its input file now (s1 its input data file, s2 the
+// bind file). -4: a source text leads out of the project directory, or a
+// source position is not in "PLANN", has no input file, or its store or a
+// bind file cannot be read (s1 that file or the source text). -10: the
+// sources come back to a bind file on the way (s1 the position's input data
+// file that closes the loop). -12: a binding names a support, load or
+// reaction its store does not hold (s1 the store, s2 the bind file). A
+// missing bind file holds no bindings.
+std::int16_t CheckTree(std::string_view bindFile, std::string& s1, std::string& s2, const ModifyDate& date);
 
 }  // namespace vx::vexostore

@@ -312,5 +312,130 @@ TEST_F(StoreDir, PositionsAreFoundThroughThePositionList) {
   EXPECT_EQ(Get_Position_Name("P:\\proj\\dat0009", name, code), 0);
 }
 
+
+// ---- the tree of bindings ------------------------------------------------------
+
+namespace tree {
+
+// A binding of cell (1, j, 1) to reaction (support, load, 1) of the named
+// source position, holding value.
+BindRecord Record(std::int32_t source, std::int32_t j, std::int32_t support, std::int32_t load, double value) {
+  BindRecord r{};
+  auto put32 = [&](std::size_t at, std::int32_t v) {
+    for (int b = 0; b < 4; ++b) r[at + b] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * b)) & 0xff);
+  };
+  put32(0, 1);
+  put32(4, j);
+  put32(8, 1);
+  put32(12, source);
+  put32(16, support);
+  put32(20, load);
+  put32(24, 1);
+  const std::uint64_t u = std::bit_cast<std::uint64_t>(0.5);
+  const std::uint64_t w = std::bit_cast<std::uint64_t>(value);
+  for (int b = 0; b < 8; ++b) {
+    r[32 + b] = static_cast<char>((u >> (8 * b)) & 0xff);
+    r[40 + b] = static_cast<char>((w >> (8 * b)) & 0xff);
+  }
+  return r;
+}
+
+struct Binding {
+  std::string source;
+  BindRecord record;
+};
+
+}  // namespace tree
+
+class TreeDir : public StoreDir {
+ protected:
+  void SetUp() override {
+    StoreDir::SetUp();
+    // 1 A, 2 B, 3 C, 4 OHNE (no input file).
+    WritePositions({{"A", "K.734"}, {"B", "K.734"}, {"C", "K.734"}, {"OHNE", "K.734"}});
+    for (const char* n : {"1", "2", "3"}) ASSERT_EQ(WriteFileAtomic(root_ / "proj" / (std::string("dat000") + n + ".001"), n), "");
+  }
+  static std::string File(int number, int kind) {
+    char b[40];
+    std::snprintf(b, sizeof b, "P:\\proj\\dat%04d.%03d", number, kind);
+    return b;
+  }
+  void Bind(int number, const std::vector<tree::Binding>& bindings) {
+    std::int32_t count = static_cast<std::int32_t>(bindings.size());
+    ASSERT_EQ(InitBindData(File(number, 16), 0, count), 0);
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+      ASSERT_EQ(SetIBindStructData(static_cast<std::int32_t>(i), bindings[i].record), 0);
+      ASSERT_EQ(SetIPathName(static_cast<std::int32_t>(i), bindings[i].source), 0);
+    }
+    ASSERT_EQ(LoadBindSerializeData(0), 0);
+    LoadBindFree();
+  }
+  // A store of position number with reaction (1, 3, 1) = value and the
+  // input date of its input file.
+  void Store(int number, double value, std::string date = "") {
+    LoadStoreContents c;
+    c.positionNumber = number;
+    c.positionName = "P";
+    c.inputDate = date.empty() ? Date(File(number, 1)) : date;
+    c.supports = {{1, "W1"}};
+    c.loads = {{1, "g"}, {2, "p"}, {3, "gesamt"}};
+    c.reactions = {{1, 3, 1, 1, value, "Last"}};
+    ASSERT_EQ(WriteLoadStore(File(number, 17), c), 0);
+  }
+  static std::string Date(std::string_view path) { return "am " + std::string(path.substr(path.size() - 11)); }
+  std::int16_t Check(std::string& s1, std::string& s2) {
+    return CheckTree(File(1, 16), s1, s2, [](std::string_view p) { return Date(p); });
+  }
+};
+
+TEST_F(TreeDir, StatusesOfTheTree) {
+  std::string s1, s2;
+  // No bind file: nothing to check.
+  EXPECT_EQ(Check(s1, s2), 0);
+  // A takes from B, which has no store yet.
+  Bind(1, {{"B", tree::Record(1, 1, 1, 3, 40.0)}});
+  EXPECT_EQ(Check(s1, s2), -11);
+  EXPECT_EQ(s1, File(2, 1));
+  EXPECT_EQ(s2, File(1, 16));
+  // B's store from an older input.
+  Store(2, 40.0, "yesterday");
+  EXPECT_EQ(Check(s1, s2), -11);
+  Store(2, 40.0);
+  EXPECT_EQ(Check(s1, s2), 0);
+  // B's value changed.
+  Store(2, 41.5);
+  EXPECT_EQ(Check(s1, s2), -13);
+  EXPECT_EQ(s1, File(2, 17));
+  EXPECT_EQ(s2, File(1, 16));
+  // A reaction that B no longer offers.
+  Bind(1, {{"B", tree::Record(1, 1, 2, 3, 41.5)}});
+  EXPECT_EQ(Check(s1, s2), -12);
+  EXPECT_EQ(s1, File(2, 17));
+  // Sources that cannot be read.
+  for (const char* bad : {"..\\other\\B", "C:B", "\\proj\\B", "UNBEKANNT", "OHNE"}) {
+    Bind(1, {{bad, tree::Record(1, 1, 1, 3, 41.5)}});
+    EXPECT_EQ(Check(s1, s2), -4) << bad;
+  }
+  // B takes from C, and C from A: the loop comes back.
+  Bind(1, {{"B", tree::Record(1, 1, 1, 3, 41.5)}});
+  Bind(2, {{"C", tree::Record(1, 1, 1, 3, 7.0)}});
+  Store(3, 7.0);
+  EXPECT_EQ(Check(s1, s2), 0);
+  // Deeper: C's value changed for B.
+  Store(3, 8.0);
+  EXPECT_EQ(Check(s1, s2), -13);
+  EXPECT_EQ(s2, File(2, 16));
+  Bind(3, {{"A", tree::Record(1, 1, 1, 3, 1.0)}});
+  Store(1, 1.0);
+  EXPECT_EQ(Check(s1, s2), -10);
+  EXPECT_EQ(s1, File(1, 1));
+  // Own values offered (negative sources) are not taken over.
+  Bind(1, {{"", tree::Record(-1, 1, 1, 3, 1.0)}});
+  EXPECT_EQ(Check(s1, s2), 0);
+  // A damaged bind file.
+  ASSERT_EQ(WriteFileAtomic(root_ / "proj" / "dat0001.016", "VXB1xx"), "");
+  EXPECT_EQ(Check(s1, s2), -4);
+}
+
 }  // namespace
 }  // namespace vx::vexostore

@@ -1,0 +1,261 @@
+// The built mascal on positions of a project in a copy of the suite: the
+// files it writes, the position record, the hand-over file and the list
+// viewer it starts.
+#include <gtest/gtest.h>
+
+#include "masonry/calc/tests/fixtures/positions.h"
+#include "masonry/input/arb1.h"
+#include "platform/vexostore/vexostore.h"
+#include "programs/mascal/tests/mascal_run.h"
+#include "project/arbi.h"
+#include "project/batch_list.h"
+#include "project/load_bindings.h"
+#include "masonry/kernel/arb8_decode.h"
+#include "platform/tessera/linux_tessera.h"
+#include "runtime/atomic_file.h"
+#include "runtime/textfile.h"
+
+namespace vx::mascal::testing {
+namespace {
+
+class MascalProcess : public MascalRun {};
+
+TEST_F(MascalProcess, CalculatesAPositionAndHandsTheListToTheViewer) {
+  AddPosition(101, "WAENDE", masonry::fixtures::SeparateWalls());
+  HandOver(101);
+  const std::string input = Bytes(Project("dat0101.001"));
+  ASSERT_EQ(RunProgram("mascal"), 0) << stderrText();
+
+  // The list: control record 23 first, control record 2 last.
+  std::vector<std::string> list;
+  ASSERT_TRUE(ReadTextFile(Project("dat0101.003"), list).ok());
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.front(), "\\  23   2   0");
+  EXPECT_EQ(list.back(), "\\   2   0   0");
+  // The results, byte for byte the kernel's file; the input untouched.
+  const std::string arb8 = Bytes(Work("arb8"));
+  ASSERT_FALSE(arb8.empty());
+  EXPECT_EQ(Bytes(Project("dat0101.008")), arb8);
+  EXPECT_EQ(Bytes(Project("dat0101.001")), input);
+  // ARB1 holds the keyword text.
+  EXPECT_EQ(Bytes(Work("arb1")).substr(0, 4), "AL\r\n");
+
+  const project::PositionRecord r = Record(101);
+  EXPECT_EQ(r.flags[0], '1');
+  EXPECT_EQ(r.flags[2], '1');
+  EXPECT_EQ(r.flags[7], '1');
+  EXPECT_EQ(r.name.trimmed(), "WAENDE");
+  project::Handover h;
+  std::vector<std::string> arbi;
+  ASSERT_TRUE(ReadTextFile(Work("arbi"), arbi).ok());
+  ASSERT_TRUE(project::ParseHandover(arbi, h));
+  EXPECT_EQ(h.number, 101);
+  EXPECT_EQ(std::string(h.path.view().substr(0, static_cast<std::size_t>(h.pathLength))), "STAPEL.EXE");
+
+  // The viewer printed the list of the position.
+  EXPECT_TRUE(chainEnded_);
+  EXPECT_TRUE(WaitFor(Work("WAENDE.pdf"), 1)) << stderrText();
+}
+
+// The largest line load of internal combination c over the strips of the
+// foot level of wall i (1-based) of a result file.
+double FootLoad(const std::string& arb8, int i, int c) {
+  masonry::arb8::FileHeader head;
+  EXPECT_TRUE(masonry::arb8::DecodeAt(arb8, 0, head));
+  const std::int32_t b0 = head.block_offset.at(static_cast<std::size_t>(i - 1));
+  auto i16 = [&](std::int64_t at) {
+    return static_cast<std::int16_t>(static_cast<unsigned char>(arb8.at(at)) |
+                                     (static_cast<unsigned char>(arb8.at(at + 1)) << 8));
+  };
+  const int k = i16(b0 + 82);
+  std::int32_t entry = 0;
+  for (int b = 3; b >= 0; --b) entry = (entry << 8) | static_cast<unsigned char>(arb8.at(b0 + 84 + 4 * (k + 2) + b));
+  masonry::arb8::LevelRecord level;
+  EXPECT_TRUE(masonry::arb8::DecodeLevel(arb8, entry, level));
+  double best = -1e30;
+  for (const auto& item : level.items) best = std::max<double>(best, item.loads[static_cast<std::size_t>(c)]);
+  return best;
+}
+
+TEST_F(MascalProcess, EveryWallCalculatedLeavesTheLoadStore) {
+  for (int mode = 0; mode <= 1; ++mode) {
+    const int number = 101 + mode;
+    AddPosition(number, mode == 0 ? "WAENDE" : "SYSTEM",
+                mode == 0 ? masonry::fixtures::SeparateWalls() : masonry::fixtures::WallSystem());
+    HandOver(number);
+    ASSERT_EQ(RunProgram("mascal"), 0) << stderrText();
+    char name[16];
+    std::snprintf(name, sizeof name, "dat%04d.", number);
+    const std::string arb8 = Bytes(Project(std::string(name) + "008"));
+    masonry::arb8::FileHeader head;
+    ASSERT_TRUE(masonry::arb8::DecodeAt(arb8, 0, head));
+    ASSERT_EQ(head.wall_count, mode == 0 ? 2 : 3);
+    for (int i = 0; i < head.wall_count; ++i) ASSERT_EQ(head.status[static_cast<std::size_t>(i)].result_code, 0) << i;
+
+    const std::string store = "C:\\VENDRIX\\W1\\D1\\" + std::string(name) + "017";
+    std::int32_t handle = 0;
+    ASSERT_EQ(vexostore::LoadSerializeData(1, store, handle), 0);
+    ASSERT_NE(handle, 0);
+    vexostore::LoadStoreContents c;
+    ASSERT_TRUE(vexostore::LoadGetContents(handle, c));
+    EXPECT_EQ(c.positionNumber, number);
+    EXPECT_EQ(c.supports.size(), static_cast<std::size_t>(head.wall_count));
+    EXPECT_EQ(c.loads.size(), 3u);
+    for (int i = 1; i <= head.wall_count; ++i) {
+      double g = 0, q = 0;
+      EXPECT_EQ(vexostore::LoadGetReactionValue(i, 1, 1, g, handle), 0);
+      EXPECT_EQ(vexostore::LoadGetReactionValue(i, 3, 1, q, handle), 0);
+      EXPECT_FLOAT_EQ(static_cast<float>(g), static_cast<float>(FootLoad(arb8, i, 0))) << i;
+      EXPECT_FLOAT_EQ(static_cast<float>(q), static_cast<float>(FootLoad(arb8, i, 1))) << i;
+      EXPECT_GT(q, 0) << i;
+    }
+    char date[26] = {};
+    vexostore::LoadGetInputDate(handle, std::span<char>(date, 25));
+    vexostore::LoadFreeData(handle);
+    tessera::LinuxTessera real;
+    Text<25> want;
+    real.modify_date("C:\\VENDRIX\\W1\\D1\\" + std::string(name) + "001", want);
+    EXPECT_EQ(std::string(Trimmed(date)), std::string(want.trimmed()));
+    EXPECT_EQ(Record(number).flags[16], '1');
+  }
+}
+
+TEST_F(MascalProcess, AMissingInputFileEndsBeforeAnythingIsWritten) {
+  AddPosition(101, "OHNE", masonry::fixtures::SeparateWalls(), true);
+  HandOver(101);
+  const std::string plann = Bytes(Project("PLANN"));
+  EXPECT_NE(RunProgram("mascal", {"answer box ok"}), 0);
+  EXPECT_NE(stderrText().find("dat0101.001"), std::string::npos) << stderrText();
+  for (const char* f : {"dat0101.003", "dat0101.008", "dat0101.017"}) EXPECT_FALSE(fs::exists(Project(f))) << f;
+  EXPECT_EQ(Bytes(Project("PLANN")), plann);
+}
+
+// Position A takes the total foot load of B's wall 1 over, with factor 0.5,
+// as the dead load of its own wall 1's load; B was never calculated.
+class LoadTransfer : public MascalRun {
+ protected:
+  void SetUp() override {
+    MascalRun::SetUp();
+    masonry::Mwein a = masonry::fixtures::SeparateWalls();
+    a.LoadCount(1) = 1;
+    a.LoadKind(1, 1) = 'L';
+    a.LoadCode(1, 1) = Text<2>("vG");
+    a.LoadWidth(1, 1) = 1.0f;
+    a.LoadValue4(1, 1) = 1.0f;
+    a.LoadValue5(1, 1) = 1.0f;
+    AddPosition(101, "A_WAND", a);
+    AddPosition(102, "B_WAND", masonry::fixtures::SeparateWalls());
+    project::BindRecordFields f;
+    f.i = 1;
+    f.j = 1;
+    f.k = 1;
+    f.source = 1;
+    f.support = 1;
+    f.load = 3;
+    f.reaction = 1;
+    f.factor = 0.5;
+    std::int32_t count = 1;
+    ASSERT_EQ(vexostore::InitBindData("C:\\VENDRIX\\W1\\D1\\dat0101.016", 0, count), 0);
+    ASSERT_EQ(vexostore::SetIBindStructData(0, project::EncodeBindRecord(f)), 0);
+    ASSERT_EQ(vexostore::SetIPathName(0, "B_WAND"), 0);
+    ASSERT_EQ(vexostore::LoadBindSerializeData(0), 0);
+    vexostore::LoadBindFree();
+    HandOver(101);
+  }
+};
+
+TEST_F(LoadTransfer, TheSupportingPositionIsCalculatedFirstAndTheChainComesBack) {
+  ASSERT_EQ(RunProgram("mascal", {"answer box yes"}), 0) << stderrText();
+  EXPECT_TRUE(chainEnded_);
+  // B was calculated and left its store; the way back calculated A.
+  ASSERT_TRUE(fs::exists(Project("dat0102.017"))) << stderrText();
+  EXPECT_TRUE(fs::exists(Project("dat0101.008"))) << stderrText();
+  for (const char* f : {"dat0102.030", "dat0102.031"}) EXPECT_FALSE(fs::exists(Project(f))) << f;
+  EXPECT_FALSE(fs::exists(Work("Arb_LW")));
+  std::int32_t handle = 0;
+  ASSERT_EQ(vexostore::LoadSerializeData(1, "C:\\VENDRIX\\W1\\D1\\dat0102.017", handle), 0);
+  double total = 0;
+  EXPECT_EQ(vexostore::LoadGetReactionValue(1, 3, 1, total, handle), 0);
+  vexostore::LoadFreeData(handle);
+  ASSERT_GT(total, 0);
+  // A's keyword text (the last run's ARB1) carries the reaction times the factor.
+  char want[32];
+  std::snprintf(want, sizeof want, "%.3f", total * 0.5);
+  const std::string text = Bytes(Work("arb1"));
+  const std::size_t be = text.find("BE\r\n");
+  ASSERT_NE(be, std::string::npos) << text;
+  const std::string row = text.substr(be + 4, text.find("\r\n", be + 4) - be - 4);
+  EXPECT_NE(row.find(want), std::string::npos) << row << " / " << want;
+  // The refreshed binding holds the store's value now.
+  std::int32_t count = 0;
+  ASSERT_EQ(vexostore::InitBindData("C:\\VENDRIX\\W1\\D1\\dat0101.016", 1, count), 0);
+  ASSERT_EQ(count, 1);
+  ASSERT_EQ(vexostore::LoadBindSerializeData(1), 0);
+  vexostore::BindRecord r{};
+  ASSERT_EQ(vexostore::GetIBindStructData(0, r), 0);
+  vexostore::LoadBindFree();
+  EXPECT_EQ(project::DecodeBindRecord(r).value, total);
+  project::Handover h;
+  std::vector<std::string> arbi;
+  ASSERT_TRUE(ReadTextFile(Work("arbi"), arbi).ok());
+  ASSERT_TRUE(project::ParseHandover(arbi, h));
+  EXPECT_EQ(h.number, 101);
+}
+
+TEST_F(LoadTransfer, TheAnswerNoWritesNothing) {
+  EXPECT_NE(RunProgram("mascal", {"answer box no"}), 0);
+  for (const char* f : {"dat0101.003", "dat0101.008", "dat0102.017", "dat0102.030", "dat0102.031"})
+    EXPECT_FALSE(fs::exists(Project(f))) << f;
+  EXPECT_FALSE(fs::exists(Work("Arb_LW")));
+}
+
+// The batch driver and mascal chained by themselves through a batch list.
+TEST_F(MascalProcess, ABatchRunsThroughTheListByItself) {
+  masonry::Mwein failing = masonry::fixtures::WallSystem();
+  failing.SystemRowValue5(2) = 0;  // a strip width of 0 fails the second storey
+  AddPosition(101, "GUT1", masonry::fixtures::SeparateWalls());
+  AddPosition(102, "FEHLT", masonry::fixtures::SeparateWalls(), true);
+  AddPosition(103, "VERSAGT", failing);
+  AddPosition(104, "GUT2", masonry::fixtures::WallSystem());
+  std::string stap;
+  const char* names[4] = {"GUT1", "FEHLT", "VERSAGT", "GUT2"};
+  for (int n = 0; n < project::kBatchListEntries; ++n) {
+    project::BatchEntry e;
+    if (n < 4) {
+      e.name = Text<16>(names[n]);
+      e.code = Text<5>("K.734");
+      e.number = 101 + n;
+      e.status = Text<4>("");
+    }
+    stap += project::EncodeBatchEntry(e);
+  }
+  ASSERT_EQ(WriteFileAtomic(Work("STAP"), stap), "");
+  SetOutputMode(2);
+  ASSERT_EQ(RunProgram("stapel"), 0) << stderrText();
+  EXPECT_TRUE(chainEnded_);
+  std::vector<std::string> log;
+  ASSERT_TRUE(ReadTextFile(Work("STAPEL.LOG"), log).ok());
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "Stapel abgearbeitet") << stderrText();
+  const std::string list = Bytes(Work("STAP"));
+  std::vector<std::string> statuses;
+  for (int n = 0; n < 4; ++n) statuses.push_back(list.substr(static_cast<std::size_t>(n) * 36 + 25, 4));
+  EXPECT_EQ(statuses, (std::vector<std::string>{"   1", "  -1", "   1", "   1"}));
+  for (int number : {101, 103, 104}) {
+    char name[16];
+    std::snprintf(name, sizeof name, "dat%04d.", number);
+    EXPECT_TRUE(fs::exists(Project(std::string(name) + "003"))) << number;
+    EXPECT_TRUE(fs::exists(Project(std::string(name) + "008"))) << number;
+    EXPECT_EQ(fs::exists(Project(std::string(name) + "017")), number != 103) << number;
+    const project::PositionRecord r = Record(number);
+    EXPECT_EQ(r.flags[2], '1') << number;
+    EXPECT_EQ(r.flags[7], '1') << number;
+    EXPECT_EQ(r.flags[16], number != 103 ? '1' : '0') << number;
+  }
+  EXPECT_FALSE(fs::exists(Project("dat0102.003")));
+  // The failing storey is marked in its list.
+  EXPECT_NE(Bytes(Project("dat0103.003")).find("1001"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vx::mascal::testing
