@@ -1,0 +1,536 @@
+#include "masonry/calc/result_tables.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "input/mask_file.h"
+#include "masonry/calc/keyword_writer.h"
+#include "masonry/calc/result_array.h"
+#include "project/printlist.h"
+#include "runtime/text.h"
+
+namespace vx::masonry {
+
+namespace {
+
+constexpr int kMaxSegments = 50;
+constexpr int kMaxStrips = 999;
+constexpr int kCombinationWords = 70;
+constexpr int kStripGroups = 10;
+
+int Clamp1to6(int v) { return v >= 1 && v <= 6 ? v : 6; }
+
+// Blanks columns from..to (1-based) of an 80-column line.
+void Blank(std::string& line, int from, int to) {
+  for (int c = from; c <= to && c <= static_cast<int>(line.size()); ++c) line[static_cast<std::size_t>(c - 1)] = ' ';
+}
+
+std::string Padded(std::string_view s, std::size_t width = 80) {
+  std::string out(s.substr(0, std::min(s.size(), width)));
+  out.resize(width, ' ');
+  return out;
+}
+
+}  // namespace
+
+std::string_view ResultMask::Line(int n) const {
+  if (n < 1 || static_cast<std::size_t>(n) > lines.size()) return {};
+  return lines[static_cast<std::size_t>(n - 1)];
+}
+
+std::int32_t ResultMask::Param(int n) const {
+  return n >= 1 && n <= 15 ? params[static_cast<std::size_t>(n - 1)] : 0;
+}
+
+ResultMaskSource SuiteOutputMasks() {
+  return [](int number) {
+    ResultMask m;
+    const input::MaskScan scan = input::ReadMaskFile(kOutputMaskFile, number);
+    if (scan.outcome != input::MaskOutcome::kComplete) return m;
+    for (int n = 1; n <= input::kMaskLines; ++n) m.lines.emplace_back(input::msktxt(n).view());
+    for (int n = 1; n <= 15; ++n) m.params[static_cast<std::size_t>(n - 1)] = input::mskpar(n);
+    return m;
+  };
+}
+
+ResultMaskSource MaskFileMasks(std::vector<std::string> fileLines) {
+  return [lines = std::move(fileLines)](int number) {
+    ResultMask m;
+    input::LoadedMask loaded;
+    input::PullDefinitions pulls;
+    const input::MaskScan scan = input::ScanMask(input::LinesSource(lines), number, loaded, pulls);
+    if (scan.outcome != input::MaskOutcome::kComplete) return m;
+    for (const auto& l : loaded.lines) m.lines.emplace_back(l.view());
+    std::copy_n(loaded.params.begin(), std::min<std::size_t>(15, loaded.params.size()), m.params.begin());
+    return m;
+  };
+}
+
+ListSink PrintListSink() {
+  ListSink s;
+  s.line = [](std::string_view text) { project::Fnwz7(static_cast<std::int32_t>(text.size()), text); };
+  s.control = [](int code, int value, std::string_view text) {
+    std::int32_t r = 0;
+    project::Zeilzn(code, value, r, static_cast<std::int32_t>(text.size()), text);
+  };
+  return s;
+}
+
+std::string WallStateText(int p, const ResultMask& mask55) {
+  if (p < 1 || p > kWalls) return {};
+  const std::int64_t w = 2 * static_cast<std::int64_t>(p);
+  if (RARRAY().size() < w + 1 || ResultWord(w, 1) != 0) return {};
+  const int errorClass = ResultWord(w, 2);
+  const int group = ResultWord(w + 1, 1);
+  const int detail = ResultWord(w + 1, 2);
+  const std::string prefix(Trimmed(mask55.Line(6)));
+  if (errorClass != 0 && group == 4) {
+    std::string check(Trimmed(detail >= 1 && detail <= 9 ? mask55.Line(9 + detail) : std::string_view{}));
+    if (check.empty()) check = "(" + std::to_string(detail) + ")";
+    return "   " + prefix + " " + std::string(Trimmed(mask55.Line(3))) + " " + check;
+  }
+  bool designed = errorClass == 0;
+  if (designed) {
+    // Entry k+7+n of the block (the PlateLoadList) is 0 for a wall whose
+    // design did not run.
+    const std::int64_t b0 = ResultWord(p + 21);
+    const std::int64_t base = b0 / 4 + 21;
+    if (b0 > 0 && b0 % 4 == 0 && base <= RARRAY().size()) {
+      const std::int64_t e = base + 1 + ResultWord(base, 1) + ResultWord(base, 2) + 7;
+      if (ResultWord(base, 1) >= 0 && ResultWord(base, 2) >= 0 && e <= RARRAY().size() && ResultWord(e) == 0)
+        designed = false;
+    }
+  }
+  return "   " + prefix + " " + std::string(Trimmed(mask55.Line(designed ? 2 : 4)));
+}
+
+ResultListWriter::ResultListWriter(const Mwein& rec, ResultMaskSource masks, ListSink out)
+    : rec_(rec), masks_(std::move(masks)), out_(std::move(out)) {
+  mode_ = rec_.InputMode() == 1 ? 1 : 0;
+  switch8_ = rec_.PrintOption(8) == 2 ? 2 : 1;
+  messages_.mask100 = masks_(100).lines;
+  messages_.mask101 = masks_(101).lines;
+  marker_ = Padded(messages_.mask100.size() >= 5 ? messages_.mask100[4] : std::string(), 10);
+}
+
+void ResultListWriter::Line(std::string_view text) { out_.line(Trimmed(text)); }
+
+void ResultListWriter::Control(int code, int value, std::string_view text) { out_.control(code, value, text); }
+
+void ResultListWriter::TableLine(std::string_view line80) {
+  const std::string l = Mwkurz(line80, mode_);
+  Line(std::string_view(l).substr(0, 66));
+}
+
+void ResultListWriter::KurzLine(const ResultMask& mask, int n) {
+  if (n == 0) return Line("");
+  TableLine(Padded(mask.Line(n)));
+}
+
+void ResultListWriter::MessageHead() {
+  ResultMessageHead(messages_, [this](std::string_view l) { Line(l); });
+}
+
+std::string ResultListWriter::Format(std::string_view format, std::initializer_list<fmt::Value> values) const {
+  const fmt::Written w = fmt::Write(format, values);
+  std::string out;
+  if (w.status.ok() && !w.records.empty()) return Padded(w.records.front());
+  // A format that does not serve: the values in a plain form, so that the
+  // list loses no number.
+  for (const fmt::Value& v : values)
+    std::visit(
+        [&](const auto& x) {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, std::string_view>) out += " " + std::string(Trimmed(x));
+          else out += " " + std::to_string(x);
+        },
+        v.get());
+  return Padded(out);
+}
+
+bool ResultListWriter::InFile(std::int64_t from, std::int64_t to) {
+  return from >= 1 && to >= from && to <= RARRAY().size();
+}
+
+void ResultListWriter::CombinationList() {
+  const ResultMask m = masks_(53);
+  const int count = Clamp1to6(ResultWord(1, 2));
+  Line("");
+  Control(9, 5);
+  Control(30, 0, std::string_view(Padded(m.Line(1), 44)));
+  Line("");
+  Control(13, 0);
+  Line(m.Line(2));
+  Line("");
+  Control(14, 0);
+  const int lines = count == 4 ? 5 : count;
+  int number = 0;
+  for (int n = 3; n <= 2 + lines; ++n) {
+    if (count == 4 && n == 5) continue;
+    std::string l = Padded(m.Line(n));
+    l[3] = static_cast<char>('0' + (++number % 10));
+    Line(l);
+  }
+  Control(15, 0);
+}
+
+void ResultListWriter::WallHeading(int p, int wall) {
+  const ResultMask m = masks_(55);
+  std::string h = Format(m.Line(1), {std::string_view(rec_.WallName(wall).view()).substr(0, 10), p});
+  const std::size_t width = mode_ == 0 ? 16 : 40;
+  h = Padded(h, width);
+  Control(9, 5);
+  Control(30, 0, h);
+  const std::string state = WallStateText(p, m);
+  if (!state.empty()) Line(state);
+}
+
+int ResultListWriter::Mw_amat(int level, int row) {
+  const FailureState& f = failureState();
+  if (f.failureClass == 0) return 0;
+  const auto& m100 = messages_.mask100;
+  auto l100 = [&](int n) { return n >= 1 && static_cast<std::size_t>(n) <= m100.size() ? std::string_view(m100[static_cast<std::size_t>(n - 1)]) : std::string_view{}; };
+  auto cut = [&](std::string s, std::size_t n) {
+    if (mode_ == 0) s.erase(0, std::min(n, s.size()));
+    return s;
+  };
+  const float v1 = f.values[0], v2 = f.values[1], v3 = f.values[2];
+  if (level == 1) {
+    if (f.failureClass == 1) {
+      MessageHead();
+      Line(cut(Format(l100(12), {f.segment, f.strip, f.combination}), 25));
+      Line(v1 > v3 ? Format(l100(13), {v1, v3}) : Format(l100(14), {v1, v2}));
+      return 1;
+    }
+    if (f.failureClass >= 2 && f.failureClass <= 6) {
+      Line("");
+      Line(messages_.mask101.size() >= 1 ? messages_.mask101[0] : std::string());
+      Line(messages_.mask101.size() >= 2 ? messages_.mask101[1] : std::string());
+    }
+    return 0;
+  }
+  if (row == 1 || (row == 2 && f.failureClass == 2) || (row == 3 && f.failureClass != 2)) return 0;
+  MessageHead();
+  const std::string seg16 = cut(Format(l100(16), {f.segment, f.strip, f.combination, v1}), 25);
+  switch (f.failureClass) {
+    case 2:
+      Line(seg16);
+      Line(Format(l100(17), {v2}));
+      break;
+    case 3:
+      Line(cut(Format(l100(18), {f.segment, f.strip, f.combination}), 25));
+      Line(Format(l100(19), {v1, v2}));
+      break;
+    case 4:
+      Line(cut(Format(l100(20), {f.segment, v1}), 15));
+      Line(Format(l100(21), {v2}));
+      break;
+    case 5:
+      Line(seg16);
+      Line(Format(l100(22), {v2}));
+      break;
+    case 6:
+      Line(seg16);
+      Line(Format(l100(23), {v2}));
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+std::int64_t ResultListWriter::SegmentWord(int t) const {
+  const ResultListState& s = mwaus();
+  const std::int64_t e = s.wallBase + s.positions + 3 + t;
+  if (!InFile(e, e)) return -1;
+  const std::int64_t entry = ResultWord(e);
+  if (entry <= 0 || entry % 4 != 0) return -1;
+  return entry / 4;
+}
+
+bool ResultListWriter::SegmentFits(std::int64_t S, int m, int strips) const {
+  if (S < 0 || strips < 0 || strips > kMaxStrips || m < 1 || m > 6) return false;
+  const std::int64_t last = S + 8 + static_cast<std::int64_t>(kCombinationWords) * m * strips + 3 * kStripGroups;
+  return InFile(S + 1, last);
+}
+
+int ResultListWriter::STREIFEN(std::int64_t G, int c) {
+  const int h = c % 2 == 1 ? 1 : 2;
+  const int entry = ResultWord(G + (c + 1) / 2, h);
+  return entry < 0 ? 0 : entry + 1;
+}
+
+int ResultListWriter::Mw_t_o(std::int64_t S, int wall) const {
+  const int code = ResultWord(S + 4, 1);
+  if (code < 4) return 0;
+  const int opening = code - 4;
+  if (opening < 1 || opening > kOpeningRows || wall < 1 || wall > kWalls) return 0;
+  return std::fabs(rec_.WallHeight(wall) - rec_.OpeningHeight(opening, wall)) < 0.00001f ? 1 : 0;
+}
+
+int ResultListWriter::MAX2KOMB(int m, std::int64_t S, int strips) const {
+  const std::int64_t X = S + 8 + static_cast<std::int64_t>(kCombinationWords) * m * strips;
+  double best = 0;
+  int result = 1;
+  for (int c = 1; c <= m; ++c) {
+    for (int p = 1; p <= 3; ++p) {
+      const int s = STREIFEN(X + 3 * (p - 1), c);
+      if (s < 1 || s > strips) continue;
+      const std::int64_t R = S + 8 + static_cast<std::int64_t>(kCombinationWords) * ((s - 1) * m + (c - 1));
+      const double edge = ResultReal(R + p + 12), limit = ResultReal(R + p + 15);
+      double ratio = 0;
+      if (std::fabs(limit) <= 0.00001) {
+        // A stress over a limit of 0 governs at once; 0 over 0 counts as 0.
+        if (edge > 0.00001) return c;
+      } else {
+        ratio = edge / limit;
+      }
+      if (std::isfinite(ratio) && ratio - best > 0.00001) {
+        best = ratio;
+        result = c;
+      }
+    }
+  }
+  return result;
+}
+
+void ResultListWriter::DamagedBlock(int p) {
+  Line("");
+  Line("   " + std::string(Trimmed(masks_(110).Line(10))) + " " + std::to_string(p));
+}
+
+int ResultListWriter::MWA_D12(int wall, int m) {
+  static constexpr int kPlace[3] = {1, 3, 2};
+  const ResultListState& st = mwaus();
+  const FailureState& f = failureState();
+  loaded_ = masks_(71);
+  const ResultMask& k = loaded_;
+  Line("");
+  Control(9, 7);
+  Line(k.Line(switch8_ == 1 ? 1 : 14));
+  Line("");
+  Control(13, 0);
+  for (int n : {2, 3, 4}) KurzLine(k, n);
+  Line("");
+  Control(14, 0);
+  footnote_ = false;
+  const int footColumn = k.Param(4);
+  for (int t = 1; t <= std::min(st.segments, kMaxSegments); ++t) {
+    const bool failing = f.failureClass > 0 && t == f.segment && f.tableKind == 1;
+    if (f.failureClass > 0 && f.tableKind == 1 && t > f.segment) break;
+    const std::int64_t S = SegmentWord(t);
+    if (S < 0 || !InFile(S + 1, S + 8)) {
+      DamagedBlock(t);
+      return 1;
+    }
+    if (Mw_t_o(S, wall) == 1 || ResultWord(S + 6, 1) == 1) continue;
+    const int code = ResultWord(S + 4, 1) + 1;
+    const int strips = ResultWord(S + 4, 2);
+    if (!SegmentFits(S, m, strips)) {
+      DamagedBlock(t);
+      return 1;
+    }
+    const std::int64_t X = S + 8 + static_cast<std::int64_t>(kCombinationWords) * m * strips;
+    int first = 1, last = m;
+    if (switch8_ == 1) {
+      first = last = failing ? f.combination : MAX2KOMB(m, S, strips);
+    } else if (failing) {
+      last = f.combination;
+    }
+    if (first < 1 || last > m) {
+      DamagedBlock(t);
+      return 1;
+    }
+    int rows = 0;
+    for (int c = first; c <= last; ++c) {
+      const bool failingRow = failing && c == f.combination;
+      for (int row = 1; row <= 3; ++row) {
+        const int p = kPlace[row - 1];
+        const int s = failingRow ? f.strip : STREIFEN(X + 3 * (p - 1), c);
+        if (s == 0) continue;
+        if (s < 1 || s > strips) {
+          DamagedBlock(t);
+          return 1;
+        }
+        ++rows;
+        if (row == 2 && code > 4) continue;
+        const std::int64_t R = S + 8 + static_cast<std::int64_t>(kCombinationWords) * ((s - 1) * m + (c - 1));
+        const std::string label = Padded(k.Line(6 + row), 6);
+        std::string line = Format(k.Line(6), {t, s, c, std::string_view(label), ResultReal(R + p + 3),
+                                              ResultReal(R + p), ResultReal(R + p + 8) * 100.0f,
+                                              ResultReal(R + p + 12) / 1000.0f, ResultReal(R + p + 15) / 1000.0f,
+                                              ResultReal(S + 3), ResultReal(R + 21)});
+        const int flag = ResultWord(R + 12, row == 1 ? 1 : 2);
+        if ((row == 1 || row == 3) && flag == 1 && footColumn >= 1 && footColumn <= 80) {
+          const std::string_view mark = k.Line(10);
+          line[static_cast<std::size_t>(footColumn - 1)] = mark.empty() ? '*' : mark[0];
+          footnote_ = true;
+        }
+        if (c != first) {
+          if (rows > 1) Blank(line, 1, 3);
+          if (row == 1) Blank(line, 56, 61);
+        }
+        if (row == 2 || row == 3) {
+          Blank(line, 1, 3);
+          Blank(line, 9, 12);
+          Blank(line, 56, 61);
+        }
+        if (row == 1 || row == 3) Blank(line, 62, 66);
+        if (failingRow) Blank(line, 35, 80);
+        TableLine(line);
+        if (failingRow && Mw_amat(0, row) == 1) return 1;
+        if (Mwread(ResultReal(R + p + 12), ResultReal(R + p + 15), 0) == 1) {
+          std::string ex(80, ' ');
+          ex.replace(44, 10, marker_);
+          TableLine(ex);
+        }
+      }
+    }
+  }
+  Control(15, 0);
+  if (footnote_) {
+    Line("");
+    Control(9, 3);
+    for (int n : {11, 12, 13}) Line(k.Line(n));
+  }
+  if (mode_ == 1) StripLists(m);
+  return 0;
+}
+
+void ResultListWriter::WRSTREIF(std::string& line, int segment, int strip, bool& first) {
+  const ResultMask& k = loaded_;
+  auto number = [&](int column, std::string_view format, int value, int width) {
+    const std::string v = Format(format, {value});
+    line = Padded(line);
+    line.replace(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(width), v.substr(0, static_cast<std::size_t>(width)));
+  };
+  if (!first) {
+    first = true;
+    lastStripSegment_ = 0;
+    line = Padded(k.Line(1));
+    Line("");
+    number(15, k.Line(9), segment, 2);
+    nextColumn_ = 28;
+  } else if (segment == lastStripSegment_) {
+    nextColumn_ += 4;
+    if (nextColumn_ > 62) {
+      Line(line.substr(0, 66));
+      line = Padded(k.Line(2));
+      nextColumn_ = 28;
+    }
+  } else {
+    line = Padded(k.Line(3));
+    number(15, k.Line(9), segment, 2);
+    nextColumn_ = 28;
+  }
+  number(nextColumn_, k.Line(10), strip, 80 - nextColumn_ + 1);
+  lastStripSegment_ = segment;
+}
+
+void ResultListWriter::StripLists(int m) {
+  const ResultListState& st = mwaus();
+  for (int pass = 1; pass <= 2; ++pass) {
+    bool listed = false, first = false;
+    loaded_ = masks_(130);
+    std::string line;
+    for (int t = 1; t <= std::min(st.segments, kMaxSegments); ++t) {
+      const std::int64_t S = SegmentWord(t);
+      if (S < 0 || !InFile(S + 1, S + 8) || ResultWord(S + 6, 1) == 1) continue;
+      const int strips = ResultWord(S + 4, 2);
+      if (!SegmentFits(S, m, strips)) continue;
+      bool segmentListed = false;
+      for (int s = 1; s <= strips; ++s) {
+        for (int c = 1; c <= m; ++c) {
+          const std::int64_t R = S + 8 + static_cast<std::int64_t>(kCombinationWords) * ((s - 1) * m + (c - 1));
+          if (ResultWord(R + 12, pass) != 1) continue;
+          WRSTREIF(line, t, s, first);
+          segmentListed = listed = true;
+          break;
+        }
+      }
+      if (segmentListed) Line(std::string_view(line).substr(0, std::min<std::size_t>(66, line.size())));
+    }
+    if (listed) Line(loaded_.Line(pass == 1 ? 4 : 8));
+  }
+}
+
+void ResultListWriter::StressTables(int p, int wall) {
+  const ResultListState& st = mwaus();
+  ResultMask m70 = masks_(70);
+  Line("");
+  Control(9, 13 - 2 * switch8_);
+  Line(m70.Line(1));
+  if (Mw_amat(1, 0) == 1) {
+    mwaus().stop = true;
+    return;
+  }
+  const int passes = switch8_ == 2 ? 2 : 1;
+  for (int pass = 1; pass <= passes; ++pass) {
+    if (switch8_ == 1) {
+      m70 = masks_(70);
+      Line("");
+      Control(9, 9);
+      Line(m70.Line(10));
+    }
+    if (rec_.WallType(wall) != -1 && MWA_D12(wall, st.combinations) == 1) {
+      Control(15, 0);
+      break;
+    }
+    if (switch8_ == 2) switch8_ = 1;
+  }
+  (void)p;
+}
+
+void ResultListWriter::Write(bool passLimit) {
+  Control(23, 2, "");
+  const ListLineSink lines = [this](std::string_view l) { Line(l); };
+  if (passLimit) {
+    MessageHead();
+    Line(KernelErrorLine(messages_, 0, -1, 1001, 9, 4));
+  }
+  if (RARRAY().size() == 0) {
+    Control(2, 0, "");
+    return;
+  }
+  const int switch1 = rec_.PrintOption(1);
+  if (switch1 != 3) CombinationList();
+  const int count = std::min(mode_ == 1 ? ResultWord(1, 1) : rec_.WallCount(), kWalls);
+  const int saved8 = switch8_;
+  for (int p = 1; p <= count; ++p) {
+    const int wall = mode_ == 1 ? (p <= kSystemRows ? rec_.SystemRowWall(p) : 0) : p;
+    if (wall < 1 || wall > kWalls) continue;
+    ResultListState& st = mwaus();
+    st.stop = false;
+    st.segmentMarks.fill(false);
+    switch8_ = saved8;
+    if (switch1 != 3) {
+      Line("");
+      if (p > 1) Line("");
+      WallHeading(p, wall);
+    }
+    const int r = Mw_aerr(p, mode_, messages_, lines);
+    if (r == 1) {
+      // The input-error form has no wall blocks, and after a wall whose load
+      // take-over failed the blocks are placeholders: nothing more to read.
+      if (RARRAY().size() < 32 || ResultWord(p + 21) == 0) break;
+      continue;
+    }
+    const std::int64_t b0 = ResultWord(p + 21);
+    if (b0 <= 0 || b0 % 4 != 0 || !InFile(b0 / 4 + 21, b0 / 4 + 21)) {
+      DamagedBlock(p);
+      continue;
+    }
+    ReadWallValues(b0);
+    if (st.segments < 0 || st.segments > kMaxSegments || st.positions < 0 || st.combinations < 1 ||
+        st.combinations > 6 || !InFile(st.summaryBase, st.summaryBase + 2)) {
+      DamagedBlock(p);
+      continue;
+    }
+    const bool tabulated = mode_ == 0 || (p <= kSystemRows && rec_.SystemRowFlag1(p) != 0);
+    if (rec_.PrintOption(10) != 0 && tabulated) StressTables(p, wall);
+  }
+  switch8_ = saved8;
+  Control(2, 0, "");
+}
+
+}  // namespace vx::masonry

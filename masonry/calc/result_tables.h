@@ -1,0 +1,117 @@
+// The result list of a masonry position from RARRAY and the wall input: the
+// list of load combinations, the wall headings with the wall's state as the
+// kernel left it, the failure messages of a wall and of a failing table row,
+// and the stress table of the more exact method with its strip lists.
+//
+// The writers take their texts and formats from masks of "mwaus.msk" and
+// hand their lines and control records to a sink, so that a test reads what
+// the print list would receive. Every word index they take from the file is
+// checked against RARRAY before it is used.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "masonry/calc/kernel_messages.h"
+#include "masonry/input/mwein.h"
+#include "runtime/fformat.h"
+
+namespace vx::masonry {
+
+// One mask of "mwaus.msk": its text lines (line n at index n - 1) and its
+// header parameters (parameter n at index n - 1).
+struct ResultMask {
+  std::vector<std::string> lines;
+  std::array<std::int32_t, 15> params{};
+  std::string_view Line(int n) const;
+  std::int32_t Param(int n) const;
+};
+using ResultMaskSource = std::function<ResultMask(int number)>;
+
+// The masks of the suite's "mwaus.msk", read through the mask reader.
+ResultMaskSource SuiteOutputMasks();
+// The masks of a mask file's lines held in memory (the lines are copied).
+ResultMaskSource MaskFileMasks(std::vector<std::string> fileLines);
+
+// Where the list goes: a list line (its first 66 columns are printed) and a
+// print-list control record (code, value, text).
+struct ListSink {
+  std::function<void(std::string_view)> line;
+  std::function<void(int code, int value, std::string_view text)> control;
+};
+// The sink of the open print list (Wprint and Zeilzn).
+ListSink PrintListSink();
+
+// The text of a wall's state in the result file: "nachgewiesen", "nicht
+// nachgewiesen" with the check that failed, or "nicht bemessen" (mask 55);
+// empty for a wall that ended with a kernel error (its message says why).
+std::string WallStateText(int position, const ResultMask& mask55);
+
+class ResultListWriter {
+ public:
+  ResultListWriter(const Mwein& rec, ResultMaskSource masks, ListSink out);
+
+  // The whole list of the walls in RARRAY, from control record 23 to
+  // control record 2. With passLimit the kernel stopped after too many
+  // passes; its error line comes before the walls.
+  void Write(bool passLimit = false);
+
+  // The list of load combinations (mask 53).
+  void CombinationList();
+  // The wall heading of position p (mask 55) with the wall's state.
+  void WallHeading(int position, int wall);
+  // The failure message of the wall (level 1, row 0) or of a failing table
+  // row (level 0, row 1 to 3); 1 when the table or the wall's tables end.
+  int Mw_amat(int level, int row);
+  // The stress table of the more exact method (mask 71); 1 when a failure
+  // ended it.
+  int MWA_D12(int wall, int m);
+  // The governing combination of the segment at word S.
+  int MAX2KOMB(int m, std::int64_t S, int strips) const;
+  // The strip (from 1) of the group at word G for combination c; 0 none.
+  static int STREIFEN(std::int64_t G, int c);
+  // 1 when the segment at word S lies under an opening of full wall height.
+  int Mw_t_o(std::int64_t S, int wall) const;
+
+  int mode() const { return mode_; }
+  int switch8() const { return switch8_; }
+  void SetSwitch8(int v) { switch8_ = v; }
+
+ private:
+  void Line(std::string_view text);
+  void Control(int code, int value = 0, std::string_view text = " ");
+  // A line of the tables: Mwkurz by the mode, 66 columns printed.
+  void TableLine(std::string_view line80);
+  void KurzLine(const ResultMask& mask, int n);
+  void MessageHead();
+  std::string Format(std::string_view format, std::initializer_list<fmt::Value> values) const;
+  // Whether words from..to lie in RARRAY.
+  static bool InFile(std::int64_t from, std::int64_t to);
+  // The segment word S of segment t (from 1) of the current wall; -1 when
+  // its entry does not point into the file.
+  std::int64_t SegmentWord(int t) const;
+  bool SegmentFits(std::int64_t S, int m, int strips) const;
+  void StripLists(int m);
+  void WRSTREIF(std::string& line, int segment, int strip, bool& first);
+  // Ends the listing of a wall whose block breaks its own counts.
+  void DamagedBlock(int position);
+  void StressTables(int position, int wall);
+
+  const Mwein& rec_;
+  ResultMaskSource masks_;
+  ListSink out_;
+  int mode_ = 0;
+  int switch8_ = 1;
+  std::string marker_;
+  MessageMasks messages_;
+  ResultMask loaded_;
+  bool footnote_ = false;
+  int lastStripSegment_ = 0;
+  int nextColumn_ = 28;
+};
+
+}  // namespace vx::masonry

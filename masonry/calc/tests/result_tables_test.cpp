@@ -1,0 +1,362 @@
+// The result list of a masonry position: the combination list, the wall
+// headings with the wall's state, the stress table and its strip lists, on
+// result files of the kernel and on small files built word by word.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "masonry/calc/result_array.h"
+#include "masonry/calc/result_tables.h"
+#include "masonry/kernel/driver.h"
+#include "runtime/atomic_file.h"
+#include "runtime/text.h"
+#include "runtime/textfile.h"
+
+namespace vx::masonry {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSource = VX_SOURCE_DIR;
+
+ResultMaskSource Masks() {
+  static const std::vector<std::string> lines = [] {
+    std::string data;
+    EXPECT_TRUE(ReadFile(kSource + "/suite/p1w/mwaus.msk", data));
+    return SplitTextLines(data);
+  }();
+  return MaskFileMasks(lines);
+}
+
+// The list as the print list would receive it: lines right-trimmed, control
+// records as "#code,value,text".
+struct Captured {
+  std::vector<std::string> lines;
+  ListSink Sink() {
+    ListSink s;
+    s.line = [this](std::string_view l) { lines.emplace_back(Trimmed(l)); };
+    s.control = [this](int code, int value, std::string_view text) {
+      lines.push_back("#" + std::to_string(code) + "," + std::to_string(value) + "," + std::string(Trimmed(text)));
+    };
+    return s;
+  }
+  std::string Text() const {
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    return out;
+  }
+  std::vector<std::string> Controls() const {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+      if (!l.empty() && l[0] == '#') out.push_back(l.substr(0, l.find(',')));
+    return out;
+  }
+  int Count(std::string_view needle) const {
+    int n = 0;
+    for (const auto& l : lines) n += l.find(needle) != std::string::npos;
+    return n;
+  }
+};
+
+// A result file of words (numbered from 1 as the list reads them).
+class Words {
+ public:
+  explicit Words(std::size_t n) : w_(n, 0) {}
+  Words& Set(std::size_t i, std::uint32_t v) {
+    w_.at(i - 1) = v;
+    return *this;
+  }
+  Words& Halves(std::size_t i, std::int16_t low, std::int16_t high) {
+    return Set(i, static_cast<std::uint16_t>(low) | (static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16));
+  }
+  Words& Real(std::size_t i, float f) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, &f, 4);
+    return Set(i, v);
+  }
+  std::uint32_t Get(std::size_t i) const { return w_.at(i - 1); }
+  std::string Bytes() const {
+    std::string out;
+    for (std::uint32_t v : w_)
+      for (int b = 0; b < 4; ++b) out.push_back(static_cast<char>((v >> (8 * b)) & 0xff));
+    return out;
+  }
+
+ private:
+  std::vector<std::uint32_t> w_;
+};
+
+Mwein SystemInput(int walls) {
+  Mwein rec;
+  rec.InputMode() = 1;
+  rec.WallCount() = walls;
+  for (int w = 1; w <= walls; ++w) {
+    rec.WallName(w).assign("W" + std::to_string(w));
+    rec.WallHeight(w) = 2.5f;
+    rec.SystemRowWall(w) = w;
+    rec.SystemRowFlag1(w) = 1;
+  }
+  rec.SetPrintOption(8, 1);
+  rec.SetPrintOption(10, 1);
+  return rec;
+}
+
+// The result file of the kernel for the keyword text of a design case.
+std::string KernelFile(const std::string& keywordFile) {
+  std::string text;
+  EXPECT_TRUE(ReadFile(kSource + "/masonry/kernel/tests/design_cases/" + keywordFile, text));
+  std::string tmpl = (fs::temp_directory_path() / "mwaus-test-XXXXXX").string();
+  EXPECT_NE(::mkdtemp(tmpl.data()), nullptr);
+  const fs::path dir = tmpl;
+  EXPECT_EQ(WriteFileAtomic(dir / "arb1", text), "");
+  KernelRun run;
+  EXPECT_EQ(run_kernel(run, dir), 0);
+  std::string arb8;
+  EXPECT_TRUE(ReadFile(dir / "arb8", arb8));
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return arb8;
+}
+
+std::string List(const Mwein& rec, const std::string& file) {
+  RARRAY().Assign(file);
+  Captured c;
+  ResultListWriter(rec, Masks(), c.Sink()).Write();
+  return c.Text();
+}
+
+TEST(CombinationList, CountsAndLines) {
+  struct Case {
+    int count;
+    std::vector<int> maskLines;
+  };
+  const ResultMask m53 = Masks()(53);
+  for (const Case& k : {Case{4, {3, 4, 6, 7}}, Case{0, {3, 4, 5, 6, 7, 8}}, Case{7, {3, 4, 5, 6, 7, 8}},
+                        Case{2, {3, 4}}, Case{6, {3, 4, 5, 6, 7, 8}}}) {
+    Words f(1);
+    f.Halves(1, 0, static_cast<std::int16_t>(k.count));
+    RARRAY().Assign(f.Bytes());
+    Captured c;
+    ResultListWriter(SystemInput(1), Masks(), c.Sink()).CombinationList();
+    std::vector<std::string> rows;
+    const auto head = std::find(c.lines.begin(), c.lines.end(), "#14,0,");
+    ASSERT_NE(head, c.lines.end());
+    for (auto it = head + 1; it != c.lines.end() && *it != "#15,0,"; ++it) rows.push_back(*it);
+    ASSERT_EQ(rows.size(), k.maskLines.size()) << k.count;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      std::string want(Trimmed(m53.Line(k.maskLines[i])));
+      want.resize(std::max<std::size_t>(want.size(), 4), ' ');
+      want[3] = static_cast<char>('1' + i);
+      EXPECT_EQ(rows[i], want) << k.count;
+    }
+    EXPECT_EQ(c.Controls(), (std::vector<std::string>{"#9", "#30", "#13", "#14", "#15"}));
+  }
+}
+
+// The approved list of a wall system of three storeys (more exact method).
+TEST(ResultList, ApprovedWallSystemList) {
+  const std::string list = List(SystemInput(3), KernelFile("system_three_storeys.txt"));
+  const std::string approvedPath = kSource + "/masonry/calc/tests/approved/system_three_storeys.lst";
+  std::string approved;
+  if (std::getenv("VX_APPROVE")) ASSERT_EQ(WriteFileAtomic(approvedPath, list), "");
+  ASSERT_TRUE(ReadFile(approvedPath, approved));
+  EXPECT_EQ(list, approved);
+}
+
+TEST(ResultList, ControlRecordOrderAndSwitch8) {
+  const std::string file = KernelFile("system_three_storeys.txt");
+  Mwein rec = SystemInput(3);
+  RARRAY().Assign(file);
+  Captured once;
+  ResultListWriter(rec, Masks(), once.Sink()).Write();
+  const std::vector<std::string> c = once.Controls();
+  ASSERT_FALSE(c.empty());
+  EXPECT_EQ(c.front(), "#23");
+  EXPECT_EQ(c.back(), "#2");
+  EXPECT_EQ(once.Count("nachgewiesen"), 3);
+  EXPECT_EQ(once.Count("#9,11,"), 3);
+  // All combinations first, then the governing one: two stress tables a wall.
+  rec.SetPrintOption(8, 2);
+  Captured twice;
+  ResultListWriter(rec, Masks(), twice.Sink()).Write();
+  // The head of the block and the governing table's own heading.
+  EXPECT_EQ(twice.Count("#9,9,"), 6);
+  EXPECT_EQ(twice.Count("Randspannungen, alle Kombinationen"), 3);
+  EXPECT_EQ(twice.Count("Randspannungen, ma"), 3);
+  // A position that only lists its wall gets no stress table.
+  rec.SetPrintOption(8, 1);
+  rec.SystemRowFlag1(2) = 0;
+  Captured listed;
+  ResultListWriter(rec, Masks(), listed.Sink()).Write();
+  EXPECT_EQ(listed.Count("#9,11,"), 2);
+}
+
+TEST(ResultList, WallStateInTheHeading) {
+  std::string file = KernelFile("system_three_storeys.txt");
+  // Wall 2 with a check exceeded (0; 1001, 4, 1), wall 3 not designed:
+  // its entry k+7+n is 0.
+  RARRAY().Assign(file);
+  const std::int64_t b3 = ResultWord(3 + 21);
+  const std::int64_t base = b3 / 4 + 21;
+  const std::int64_t entry = base + 1 + ResultWord(base, 1) + ResultWord(base, 2) + 7;
+  auto put = [&](std::int64_t word, std::uint32_t v) {
+    for (int b = 0; b < 4; ++b) file[static_cast<std::size_t>(4 * (word - 1) + b)] = static_cast<char>((v >> (8 * b)) & 0xff);
+  };
+  put(4, 0u | (1001u << 16));
+  put(5, 4u | (1u << 16));
+  put(entry, 0);
+  const std::string list = List(SystemInput(3), file);
+  EXPECT_NE(list.find("Ergebnis der Wand: nachgewiesen"), std::string::npos);
+  EXPECT_NE(list.find("Ergebnis der Wand: nicht nachgewiesen: Randspannung"), std::string::npos);
+  EXPECT_NE(list.find("Ergebnis der Wand: nicht bemessen"), std::string::npos);
+}
+
+// One wall of one segment, built word by word: header of 31 words, the wall
+// block at byte 124 (count word 52, entries from word 53), the segment at
+// word S = 100 with its combination records and strip tables.
+class OneSegment {
+ public:
+  static constexpr std::int64_t kS = 100;
+  OneSegment(int combinations, int strips, int code = 0)
+      : m_(combinations), strips_(strips), f_(static_cast<std::size_t>(kS + 8 + 70 * combinations * strips + 40)) {
+    f_.Halves(1, 1, static_cast<std::int16_t>(m_));
+    f_.Set(22, 124);
+    f_.Halves(52, 1, 0);               // n = 1, k = 0
+    f_.Set(56, static_cast<std::uint32_t>(4 * kS));  // segment 1
+    f_.Set(61, 1);                     // PlateLoadList entry: designed
+    f_.Halves(63, static_cast<std::int16_t>(m_), 0);  // C
+    f_.Real(kS + 3, 2.0f).Halves(kS + 4, static_cast<std::int16_t>(code), static_cast<std::int16_t>(strips_));
+    for (int g = 0; g < 10; ++g)
+      for (int w = 1; w <= 3; ++w) f_.Halves(X() + 3 * g + w, -1, -1);
+  }
+  std::int64_t X() const { return kS + 8 + 70 * m_ * strips_; }
+  std::int64_t R(int s, int c) const { return kS + 8 + 70 * ((s - 1) * m_ + (c - 1)); }
+  // Strip s (from 1) for place p and combination c; values of that record.
+  OneSegment& Place(int p, int c, int s, float edge, float limit) {
+    const std::int64_t word = X() + 3 * (p - 1) + (c + 1) / 2;
+    const std::uint32_t old = f_.Get(static_cast<std::size_t>(word));
+    const std::uint32_t e = static_cast<std::uint16_t>(s - 1);
+    f_.Set(static_cast<std::size_t>(word), c % 2 == 1 ? (old & 0xffff0000u) | e : (old & 0xffffu) | (e << 16));
+    f_.Real(static_cast<std::size_t>(R(s, c) + p + 12), edge).Real(static_cast<std::size_t>(R(s, c) + p + 15), limit);
+    return *this;
+  }
+  Words& words() { return f_; }
+
+ private:
+  int m_, strips_;
+  Words f_;
+};
+
+std::vector<std::string> StressRows(const std::string& list) {
+  std::vector<std::string> rows;
+  bool in = false, table = false;
+  for (const std::string& l : SplitTextLines(list)) {
+    if (l.rfind("Randspannungen", 0) == 0) table = true;
+    if (l == "#14,0,") in = table;
+    else if (l == "#15,0,") in = false;
+    else if (in && l.find("Lastkombination") == std::string::npos) rows.push_back(l);
+  }
+  return rows;
+}
+
+TEST(StressTable, ExceedanceByRoundedValues) {
+  struct Case {
+    float edge, limit;
+    bool exceeded;
+  };
+  for (const Case& k : {Case{1500.4f, 1500.0f, false}, Case{1500.6f, 1500.0f, true}, Case{1499.0f, 1500.0f, false}}) {
+    OneSegment s(2, 1);
+    for (int p = 1; p <= 3; ++p) s.Place(p, 1, 1, p == 2 ? k.edge : 100.0f, 1500.0f);
+    const std::string list = List(SystemInput(1), s.words().Bytes());
+    EXPECT_EQ(list.find("<-- !!!") != std::string::npos, k.exceeded) << k.edge << "\n" << list;
+    if (k.exceeded) {
+      const std::vector<std::string> rows = StressRows(list);
+      const auto it = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.find("<--") != std::string::npos; });
+      ASSERT_NE(it, rows.end());
+      EXPECT_EQ(it->find("<--"), 44u);  // columns 45-54
+      EXPECT_NE((it - 1)->find("Fu"), std::string::npos);  // under the foot row
+    }
+  }
+}
+
+TEST(StressTable, PartUnderAnOpeningPrintsHeadAndFoot) {
+  // Code 5 (stored 4): the middle place is weighed by MAX2KOMB, not printed.
+  OneSegment s(2, 1, 4);
+  for (int c = 1; c <= 2; ++c)
+    for (int p = 1; p <= 3; ++p) s.Place(p, c, 1, (c == 2 && p == 3) ? 900.0f : 100.0f, 1000.0f);
+  const std::vector<std::string> rows = StressRows(List(SystemInput(1), s.words().Bytes()));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NE(rows[0].find("Kopf"), std::string::npos);
+  EXPECT_NE(rows[1].find("Fu"), std::string::npos);
+  EXPECT_EQ(rows[0].substr(8, 4), "   2");  // the governing combination by its middle place
+}
+
+TEST(StressTable, AllCombinationsBlankRepeatsAndKeepTheFirstSegmentNumber) {
+  // Switch 8 = 2; combination 1 has no strip anywhere.
+  OneSegment s(2, 1);
+  for (int p = 1; p <= 3; ++p) s.Place(p, 2, 1, 100.0f, 1000.0f);
+  Mwein rec = SystemInput(1);
+  rec.SetPrintOption(8, 2);
+  const std::vector<std::string> rows = StressRows(List(rec, s.words().Bytes()));
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[0].substr(0, 3), "  1");  // kept on the first printed row
+  EXPECT_EQ(rows[1].substr(0, 3), "   ");
+  EXPECT_EQ(rows[1].substr(8, 4), "    ");
+}
+
+TEST(StressTable, SeparateWallsLoseTheFirstTenColumns) {
+  OneSegment s(2, 1);
+  for (int p = 1; p <= 3; ++p) s.Place(p, 1, 1, 1600.0f, 1500.0f);
+  Mwein rec = SystemInput(1);
+  rec.InputMode() = 0;
+  const std::string list = List(rec, s.words().Bytes());
+  const std::vector<std::string> rows = StressRows(list);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0].find("Kopf"), 3u) << rows[0];
+  EXPECT_EQ(rows[1].find("<--"), 34u);
+  EXPECT_NE(list.find("#30,0, W1         Nr 1"), std::string::npos) << list;
+}
+
+TEST(StressTable, BrokenCountsEndTheWallWithAMessage) {
+  struct Case {
+    std::size_t word;
+    std::uint32_t value;
+  };
+  // A segment entry beyond the file, a strip count beyond it, a strip
+  // number beyond the segment's strips.
+  for (const Case& k : {Case{56, 0x7ffffff0u}, Case{OneSegment::kS + 4, 0x7fff0000u}}) {
+    OneSegment s(2, 1);
+    for (int p = 1; p <= 3; ++p) s.Place(p, 1, 1, 100.0f, 1000.0f);
+    s.words().Set(k.word, k.value);
+    const std::string list = List(SystemInput(1), s.words().Bytes());
+    EXPECT_NE(list.find("fehlerhaft"), std::string::npos) << list;
+    EXPECT_FALSE(RARRAY().readBeyond());
+  }
+  OneSegment s(2, 1);
+  for (int p = 1; p <= 3; ++p) s.Place(p, 1, 1, 100.0f, 1000.0f);
+  s.words().Halves(static_cast<std::size_t>(s.X() + 1), 4, -1);  // strip 5 of 1
+  EXPECT_NE(List(SystemInput(1), s.words().Bytes()).find("fehlerhaft"), std::string::npos);
+}
+
+TEST(StressTable, StripListsWrapAfterNineNumbers) {
+  OneSegment s(1, 10);
+  for (int p = 1; p <= 3; ++p) s.Place(p, 1, 1, 100.0f, 1000.0f);
+  for (int st = 1; st <= 10; ++st) s.words().Halves(static_cast<std::size_t>(s.R(st, 1) + 12), 1, 0);
+  const std::string list = List(SystemInput(1), s.words().Bytes());
+  const std::vector<std::string> lines = SplitTextLines(list);
+  const auto it = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find(": Streifen") != std::string::npos; });
+  ASSERT_NE(it, lines.end()) << list;
+  EXPECT_EQ(it->substr(14, 2), " 1");
+  EXPECT_EQ(it->substr(27, 3), "  1");
+  EXPECT_EQ(it->substr(59, 3), "  9");
+  EXPECT_EQ((it + 1)->substr(27, 3), " 10");
+  EXPECT_NE((it + 2)->find("Wandkopf"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vx::masonry
