@@ -347,24 +347,28 @@ std::int32_t Get_Program_Name(std::string_view code, std::string& title, std::st
 
 void Set_QXMan_Event() { tessera::Aktualisieren_VendrixQXManager(); }
 
+void MarkBatchEntrySkipped() {
+  if (comdru().outputMode() != 2) return;
+  std::int32_t s = kOptional;
+  OpenBatchList(kBatchListChannel, kOpenOld, s);
+  if (s != 0) return;
+  for (std::int32_t n = 1; n <= kBatchListEntries; ++n) {
+    BatchEntry e;
+    if (!ReadBatchEntry(kBatchListChannel, n, e)) break;
+    if (e.empty() || e.status.view() != kBatchStarted) continue;
+    if (e.number != compos().number && e.name.view() != compos().name.view()) continue;
+    e.status = Text<4>(kBatchSkipped);
+    if (WriteBatchEntry(kBatchListChannel, n, e) != 0)
+      tessera::Error_Message("Die Stapelliste " + UnitName(kBatchListChannel) + " kann nicht geschrieben werden.");
+    break;
+  }
+  std::int32_t c = 0;
+  CloseUnit(kBatchListChannel, c);
+}
+
 void StopCalculation() {
   if (comdru().outputMode() == 2) {
-    std::int32_t s = kOptional;
-    OpenBatchList(kBatchListChannel, kOpenOld, s);
-    if (s == 0) {
-      for (std::int32_t n = 1; n <= kBatchListEntries; ++n) {
-        BatchEntry e;
-        if (!ReadBatchEntry(kBatchListChannel, n, e)) break;
-        if (e.empty() || e.status.view() != kBatchStarted) continue;
-        if (e.number != compos().number && e.name.view() != compos().name.view()) continue;
-        e.status = Text<4>(kBatchSkipped);
-        if (WriteBatchEntry(kBatchListChannel, n, e) != 0)
-          tessera::Error_Message("Die Stapelliste " + UnitName(kBatchListChannel) + " kann nicht geschrieben werden.");
-        break;
-      }
-      std::int32_t c = 0;
-      CloseUnit(kBatchListChannel, c);
-    }
+    MarkBatchEntrySkipped();
     EndPositionScreen();
     Chai30("STAPEL");
   }

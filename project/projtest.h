@@ -57,6 +57,11 @@ std::map<int, std::string> ParseMessageLibrary(std::string_view text);
 std::int32_t Get_Program_Name(std::string_view code, std::string& title, std::string& fileName);
 void Set_QXMan_Event();
 
+// In a batch run (output mode 2): the current position's entry of "STAP"
+// that the batch driver handed over ("   0") becomes "  -1", so that the
+// driver does not count an early end as calculated.
+void MarkBatchEntrySkipped();
+
 // An end before the calculation: in a batch run the position's handed-over
 // entry of "STAP" is marked as passed over and the batch driver goes on;
 // otherwise the program stops. Does not return.

@@ -52,6 +52,11 @@ void Berakt1(const masonry::StatusText& first, const masonry::StatusText& second
 
 namespace {
 
+std::function<void(masonry::KernelRun&)>& KernelHook() {
+  static std::function<void(masonry::KernelRun&)> hook;
+  return hook;
+}
+
 std::string DataFile(std::int32_t kind) {
   Text<14> name;
   std::int32_t s = 0;
@@ -92,6 +97,8 @@ void WritePositionRecord(bool results, bool store) {
 std::string SystemReason(int code) { return code > 0 ? Utf8ToCp850(std::strerror(code)) : std::string("unbekannt"); }
 
 }  // namespace
+
+void SetKernelHook(std::function<void(masonry::KernelRun&)> hook) { KernelHook() = std::move(hook); }
 
 int Run(int argc, char** argv) {
   // 1. Start-up with the program table.
@@ -181,6 +188,7 @@ int Run(int argc, char** argv) {
     masonry::KernelRun run;
     run.status = Berakt1;
     run.steps = masonry::production_steps(run.status);
+    if (KernelHook()) KernelHook()(run);
     const auto workDir = ResolveDosPath(SlotPath(4));
     const std::int16_t rc = masonry::run_kernel(run, workDir ? *workDir : std::filesystem::path("."));
     const masonry::ErrorRecord& e = run.error;

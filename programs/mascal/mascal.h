@@ -4,6 +4,9 @@
 // list viewer or, in a batch run, back to the batch driver.
 #pragma once
 
+#include <functional>
+
+#include "masonry/kernel/driver.h"
 #include "masonry/kernel/keyword_input.h"
 #include "project/records.h"
 
@@ -13,6 +16,10 @@ project::ProgramIdentity ProgramTable();
 
 // The status box of the calculation (the kernel's status sink).
 void Berakt1(const masonry::StatusText& first, const masonry::StatusText& second);
+
+// Adjusts the kernel run before it starts (tests hand in faults); empty:
+// the production kernel as it is.
+void SetKernelHook(std::function<void(masonry::KernelRun&)> hook);
 
 // The program: ends through the next-program dispatcher (ProgramEnd).
 int Run(int argc, char** argv);

@@ -258,3 +258,28 @@ TEST(ListViewerProtocol, RequestLines) {
 }
 
 }  // namespace
+
+// The next program of a chain may be the same program (mascal after mascal
+// in a batch): the starter hands its single instance on with the start.
+TEST_F(ProgramStartTest, TheStartedProgramTakesTheSameInstanceWhileTheStarterLives) {
+  vx::tessera::RegisterKnownProgram("mascal");
+  const LinuxTesseraOptions options{.runtimeDirectory = dir_, .programName = "mascal", .programDirectory = programs_};
+  LinuxTessera starter(options);
+  ASSERT_EQ(starter.Is_Another_APP_Runing(), 0);
+  // Another process of the same program and user finds it running ...
+  auto other = [&] {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      LinuxTessera next(options);
+      ::_exit(next.Is_Another_APP_Runing());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(other(), 1);
+  // ... until the starter has started the next one, though it still runs.
+  ASSERT_EQ(starter.Run_Next_Program("mascal"), 0);
+  StartedWith(starter);
+  EXPECT_EQ(other(), 0);
+}

@@ -209,6 +209,29 @@ TEST_F(LoadTransfer, TheAnswerNoWritesNothing) {
   EXPECT_FALSE(fs::exists(Work("Arb_LW")));
 }
 
+TEST_F(MascalProcess, AFailedWallLeavesTheEarlierStoreAsItWas) {
+  AddPosition(102, "SYSTEM", masonry::fixtures::WallSystem());
+  HandOver(102);
+  ASSERT_EQ(RunProgram("mascal"), 0) << stderrText();
+  const std::string store = Bytes(Project("dat0102.017"));
+  ASSERT_FALSE(store.empty());
+  const std::string results = Bytes(Project("dat0102.008"));
+  masonry::Mwein failing = masonry::fixtures::WallSystem();
+  failing.SystemRowValue5(2) = 0;  // a strip width of 0 fails the second storey
+  AddPosition(102, "SYSTEM", failing);
+  HandOver(102);
+  ASSERT_EQ(RunProgram("mascal"), 0) << stderrText();
+  EXPECT_NE(Bytes(Project("dat0102.008")), results);
+  EXPECT_EQ(Bytes(Project("dat0102.008")), Bytes(Work("arb8")));
+  EXPECT_EQ(Bytes(Project("dat0102.017")), store);
+  // The list shows the storey's kernel message.
+  std::vector<std::string> list;
+  ASSERT_TRUE(ReadTextFile(Project("dat0102.003"), list).ok());
+  bool shown = false;
+  for (const auto& l : list) shown = shown || (l.find("Wand  2") != std::string::npos && l.find("1001") != std::string::npos);
+  EXPECT_TRUE(shown);
+}
+
 // The batch driver and mascal chained by themselves through a batch list.
 TEST_F(MascalProcess, ABatchRunsThroughTheListByItself) {
   masonry::Mwein failing = masonry::fixtures::WallSystem();

@@ -9,12 +9,27 @@
 #include "programs/mascal/tests/mascal_run.h"
 #include "project/records.h"
 #include "runtime/atomic_file.h"
+#include "runtime/textfile.h"
+#include "masonry/kernel/arb8_file.h"
 
 namespace vx::mascal::testing {
 namespace {
 
+// A result file that cannot be created.
+class ClosedArb8 : public masonry::Arb8File {
+ public:
+  using Arb8File::Arb8File;
+
+ protected:
+  int sys_open(bool, int&) override { return EACCES; }
+};
+
 class MascalInProcess : public MascalRun {
  protected:
+  void TearDown() override {
+    SetKernelHook({});
+    MascalRun::TearDown();
+  }
   console::ScriptedResult Start(const std::string& script = "") {
     return console::RunScripted(script, [] {
       std::string name = "mascal";
@@ -101,6 +116,71 @@ TEST_F(MascalInProcess, ALoadThatDoesNotFitItsFieldStopsBeforeTheKernel) {
   EXPECT_NE(messages[0].args.at(0).find("OB"), std::string::npos) << messages[0].args.at(0);
   EXPECT_FALSE(fs::exists(Work("arb8")));
   EXPECT_FALSE(fs::exists(Project("dat0101.008")));
+}
+
+TEST_F(MascalInProcess, ResultsThatCannotBeSavedAreReportedAndNotFlagged) {
+  AddPosition(101, "WAENDE", masonry::fixtures::SeparateWalls());
+  HandOver(101);
+  fs::create_directories(Project("dat0101.008"));  // the copy of the results fails
+  const auto r = Start();
+  EXPECT_EQ(r.reason, "AUSG");
+  const auto messages = tessera_.calls("Error_Message");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].args.at(0).find("dat0101.008"), std::string::npos) << messages[0].args.at(0);
+  const project::PositionRecord rec = Record(101);
+  EXPECT_EQ(rec.flags[2], '1');  // the list was written
+  EXPECT_EQ(rec.flags[7], '0');
+  EXPECT_TRUE(fs::exists(Project("dat0101.003")));
+}
+
+TEST_F(MascalInProcess, TheKernelsOwnFailuresEndTheRoadAsUsual) {
+  // The result file cannot be created: a message naming it, no results and
+  // no store; the list and the chain go on.
+  AddPosition(101, "WAENDE", masonry::fixtures::SeparateWalls());
+  HandOver(101);
+  SetKernelHook([](masonry::KernelRun& run) {
+    run.open_result_file = [](const fs::path& p) { return std::make_unique<ClosedArb8>(p); };
+  });
+  auto r = Start();
+  EXPECT_EQ(r.reason, "AUSG");
+  auto messages = tessera_.calls("Error_Message");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].args.at(0).find("arb8"), std::string::npos) << messages[0].args.at(0);
+  EXPECT_NE(messages[0].args.at(0).find("Permission denied"), std::string::npos) << messages[0].args.at(0);
+  EXPECT_FALSE(fs::exists(Project("dat0101.008")));
+  EXPECT_FALSE(fs::exists(Project("dat0101.017")));
+  project::PositionRecord rec = Record(101);
+  EXPECT_EQ(rec.flags[2], '1');
+  EXPECT_EQ(rec.flags[7], '0');
+  std::vector<std::string> list;
+  ASSERT_TRUE(ReadTextFile(Project("dat0101.003"), list).ok());
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.back(), "\\   2   0   0");
+
+  // A wall system whose design never settles: the pass limit is listed
+  // before the walls, and no store is written.
+  tessera_.Clear();
+  AddPosition(102, "SYSTEM", masonry::fixtures::WallSystem());
+  HandOver(102);
+  SetKernelHook([](masonry::KernelRun& run) {
+    run.steps.dimension_wall = [](masonry::WallModel& m, masonry::ErrorRecord&, masonry::WallLoadWork&, int i,
+                                  masonry::Arb8File&) -> std::int16_t {
+      m.work[static_cast<std::size_t>(i)].design_state = 2;
+      return 0;
+    };
+  });
+  r = Start();
+  EXPECT_EQ(r.reason, "AUSG");
+  EXPECT_TRUE(tessera_.calls("Error_Message").empty());
+  ASSERT_TRUE(ReadTextFile(Project("dat0102.003"), list).ok());
+  bool limit = false;
+  for (const auto& l : list) limit = limit || l == " Wand  0: Fehler der Berechnung (   -1, 1001,    9,    4)";
+  EXPECT_TRUE(limit);
+  EXPECT_TRUE(fs::exists(Project("dat0102.008")));
+  EXPECT_FALSE(fs::exists(Project("dat0102.017")));
+  rec = Record(102);
+  EXPECT_EQ(rec.flags[7], '1');
+  EXPECT_EQ(rec.flags[16], '0');
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "programs/mascal/tests/mascal_run.h"
+#include "programs/mascal/tests/suite_project.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -32,28 +32,29 @@ void CopyingTessera::copyf(std::string_view source, std::string_view target, std
   status = from && to && CopyFileAtomic(*from, *to).empty() ? 0 : 6;
 }
 
-void MascalRun::SetUp() {
-  suite_ = std::make_unique<console::TempSuite>(fs::path(VX_BINARY_DIR) / "suite");
-  ASSERT_TRUE(suite_->ok()) << suite_->error();
+std::string SuiteProject::Open(const fs::path& installedTree) {
+  suite_ = std::make_unique<console::TempSuite>(installedTree);
+  if (!suite_->ok()) return suite_->error();
   tessera::SetTessera(&tessera_);
   project::ResetSharedRecords();
-  ASSERT_EQ(IniWriteString(suite_->suiteFolder() / "vendrix.ini", "Lister", "Drucker", "PDF"), "");
+  if (std::string w = IniWriteString(suite_->suiteFolder() / "vendrix.ini", "Lister", "Drucker", "PDF"); !w.empty())
+    return w;
   project_ = suite_->root() / "drive-c/vendrix/W1/D1";
   errFile_ = suite_->root() / "mascal.err";
   std::int32_t s = 0;
   project::LoadPathTable(project::kGeneralChannel, s, 7, "RECHNEN");
-  ASSERT_EQ(s, 0);
-  SetOutputMode(0);
+  if (s != 0) return "RECHNEN: " + std::to_string(s);
+  return SetOutputMode(0);
 }
 
-void MascalRun::TearDown() {
+void SuiteProject::Close() {
   project::CloseAllUnits();
   tessera::SetTessera(nullptr);
   suite_.reset();
 }
 
-void MascalRun::AddPosition(int number, const std::string& name, const masonry::Mwein& rec, bool withoutInput,
-                            const std::string& code) {
+std::string SuiteProject::AddPosition(int number, const std::string& name, const masonry::Mwein& rec,
+                                      bool withoutInput, const std::string& code) {
   if (records_.size() < static_cast<std::size_t>(number)) records_.resize(static_cast<std::size_t>(number));
   project::PositionRecord r;
   r.flags = Text<20>("1" + std::string(19, '0'));
@@ -66,15 +67,14 @@ void MascalRun::AddPosition(int number, const std::string& name, const masonry::
   records_[static_cast<std::size_t>(number - 1)] = r;
   std::string plann;
   for (const auto& p : records_) plann += EncodePositionRecord(p);
-  ASSERT_EQ(WriteFileAtomic(project_ / "PLANN", plann), "");
+  if (std::string w = WriteFileAtomic(project_ / "PLANN", plann); !w.empty()) return w;
   char file[16];
   std::snprintf(file, sizeof file, "dat%04d.001", number);
-  if (!withoutInput) {
-    ASSERT_TRUE(masonry::Mauers(rec, project_ / file).ok());
-  }
+  if (!withoutInput && !masonry::Mauers(rec, project_ / file).ok()) return std::string("Mauers ") + file;
+  return {};
 }
 
-void MascalRun::HandOver(int number) {
+std::string SuiteProject::HandOver(int number) {
   project::Compos& p = project::compos();
   const project::PositionRecord& r = records_.at(static_cast<std::size_t>(number - 1));
   p.number = number;
@@ -86,15 +86,16 @@ void MascalRun::HandOver(int number) {
   p.state = r.state;
   std::int32_t s = 0;
   project::WriteCurrentHandover(Text<12>("mascal"), 1, Text<50>("MAUERWERKSNACHWEIS"), s);
-  ASSERT_EQ(s, 0);
+  return s == 0 ? std::string() : "arbi: " + std::to_string(s);
 }
 
-void MascalRun::SetOutputMode(int mode) {
+std::string SuiteProject::SetOutputMode(int mode) {
   project::Stapcom c;
   std::vector<std::string> lines;
   if (ReadTextFile(suite_->suiteFolder() / "STAPCOM", lines).ok()) project::ParseStapcom(lines, c);
   c.settings[2] = mode;
-  ASSERT_TRUE(WriteTextFile(suite_->suiteFolder() / "STAPCOM", project::StapcomLines(c)).ok());
+  return WriteTextFile(suite_->suiteFolder() / "STAPCOM", project::StapcomLines(c)).ok() ? std::string()
+                                                                                       : std::string("STAPCOM");
 }
 
 namespace {
@@ -123,7 +124,7 @@ std::vector<pid_t> OwnChildren() {
 
 }  // namespace
 
-bool MascalRun::WaitForChain(int seconds) {
+bool SuiteProject::WaitForChain(int seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   for (;;) {
     int st = 0;
@@ -139,21 +140,29 @@ bool MascalRun::WaitForChain(int seconds) {
   return false;
 }
 
-int MascalRun::RunProgram(const std::string& program, const std::vector<std::string>& script) {
+int SuiteProject::RunProgram(const std::string& program, const std::vector<std::string>& script,
+                             struct rusage* usage) {
   // The programs that the run chains to come back to this process when
   // their starter ends, so that the test can wait for the whole chain.
   ::prctl(PR_SET_CHILD_SUBREAPER, 1);
   const fs::path scriptFile = suite_->root() / "mascal.script";
   std::string text;
   for (const auto& l : script) text += l + "\n";
-  EXPECT_EQ(WriteFileAtomic(scriptFile, text.empty() ? "# no boxes\n" : text), "");
+  if (!WriteFileAtomic(scriptFile, text.empty() ? "# no boxes\n" : text).empty()) return -1;
   const std::string exe = std::string(VX_BIN_DIR) + "/" + program;
+  // The single-instance locks of this project's programs, apart from those
+  // of other tests running at the same time.
+  const fs::path runtime = suite_->root() / "run";
+  std::error_code ec;
+  fs::create_directories(runtime, ec);
+  fs::permissions(runtime, fs::perms::owner_all, ec);
   const pid_t pid = ::fork();
   if (pid < 0) return -1;
   if (pid == 0) {
     ::setenv("VENDRIX_SUITE", suite_->suiteFolder().c_str(), 1);
     ::setenv("VENDRIX_SCRIPT", scriptFile.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     const int fd = ::open(errFile_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd >= 0) ::dup2(fd, 2);
     ::chdir(suite_->suiteFolder().c_str());
@@ -162,18 +171,20 @@ int MascalRun::RunProgram(const std::string& program, const std::vector<std::str
     ::_exit(127);
   }
   int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  struct rusage own {};
+  if (::wait4(pid, &status, 0, &own) != pid || !WIFEXITED(status)) return -1;
+  if (usage) *usage = own;
   chainEnded_ = WaitForChain(60);
   return WEXITSTATUS(status);
 }
 
-std::string MascalRun::Bytes(const fs::path& p) const {
+std::string SuiteProject::Bytes(const fs::path& p) const {
   std::string data;
   ReadFile(p, data);
   return data;
 }
 
-project::PositionRecord MascalRun::Record(int number) const {
+project::PositionRecord SuiteProject::Record(int number) const {
   project::PositionRecord r;
   const std::string plann = Bytes(project_ / "PLANN");
   const std::size_t off = static_cast<std::size_t>(number - 1) * 400;
@@ -181,7 +192,7 @@ project::PositionRecord MascalRun::Record(int number) const {
   return r;
 }
 
-bool MascalRun::WaitFor(const fs::path& p, int seconds) {
+bool SuiteProject::WaitFor(const fs::path& p, int seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < end) {
     std::error_code ec;
