@@ -17,6 +17,7 @@ constexpr int kMaxSegments = 50;
 constexpr int kMaxStrips = 999;
 constexpr int kCombinationWords = 70;
 constexpr int kStripGroups = 10;
+constexpr std::int64_t kHeaderWords = 31;  // 124 bytes: counts, 10 status records, 10 block offsets
 
 int Clamp1to6(int v) { return v >= 1 && v <= 6 ? v : 6; }
 
@@ -489,6 +490,13 @@ void ResultListWriter::Write(bool passLimit) {
     Line(KernelErrorLine(messages_, 0, -1, 1001, 9, 4));
   }
   if (RARRAY().size() == 0) {
+    Control(2, 0, "");
+    return;
+  }
+  // The input-error form has no header of walls: its message is printed
+  // once for the position, in either mode (its wall count is 0).
+  if (RARRAY().size() < kHeaderWords) {
+    Mw_aerr(1, mode_, messages_, lines);
     Control(2, 0, "");
     return;
   }

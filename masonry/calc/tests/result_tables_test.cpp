@@ -360,3 +360,26 @@ TEST(StressTable, StripListsWrapAfterNineNumbers) {
 
 }  // namespace
 }  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+// The input-error form (14 bytes, wall count 0) of either mode prints the
+// kernel's message once for the position, and nothing is read behind it.
+TEST(ResultList, InputErrorFormPrintsItsMessageOnce) {
+  Words f(4);
+  f.Halves(2, -1, 1001).Halves(3, 1, 7);
+  for (int mode = 0; mode <= 1; ++mode) {
+    Mwein rec = SystemInput(3);
+    rec.InputMode() = mode;
+    const std::string list = List(rec, f.Bytes().substr(0, 14));
+    int messages = 0;
+    for (const std::string& l : SplitTextLines(list)) messages += l.find("Fehler der Berechnung") != std::string::npos;
+    EXPECT_EQ(messages, 1) << list;
+    EXPECT_EQ(list.find("Lastkombinationen"), std::string::npos);
+    EXPECT_FALSE(RARRAY().readBeyond());
+  }
+}
+
+}  // namespace
+}  // namespace vx::masonry
