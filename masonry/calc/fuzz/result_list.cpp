@@ -11,6 +11,7 @@
 #include "masonry/calc/result_array.h"
 #include "masonry/calc/result_tables.h"
 #include "masonry/calc/tests/fixtures/positions.h"
+#include "runtime/atomic_file.h"
 #include "runtime/textfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
