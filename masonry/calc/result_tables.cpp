@@ -297,7 +297,7 @@ int ResultListWriter::MAX2KOMB(int m, std::int64_t S, int strips) const {
 
 void ResultListWriter::DamagedBlock(int p) {
   Line("");
-  Line("   " + std::string(Trimmed(masks_(110).Line(10))) + " " + std::to_string(p));
+  Line("   " + std::string(Trimmed(masks_(110).Line(16))) + " " + std::to_string(p));
 }
 
 int ResultListWriter::MWA_D12(int wall, int m) {
@@ -455,6 +455,35 @@ void ResultListWriter::StripLists(int m) {
   }
 }
 
+bool ResultListWriter::Mw_a1w() {
+  openingMarks_.fill(false);
+  const std::int64_t base = mwaus().wallBase;
+  if (!InFile(base - 6, base - 4)) return false;
+  const bool notTabulated = ResultWord(base - 6, 1) == 3 && ResultWord(base - 6, 2) == 1;
+  if (ResultWord(base - 4, 1) == 2) {
+    const ResultMask m = masks_(110);
+    const int bits = ResultWord(base - 4, 2);
+    Line("");
+    Control(9, 3);
+    Line(m.Line(10));
+    std::string line = Padded(m.Line(11));
+    std::size_t column = 28, lastComma = std::string::npos;
+    for (int n = 0; n <= 8; ++n) {
+      if ((bits & (1 << n)) == 0) continue;
+      line[column] = static_cast<char>('1' + n);
+      line[column + 1] = ',';
+      lastComma = column + 1;
+      column += 3;
+      openingMarks_[static_cast<std::size_t>(n)] = true;
+    }
+    if (lastComma != std::string::npos) Blank(line, static_cast<int>(lastComma) + 1, 80);
+    Line(std::string_view(line).substr(0, 66));
+    Line(m.Line(12));
+  }
+  mwaus().notTabulated = notTabulated;
+  return notTabulated;
+}
+
 void ResultListWriter::StressTables(int p, int wall) {
   const ResultListState& st = mwaus();
   ResultMask m70 = masks_(70);
@@ -532,6 +561,11 @@ void ResultListWriter::Write(bool passLimit) {
     if (st.segments < 0 || st.segments > kMaxSegments || st.positions < 0 || st.combinations < 1 ||
         st.combinations > 6 || !InFile(st.summaryBase, st.summaryBase + 2)) {
       DamagedBlock(p);
+      continue;
+    }
+    if (Mw_a1w()) {
+      Line("");
+      Line(masks_(110).Line(14));
       continue;
     }
     const bool tabulated = mode_ == 0 || (p <= kSystemRows && rec_.SystemRowFlag1(p) != 0);

@@ -77,6 +77,11 @@ class ResultListWriter {
   // 1 when the segment at word S lies under an opening of full wall height.
   int Mw_t_o(std::int64_t S, int wall) const;
 
+  // The note on the wall's small openings and its not-tabulated flag (mask
+  // 110); true when the wall is not tabulated. Marks the openings named.
+  bool Mw_a1w();
+  const std::array<bool, 9>& openingMarks() const { return openingMarks_; }
+
   int mode() const { return mode_; }
   int switch8() const { return switch8_; }
   void SetSwitch8(int v) { switch8_ = v; }
@@ -112,6 +117,7 @@ class ResultListWriter {
   bool footnote_ = false;
   int lastStripSegment_ = 0;
   int nextColumn_ = 28;
+  std::array<bool, 9> openingMarks_{};
 };
 
 }  // namespace vx::masonry

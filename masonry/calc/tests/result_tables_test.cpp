@@ -383,3 +383,28 @@ TEST(ResultList, InputErrorFormPrintsItsMessageOnce) {
 
 }  // namespace
 }  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+// Warning slot 3 (group 2) names the small openings from column 29 and
+// marks them; slot 2 (3, 1) leaves the wall untabulated.
+TEST(ResultList, SmallOpeningsAndTheNotTabulatedWall) {
+  OneSegment s(2, 1);
+  for (int p = 1; p <= 3; ++p) s.Place(p, 1, 1, 100.0f, 1000.0f);
+  s.words().Halves(52 - 4, 2, 0b101);
+  std::string list = List(SystemInput(1), s.words().Bytes());
+  const std::vector<std::string> lines = SplitTextLines(list);
+  const auto it = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("Nr.):") != std::string::npos; });
+  ASSERT_NE(it, lines.end()) << list;
+  EXPECT_EQ(it->substr(28), "1, 3");
+  EXPECT_NE(list.find("Randspannungen"), std::string::npos);
+
+  s.words().Halves(52 - 6, 3, 1);
+  list = List(SystemInput(1), s.words().Bytes());
+  EXPECT_NE(list.find("Die Wand wird nicht tabelliert."), std::string::npos);
+  EXPECT_EQ(list.find("Randspannungen"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vx::masonry
