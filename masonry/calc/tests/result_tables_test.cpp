@@ -408,3 +408,73 @@ TEST(ResultList, SmallOpeningsAndTheNotTabulatedWall) {
 
 }  // namespace
 }  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+// The columns of each field of a row format: where the row changes when only
+// that field's value changes between an empty-looking and two full values.
+std::vector<std::pair<int, int>> FieldSpans(std::string_view format, const std::vector<fmt::Value>& base,
+                                            const std::vector<std::pair<fmt::Value, fmt::Value>>& full) {
+  auto row = [&](const std::vector<fmt::Value>& v) {
+    const fmt::Written w = fmt::Write(format, std::span<const fmt::Value>(v));
+    EXPECT_TRUE(w.status.ok()) << format;
+    std::string r = w.records.empty() ? std::string() : w.records.front();
+    EXPECT_LE(r.size(), 80u) << format;
+    r.resize(80, ' ');
+    return r;
+  };
+  const std::string r0 = row(base);
+  std::vector<std::pair<int, int>> spans;
+  for (std::size_t i = 0; i < base.size(); ++i) {
+    int lo = 81, hi = 0;
+    for (const fmt::Value& v : {full[i].first, full[i].second}) {
+      std::vector<fmt::Value> vs = base;
+      vs[i] = v;
+      const std::string r = row(vs);
+      for (int c = 1; c <= 80; ++c)
+        if (r[static_cast<std::size_t>(c - 1)] != r0[static_cast<std::size_t>(c - 1)]) lo = std::min(lo, c), hi = std::max(hi, c);
+    }
+    spans.emplace_back(lo, hi);
+  }
+  return spans;
+}
+
+// The stress table's row format against the columns its writer blanks and
+// marks: every blanking range covers whole fields, the footnote column and
+// the exceedance marker fall on free space.
+TEST(OutputMasks, StressRowFieldsMatchTheirColumns) {
+  const ResultMask m71 = Masks()(71);
+  const std::vector<fmt::Value> base{1, 1, 1, "Kopf", 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+  std::vector<std::pair<fmt::Value, fmt::Value>> full{{999, 888}, {999, 888}, {99, 88}, {"XXXXX", "YYYYY"}};
+  for (int i = 0; i < 7; ++i) full.emplace_back(-99.99f, 88.88f);
+  const auto spans = FieldSpans(m71.Line(6), base, full);
+  // The segment number, the combination, the safety factor, the buckling
+  // factor and the values of a failing row from column 35.
+  const std::vector<std::pair<int, int>> blanks{{1, 3}, {9, 12}, {56, 61}, {62, 66}, {35, 80}};
+  const std::vector<std::pair<int, int>> hidden{{0, 0}, {2, 2}, {9, 9}, {10, 10}, {6, 10}};
+  for (std::size_t b = 0; b < blanks.size(); ++b) {
+    const auto [a, z] = blanks[b];
+    for (std::size_t f = 0; f < spans.size(); ++f) {
+      const auto [lo, hi] = spans[f];
+      const bool inside = lo >= a && hi <= z, outside = hi < a || lo > z;
+      EXPECT_TRUE(inside || outside) << "columns " << a << "-" << z << " cut field " << f + 1;
+      const bool named = f >= hidden[b].first && f <= hidden[b].second;
+      if (named) EXPECT_TRUE(inside) << "columns " << a << "-" << z << " miss field " << f + 1;
+    }
+  }
+  const int foot = m71.Param(4);
+  for (const auto& [lo, hi] : spans) EXPECT_TRUE(foot < lo || foot > hi) << "footnote column " << foot;
+  // The exceedance marker (columns 45-54) stands on a line of its own; the
+  // strip lists put their numbers at columns 15-16 and 28, 32, ..., 60.
+  EXPECT_LE(std::string(Trimmed(Masks()(100).Line(5))).size(), 10u);
+  const ResultMask m130 = Masks()(130);
+  for (int n : {1, 2, 3}) {
+    const std::string l = std::string(m130.Line(n)) + std::string(80, ' ');
+    EXPECT_EQ(l.substr(n == 2 ? 0 : 14, n == 2 ? 80 : 2).find_first_not_of(' '), std::string::npos) << n;
+    EXPECT_EQ(l.substr(27, 53).find_first_not_of(' '), std::string::npos) << n;
+  }
+}
+
+}  // namespace
+}  // namespace vx::masonry
