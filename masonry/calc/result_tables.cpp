@@ -455,6 +455,30 @@ void ResultListWriter::StripLists(int m) {
   }
 }
 
+void ResultListWriter::Mw_bes(int wall) {
+  const ResultListState& st = mwaus();
+  const float d = wall >= 1 && wall <= kWalls ? rec_.WallThickness(wall) : 0.0f;
+  auto shortSegment = [&](int t, float& length) {
+    const std::int64_t S = SegmentWord(t);
+    if (S < 0 || !InFile(S + 1, S + 8)) return false;
+    length = ResultReal(S + 2);
+    return ResultWord(S + 4, 1) <= 3 && ResultWord(S + 8, 1) != 1 && d - length > 0.00001f;
+  };
+  const int n = std::min(st.segments, kMaxSegments);
+  float length = 0;
+  int first = 1;
+  while (first <= n && !shortSegment(first, length)) ++first;
+  if (first > n) return;
+  const ResultMask m = masks_(23);
+  Line("");
+  Control(9, 2);
+  Line(m.Line(mode_ == 0 ? 5 : 4));
+  for (int t = first; t <= n; ++t) {
+    if (!shortSegment(t, length)) continue;
+    Line(mode_ == 1 ? Format(m.Line(2), {t, d, length}) : Format(m.Line(3), {d, length}));
+  }
+}
+
 bool ResultListWriter::Mw_a1w() {
   openingMarks_.fill(false);
   const std::int64_t base = mwaus().wallBase;
@@ -570,6 +594,7 @@ void ResultListWriter::Write(bool passLimit) {
     }
     const bool tabulated = mode_ == 0 || (p <= kSystemRows && rec_.SystemRowFlag1(p) != 0);
     if (rec_.PrintOption(10) != 0 && tabulated) StressTables(p, wall);
+    Mw_bes(wall);
   }
   switch8_ = saved8;
   Control(2, 0, "");

@@ -478,3 +478,28 @@ TEST(OutputMasks, StressRowFieldsMatchTheirColumns) {
 
 }  // namespace
 }  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+// A segment shorter than the wall is thick is listed after the tables; one
+// under an opening (code above 3) or with the opening mark is not.
+TEST(ResultList, ShortSegmentsAfterTheTables) {
+  struct Case {
+    std::int16_t code, mark;
+    float length;
+    bool listed;
+  };
+  for (const Case& k : {Case{0, 0, 0.2f, true}, Case{0, 0, 0.3f, false}, Case{4, 0, 0.2f, false}, Case{1, 1, 0.2f, false}}) {
+    OneSegment s(2, 1, k.code);
+    for (int p = 1; p <= 3; ++p) s.Place(p, 1, 1, 100.0f, 1000.0f);
+    s.words().Real(OneSegment::kS + 2, k.length).Halves(OneSegment::kS + 8, k.mark, 0);
+    Mwein rec = SystemInput(1);
+    rec.WallThickness(1) = 0.24f;
+    const std::string list = List(rec, s.words().Bytes());
+    EXPECT_EQ(list.find("Abschnitt  1: Wanddicke 0.240 m") != std::string::npos, k.listed) << list;
+  }
+}
+
+}  // namespace
+}  // namespace vx::masonry
