@@ -269,22 +269,25 @@ int ResultListWriter::Mw_t_o(std::int64_t S, int wall) const {
   return std::fabs(rec_.WallHeight(wall) - rec_.OpeningHeight(opening, wall)) < 0.00001f ? 1 : 0;
 }
 
-int ResultListWriter::MAX2KOMB(int m, std::int64_t S, int strips) const {
+int ResultListWriter::GoverningCombination(int m, std::int64_t S, int strips, std::initializer_list<int> groups,
+                                           const RatioTerms& terms) const {
   const std::int64_t X = S + 8 + static_cast<std::int64_t>(kCombinationWords) * m * strips;
   double best = 0;
   int result = 1;
   for (int c = 1; c <= m; ++c) {
-    for (int p = 1; p <= 3; ++p) {
-      const int s = STREIFEN(X + 3 * (p - 1), c);
+    int place = 0;
+    for (int g : groups) {
+      ++place;
+      const int s = STREIFEN(X + g, c);
       if (s < 1 || s > strips) continue;
       const std::int64_t R = S + 8 + static_cast<std::int64_t>(kCombinationWords) * ((s - 1) * m + (c - 1));
-      const double edge = ResultReal(R + p + 12), limit = ResultReal(R + p + 15);
+      const auto [value, limit] = terms(R, place);
       double ratio = 0;
       if (std::fabs(limit) <= 0.00001) {
-        // A stress over a limit of 0 governs at once; 0 over 0 counts as 0.
-        if (edge > 0.00001) return c;
+        // A value over a limit of 0 governs at once; 0 over 0 counts as 0.
+        if (value > 0.00001) return c;
       } else {
-        ratio = edge / limit;
+        ratio = value / limit;
       }
       if (std::isfinite(ratio) && ratio - best > 0.00001) {
         best = ratio;
@@ -293,6 +296,12 @@ int ResultListWriter::MAX2KOMB(int m, std::int64_t S, int strips) const {
     }
   }
   return result;
+}
+
+int ResultListWriter::MAX2KOMB(int m, std::int64_t S, int strips) const {
+  return GoverningCombination(m, S, strips, {0, 3, 6}, [](std::int64_t R, int p) {
+    return std::pair<double, double>(ResultReal(R + p + 12), ResultReal(R + p + 15));
+  });
 }
 
 void ResultListWriter::DamagedBlock(int p) {
@@ -318,7 +327,7 @@ int ResultListWriter::MWA_D12(int wall, int m) {
   const int footColumn = k.Param(4);
   for (int t = 1; t <= std::min(st.segments, kMaxSegments); ++t) {
     const bool failing = f.failureClass > 0 && t == f.segment && f.tableKind == 1;
-    if (f.failureClass > 0 && f.tableKind == 1 && t > f.segment) break;
+    if (AfterFailingSegment(t)) break;
     const std::int64_t S = SegmentWord(t);
     if (S < 0 || !InFile(S + 1, S + 8)) {
       DamagedBlock(t);
@@ -396,6 +405,135 @@ int ResultListWriter::MWA_D12(int wall, int m) {
   }
   if (mode_ == 1) StripLists(m);
   return 0;
+}
+
+bool ResultListWriter::AfterFailingSegment(int t) {
+  // The material search (class 8) has no failing segment: every segment is
+  // listed.
+  const FailureState& f = failureState();
+  return f.failureClass > 0 && f.failureClass != 8 && t > f.segment;
+}
+
+ResultListWriter::SegmentView ResultListWriter::Segment(int t, int wall, int m, bool& damaged) {
+  SegmentView v;
+  damaged = false;
+  v.S = SegmentWord(t);
+  if (v.S < 0 || !InFile(v.S + 1, v.S + 8)) {
+    damaged = true;
+    return v;
+  }
+  if (Mw_t_o(v.S, wall) == 1 || ResultWord(v.S + 6, 1) == 1) return v;
+  v.code = ResultWord(v.S + 4, 1) + 1;
+  v.strips = ResultWord(v.S + 4, 2);
+  if (!SegmentFits(v.S, m, v.strips)) {
+    damaged = true;
+    return v;
+  }
+  v.X = v.S + 8 + static_cast<std::int64_t>(kCombinationWords) * m * v.strips;
+  v.listed = true;
+  return v;
+}
+
+void ResultListWriter::TableFrame(const ResultMask& k, int count, std::initializer_list<int> headings,
+                                  std::initializer_list<int> columns) {
+  Line("");
+  Control(9, count);
+  for (int n : headings) Line(k.Line(n));
+  Line("");
+  Control(13, 0);
+  for (int n : columns) KurzLine(k, n);
+  Line("");
+  Control(14, 0);
+}
+
+void ResultListWriter::Exceedance(float value, float limit, int column) {
+  if (Mwread(value, limit, 0) != 1) return;
+  std::string ex(80, ' ');
+  ex.replace(static_cast<std::size_t>(column - 1), 10, marker_);
+  TableLine(ex);
+}
+
+void ResultListWriter::Mw_a1d1v(int wall, int m) {
+  const ResultMask k = masks_(70);
+  TableFrame(k, 7, {switch8_ == 1 ? 2 : 11}, {3, 4, 5});
+  for (int t = 1; t <= std::min(mwaus().segments, kMaxSegments); ++t) {
+    bool damaged = false;
+    const SegmentView v = Segment(t, wall, m, damaged);
+    if (damaged) return DamagedBlock(t);
+    if (!v.listed) continue;
+    int first = 1, last = m;
+    if (switch8_ == 1)
+      first = last = GoverningCombination(m, v.S, v.strips, {0, 3}, [](std::int64_t R, int s) {
+        return std::pair<double, double>(ResultReal(R + s + 12), ResultReal(R + 16));
+      });
+    for (int c = first; c <= last; ++c) {
+      for (int place = 1; place <= 2; ++place) {
+        const int s = STREIFEN(v.X + 3 * (place - 1), c);
+        if (s == 0) continue;
+        if (s > v.strips) return DamagedBlock(t);
+        const std::int64_t R = v.S + 8 + static_cast<std::int64_t>(kCombinationWords) * ((s - 1) * m + (c - 1));
+        const std::string label = Padded(k.Line(place + 7), 5);
+        std::string line = Format(k.Line(7), {t, s, c, std::string_view(label), ResultReal(R + place),
+                                              ResultReal(R + place + 12) / 1000.0f, ResultReal(R + 16) / 1000.0f,
+                                              ResultReal(R + 21), ResultReal(R + 17), ResultReal(R + 18),
+                                              ResultReal(R + 19), ResultReal(R + 20)});
+        if (c != first) {
+          Blank(line, 1, 3);
+          if (place == 1) Blank(line, 41, 66);
+        }
+        if (place == 2) {
+          Blank(line, 1, 3);
+          Blank(line, 9, 12);
+          Blank(line, 41, 66);
+        }
+        TableLine(line);
+        Exceedance(ResultReal(R + place + 12), ResultReal(R + 16), 30);
+      }
+    }
+  }
+  Control(15, 0);
+}
+
+void ResultListWriter::Mw_a1s12(int wall, int m) {
+  const ResultMask k = masks_(72);
+  if (switch8_ == 1) TableFrame(k, 11, {1, 2, 3, 4, 5}, {6, 7, 8});
+  else TableFrame(k, 11, {14, 15, 16, 17, 18}, {6, 7, 8});
+  auto smallest = [](std::int64_t R, int r) {
+    return std::min({ResultReal(R + 5 * r + 19), ResultReal(R + 5 * r + 20), ResultReal(R + 5 * r + 21)});
+  };
+  for (int t = 1; t <= std::min(mwaus().segments, kMaxSegments); ++t) {
+    if (AfterFailingSegment(t)) break;
+    bool damaged = false;
+    const SegmentView v = Segment(t, wall, m, damaged);
+    if (damaged) return DamagedBlock(t);
+    if (!v.listed) continue;
+    int first = 1, last = m;
+    if (switch8_ == 1)
+      first = last = GoverningCombination(m, v.S, v.strips, {9, 12}, [&](std::int64_t R, int r) {
+        return std::pair<double, double>(ResultReal(R + 5 * r + 18), smallest(R, r));
+      });
+    for (int c = first; c <= last; ++c) {
+      for (int r = 1; r <= 2; ++r) {
+        const int s = STREIFEN(v.X + 9 + 3 * (r - 1), c);
+        if (s == 0) continue;
+        if (s > v.strips) return DamagedBlock(t);
+        const std::int64_t R = v.S + 8 + static_cast<std::int64_t>(kCombinationWords) * ((s - 1) * m + (c - 1));
+        const std::string label = Padded(k.Line(r + 10), 5);
+        std::string line = Format(k.Line(10), {t, s, c, std::string_view(label), ResultReal(R + r + 6),
+                                               ResultReal(R + 5 * r + 17) / 1000.0f, ResultReal(R + 5 * r + 18) / 1000.0f,
+                                               ResultReal(R + 5 * r + 19) / 1000.0f, ResultReal(R + 5 * r + 20) / 1000.0f,
+                                               ResultReal(R + 5 * r + 21) / 1000.0f});
+        if (c != first) Blank(line, 1, 3);
+        if (r == 2) {
+          Blank(line, 1, 3);
+          Blank(line, 9, 13);
+        }
+        TableLine(line);
+        Exceedance(ResultReal(R + 5 * r + 18), smallest(R, r), 52);
+      }
+    }
+  }
+  Control(15, 0);
 }
 
 void ResultListWriter::WRSTREIF(std::string& line, int segment, int strip, bool& first) {
@@ -526,9 +664,14 @@ void ResultListWriter::StressTables(int p, int wall) {
       Control(9, 9);
       Line(m70.Line(10));
     }
-    if (rec_.WallType(wall) != -1 && MWA_D12(wall, st.combinations) == 1) {
-      Control(15, 0);
-      break;
+    if (rec_.WallType(wall) == -1) {
+      Mw_a1d1v(wall, st.combinations);
+    } else {
+      if (MWA_D12(wall, st.combinations) == 1) {
+        Control(15, 0);
+        break;
+      }
+      Mw_a1s12(wall, st.combinations);
     }
     if (switch8_ == 2) switch8_ = 1;
   }

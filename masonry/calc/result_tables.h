@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,10 @@ class ResultListWriter {
   // The stress table of the more exact method (mask 71); 1 when a failure
   // ended it.
   int MWA_D12(int wall, int m);
+  // The stress table of the simplified method (mask 70) and the shear
+  // table of head and foot (mask 72).
+  void Mw_a1d1v(int wall, int m);
+  void Mw_a1s12(int wall, int m);
   // The governing combination of the segment at word S.
   int MAX2KOMB(int m, std::int64_t S, int strips) const;
   // The strip (from 1) of the group at word G for combination c; 0 none.
@@ -89,6 +94,23 @@ class ResultListWriter {
   void SetSwitch8(int v) { switch8_ = v; }
 
  private:
+  // The value and the limit of a place (from 1) of a combination record R.
+  using RatioTerms = std::function<std::pair<double, double>(std::int64_t R, int place)>;
+  // The combination with the largest ratio over the places whose strips the
+  // groups (offsets from the segment's strip tables) name.
+  int GoverningCombination(int m, std::int64_t S, int strips, std::initializer_list<int> groups,
+                           const RatioTerms& terms) const;
+  struct SegmentView {
+    std::int64_t S = -1, X = -1;
+    int code = 0, strips = 0;
+    bool listed = false;  // false: left out (under a full-height opening, earth-pressure mark 1)
+  };
+  // Segment t of the current wall, checked against the file.
+  SegmentView Segment(int t, int wall, int m, bool& damaged);
+  static bool AfterFailingSegment(int t);
+  void TableFrame(const ResultMask& k, int count, std::initializer_list<int> headings,
+                  std::initializer_list<int> columns);
+  void Exceedance(float value, float limit, int column);
   void Line(std::string_view text);
   void Control(int code, int value = 0, std::string_view text = " ");
   // A line of the tables: Mwkurz by the mode, 66 columns printed.

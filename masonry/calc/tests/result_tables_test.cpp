@@ -168,6 +168,19 @@ TEST(ResultList, ApprovedWallSystemList) {
   EXPECT_EQ(list, approved);
 }
 
+// The approved list of two separate walls of the simplified method.
+TEST(ResultList, ApprovedSeparateWallsList) {
+  Mwein rec = SystemInput(2);
+  rec.InputMode() = 0;
+  for (int w = 1; w <= 2; ++w) rec.WallType(w) = -1;
+  const std::string list = List(rec, KernelFile("separate_walls.txt"));
+  const std::string approvedPath = kSource + "/masonry/calc/tests/approved/separate_walls.lst";
+  std::string approved;
+  if (std::getenv("VX_APPROVE")) ASSERT_EQ(WriteFileAtomic(approvedPath, list), "");
+  ASSERT_TRUE(ReadFile(approvedPath, approved));
+  EXPECT_EQ(list, approved);
+}
+
 TEST(ResultList, ControlRecordOrderAndSwitch8) {
   const std::string file = KernelFile("system_three_storeys.txt");
   Mwein rec = SystemInput(3);
@@ -179,7 +192,8 @@ TEST(ResultList, ControlRecordOrderAndSwitch8) {
   EXPECT_EQ(c.front(), "#23");
   EXPECT_EQ(c.back(), "#2");
   EXPECT_EQ(once.Count("nachgewiesen"), 3);
-  EXPECT_EQ(once.Count("#9,11,"), 3);
+  EXPECT_EQ(once.Count("Nachweise der Wand"), 3);
+  EXPECT_EQ(once.Count("Schubnachweis am Wandkopf"), 3);
   // All combinations first, then the governing one: two stress tables a wall.
   rec.SetPrintOption(8, 2);
   Captured twice;
@@ -193,7 +207,7 @@ TEST(ResultList, ControlRecordOrderAndSwitch8) {
   rec.SystemRowFlag1(2) = 0;
   Captured listed;
   ResultListWriter(rec, Masks(), listed.Sink()).Write();
-  EXPECT_EQ(listed.Count("#9,11,"), 2);
+  EXPECT_EQ(listed.Count("Nachweise der Wand"), 2);
 }
 
 TEST(ResultList, WallStateInTheHeading) {
