@@ -617,6 +617,30 @@ void ResultListWriter::Mw_bes(int wall) {
   }
 }
 
+void ResultListWriter::WriteSegmentTable(int wall) {
+  const ResultMask k = masks_(75);
+  const std::string heading = std::string(Trimmed(k.Line(1))) + " " +
+                              std::string(Trimmed(rec_.WallName(wall).view()));
+  Line("");
+  Control(9, 7);
+  Line(heading);
+  Line("");
+  Control(13, 0);
+  for (int n : {2, 3, 4}) Line(k.Line(n));
+  Line("");
+  Control(14, 0);
+  for (int t = 1; t <= std::min(mwaus().segments, kMaxSegments); ++t) {
+    const std::int64_t S = SegmentWord(t);
+    if (S < 0 || !InFile(S + 1, S + 8)) return DamagedBlock(t);
+    const int code = ResultWord(S + 4, 1) + 1;
+    std::string line = Format(k.Line(6), {t, ResultReal(S + 1), ResultReal(S + 2), ResultReal(S + 7), code,
+                                          static_cast<std::int32_t>(ResultWord(S + 4, 2)), ResultReal(S + 5) * 100.0f});
+    if (code > 4) line.replace(31, 11, Padded(k.Line(7), 11));
+    Line(std::string_view(line).substr(0, 66));
+  }
+  Control(15, 0);
+}
+
 bool ResultListWriter::Mw_a1w() {
   openingMarks_.fill(false);
   const std::int64_t base = mwaus().wallBase;
@@ -736,6 +760,7 @@ void ResultListWriter::Write(bool passLimit) {
       continue;
     }
     const bool tabulated = mode_ == 0 || (p <= kSystemRows && rec_.SystemRowFlag1(p) != 0);
+    if (switch1 != 3 && tabulated && mode_ == 1) WriteSegmentTable(wall);
     if (rec_.PrintOption(10) != 0 && tabulated) StressTables(p, wall);
     Mw_bes(wall);
   }

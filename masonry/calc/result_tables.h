@@ -85,6 +85,8 @@ class ResultListWriter {
   // The note on the wall's small openings and its not-tabulated flag (mask
   // 110); true when the wall is not tabulated. Marks the openings named.
   bool Mw_a1w();
+  // The segment list of a wall of a wall system (mask 75).
+  void WriteSegmentTable(int wall);
   // The segments shorter than the wall is thick (mask 23).
   void Mw_bes(int wall);
   const std::array<bool, 9>& openingMarks() const { return openingMarks_; }

@@ -517,3 +517,26 @@ TEST(ResultList, ShortSegmentsAfterTheTables) {
 
 }  // namespace
 }  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+// The segment list's text for a part under an opening replaces exactly the
+// strip count and the strip width (columns 32-42).
+TEST(OutputMasks, SegmentListTextCoversWholeFields) {
+  const ResultMask m75 = Masks()(75);
+  const std::vector<fmt::Value> base{1, 0.0f, 0.0f, 0.0f, 1, 1, 0.0f};
+  const std::vector<std::pair<fmt::Value, fmt::Value>> full{{999, 888},         {-99.99f, 88.88f}, {-99.99f, 88.88f},
+                                                            {-99.99f, 88.88f}, {999, 888},         {9999, 8888},
+                                                            {-999.9f, 888.8f}};
+  const auto spans = FieldSpans(m75.Line(6), base, full);
+  for (std::size_t f = 0; f < spans.size(); ++f) {
+    const auto [lo, hi] = spans[f];
+    EXPECT_TRUE((lo >= 32 && hi <= 42) || hi < 32 || lo > 42) << "field " << f + 1;
+    if (f >= 5) EXPECT_TRUE(lo >= 32 && hi <= 42) << "field " << f + 1;
+  }
+  EXPECT_LE(std::string(Trimmed(m75.Line(7))).size(), 11u);
+}
+
+}  // namespace
+}  // namespace vx::masonry
