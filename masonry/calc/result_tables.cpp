@@ -641,6 +641,58 @@ void ResultListWriter::WriteSegmentTable(int wall) {
   Control(15, 0);
 }
 
+bool ResultListWriter::BasementBlock(int wall, int m) {
+  ResultListState& st = mwaus();
+  const int n = std::min(st.segments, kMaxSegments);
+  bool earth = false;
+  for (int t = 1; t <= n && !earth; ++t) {
+    const std::int64_t S = SegmentWord(t);
+    if (S < 0 || !InFile(S + 1, S + 8)) break;
+    const int mark = ResultWord(S + 6, 1);
+    earth = mark == 1 || mark == 3;
+  }
+  if (!earth) return false;
+  const ResultMask k = masks_(99);
+  const bool simplified = rec_.WallType(wall) == -1;
+  Line("");
+  Control(9, 9);
+  Line(std::string(Trimmed(k.Line(10))) + " " + std::string(Trimmed(rec_.WallName(wall).view())));
+  Line(k.Line(mode_ == 1 ? 1 : 2));
+  Line(k.Line(8));
+  Line(k.Line(9));
+  Line("");
+  Control(13, 0);
+  KurzLine(k, simplified ? 3 : 4);
+  KurzLine(k, 5);
+  Line("");
+  Control(14, 0);
+  for (int t = 1; t <= n; ++t) {
+    if (simplified && Mw_amat(1, 0) == 1) {
+      Control(15, 0);
+      return true;
+    }
+    const std::int64_t S = SegmentWord(t);
+    if (S < 0 || !InFile(S + 1, S + 8)) {
+      DamagedBlock(t);
+      break;
+    }
+    if (ResultWord(S + 6, 1) == 0) continue;
+    st.segmentMarks[static_cast<std::size_t>(t - 1)] = true;
+    const int strips = ResultWord(S + 4, 2);
+    const int s = ResultWord(S + 6, 2) + 1;
+    if (!SegmentFits(S, m, strips) || s < 1 || s > strips) {
+      DamagedBlock(t);
+      break;
+    }
+    for (int c = 1; c <= m; ++c) {
+      const std::int64_t R = S + 8 + static_cast<std::int64_t>(kCombinationWords) * ((s - 1) * m + (c - 1));
+      TableLine(Format(k.Line(7), {t, s, c, ResultReal(R + 65), ResultReal(R + 63), ResultReal(R + 64)}));
+    }
+  }
+  Control(15, 0);
+  return false;
+}
+
 bool ResultListWriter::Mw_a1w() {
   openingMarks_.fill(false);
   const std::int64_t base = mwaus().wallBase;
@@ -761,6 +813,11 @@ void ResultListWriter::Write(bool passLimit) {
     }
     const bool tabulated = mode_ == 0 || (p <= kSystemRows && rec_.SystemRowFlag1(p) != 0);
     if (switch1 != 3 && tabulated && mode_ == 1) WriteSegmentTable(wall);
+    if (rec_.PrintOption(10) != 0 && tabulated && rec_.EarthSwitch(wall) == 1 &&
+        BasementBlock(wall, st.combinations)) {
+      Mw_bes(wall);
+      continue;
+    }
     if (rec_.PrintOption(10) != 0 && tabulated) StressTables(p, wall);
     Mw_bes(wall);
   }

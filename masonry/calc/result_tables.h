@@ -85,6 +85,9 @@ class ResultListWriter {
   // The note on the wall's small openings and its not-tabulated flag (mask
   // 110); true when the wall is not tabulated. Marks the openings named.
   bool Mw_a1w();
+  // The basement-wall block (mask 99) of a wall with earth pressure; true
+  // when a failure message ended it and with it the wall's tables.
+  bool BasementBlock(int wall, int m);
   // The segment list of a wall of a wall system (mask 75).
   void WriteSegmentTable(int wall);
   // The segments shorter than the wall is thick (mask 23).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -536,6 +537,27 @@ TEST(OutputMasks, SegmentListTextCoversWholeFields) {
     if (f >= 5) EXPECT_TRUE(lo >= 32 && hi <= 42) << "field " << f + 1;
   }
   EXPECT_LE(std::string(Trimmed(m75.Line(7))).size(), 11u);
+}
+
+}  // namespace
+}  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+// A basement wall of the kernel: the block of the basement rule lists the
+// marked segment's rule strip for every combination, before the stress
+// tables.
+TEST(ResultList, BasementWallBlock) {
+  Mwein rec = SystemInput(1);
+  rec.InputMode() = 0;
+  rec.EarthSwitch(1) = 1;
+  const std::string list = List(rec, KernelFile("basement_wall.txt"));
+  const std::size_t block = list.find("Mindestauflast der Kellerwand je Kombination");
+  ASSERT_NE(block, std::string::npos) << list;
+  EXPECT_LT(block, list.find("Nachweise der Wand"));
+  EXPECT_NE(list.find("#9,9,\nKellerwand W1"), std::string::npos);
+  if (std::getenv("VX_SHOW")) std::cout << list;
 }
 
 }  // namespace
