@@ -306,7 +306,9 @@ int ResultListWriter::MAX2KOMB(int m, std::int64_t S, int strips) const {
 
 void ResultListWriter::DamagedBlock(int p) {
   Line("");
-  Line("   " + std::string(Trimmed(masks_(110).Line(16))) + " " + std::to_string(p));
+  std::string text = "   " + std::string(Trimmed(masks_(110).Line(16)));
+  if (p > 0) text += " " + std::to_string(p);
+  Line(text);
 }
 
 int ResultListWriter::MWA_D12(int wall, int m) {
@@ -693,6 +695,116 @@ bool ResultListWriter::BasementBlock(int wall, int m) {
   return false;
 }
 
+std::int64_t ResultListWriter::ListWord(int offset, int size, int m, int& items) const {
+  const ResultListState& st = mwaus();
+  items = 0;
+  const std::int64_t e = st.wallBase + 1 + st.positions + offset + st.segments;
+  if (!InFile(e, e)) return -1;
+  const std::int64_t entry = ResultWord(e);
+  if (entry <= 0 || entry % 4 != 0) return -1;
+  const std::int64_t L = entry / 4;
+  if (!InFile(L + 1, L + 1)) return -1;
+  items = ResultWord(L + 1, 1);
+  if (items < 0 || items != ResultWord(L + 1, 2) ||
+      !InFile(L + 1, L + 1 + static_cast<std::int64_t>(items) * m * size)) {
+    items = 0;
+    return -2;
+  }
+  return L;
+}
+
+void ResultListWriter::ItemTable(const ItemTableForm& form, std::int64_t L, int items, int m) {
+  const ResultMask k = masks_(form.mask);
+  Line("");
+  Control(9, form.count);
+  for (int n : form.headings) n == 0 ? Line("") : Line(k.Line(n));
+  Line("");
+  Control(13, 0);
+  for (int n : form.columns) KurzLine(k, n);
+  Line("");
+  Control(14, 0);
+  for (int i = 1; i <= items; ++i) {
+    auto Q = [&](int c) { return L + 1 + static_cast<std::int64_t>(i - 1) * m * form.size + static_cast<std::int64_t>(c - 1) * form.size; };
+    int first = 1, last = m;
+    if (switch8_ == 1) {
+      double best = 0;
+      first = 1;
+      for (int c = 1; c <= m; ++c) {
+        const double value = form.value(Q(c)), limit = form.limit(Q(c));
+        if (std::fabs(limit) <= 0.00001) {
+          if (value > 0.00001) {
+            first = c;
+            break;
+          }
+          continue;
+        }
+        const double ratio = value / limit;
+        if (std::isfinite(ratio) && ratio - best > 0.00001) best = ratio, first = c;
+      }
+      last = first;
+    }
+    for (int c = first; c <= last; ++c) {
+      std::string line = form.row(k, Q(c), c);
+      if (c != first) Blank(line, 1, 5);
+      TableLine(line);
+      Exceedance(static_cast<float>(form.value(Q(c))), static_cast<float>(form.limit(Q(c))), form.markerColumn);
+    }
+  }
+  Control(15, 0);
+}
+
+void ResultListWriter::Mw_a1zsp(int wall, int m) {
+  int items = 0;
+  const std::int64_t L = ListWord(3, 6, m, items);
+  if (L == -2) return DamagedBlock(0);
+  if (L < 0 || items == 0) return;
+  const bool simplified = rec_.WallType(wall) == -1;
+  ItemTableForm form;
+  form.mask = 76;
+  form.count = simplified ? 9 : 14;
+  form.headings = simplified ? std::vector<int>{1, 0, 2} : std::vector<int>{1, 0, 3, 4, 5, 6, 7, 8};
+  form.columns = simplified ? std::vector<int>{9, 10, 11} : std::vector<int>{14, 15, 16};
+  form.size = 6;
+  form.markerColumn = 53;
+  form.value = [](std::int64_t Q) { return static_cast<double>(ResultReal(Q + 4)); };
+  form.limit = [](std::int64_t Q) { return static_cast<double>(std::min(ResultReal(Q + 5), ResultReal(Q + 6))); };
+  form.row = [this](const ResultMask& k, std::int64_t Q, int c) {
+    return Format(k.Line(13), {ResultWord(Q + 1, 1) + 1, c, ResultReal(Q + 3), ResultReal(Q + 2) / 1000.0f,
+                               ResultReal(Q + 4) / 1000.0f, ResultReal(Q + 5) / 1000.0f, ResultReal(Q + 6) / 1000.0f});
+  };
+  ItemTable(form, L, items, m);
+}
+
+void ResultListWriter::Mw_a1sch(int wall, int m) {
+  int items = 0;
+  const std::int64_t L = ListWord(5, 10, m, items);
+  if (L == -2) return DamagedBlock(0);
+  if (L < 0 || items == 0) return;
+  const bool simplified = rec_.WallType(wall) == -1;
+  ItemTableForm form;
+  form.mask = 77;
+  form.count = 7;
+  form.headings = {1};
+  form.columns = simplified ? std::vector<int>{2, 3, 4} : std::vector<int>{7, 8, 9};
+  form.size = 10;
+  form.markerColumn = 51;
+  form.value = [](std::int64_t Q) { return static_cast<double>(ResultReal(Q + 6)); };
+  form.limit = [simplified](std::int64_t Q) {
+    const float two = std::min(ResultReal(Q + 7), ResultReal(Q + 8));
+    return static_cast<double>(simplified ? two : std::min(two, ResultReal(Q + 9)));
+  };
+  form.row = [this, simplified](const ResultMask& k, std::int64_t Q, int c) {
+    const std::int32_t segment = ResultWord(Q + 1, 1) + 1;
+    if (simplified)
+      return Format(k.Line(6), {segment, c, ResultReal(Q + 4), ResultReal(Q + 10), ResultReal(Q + 5) / 1000.0f,
+                                ResultReal(Q + 6) / 1000.0f, ResultReal(Q + 7) / 1000.0f, ResultReal(Q + 8) / 1000.0f});
+    return Format(k.Line(11), {segment, c, ResultReal(Q + 4), ResultReal(Q + 10), ResultReal(Q + 5) / 1000.0f,
+                               ResultReal(Q + 6) / 1000.0f, ResultReal(Q + 7) / 1000.0f, ResultReal(Q + 8) / 1000.0f,
+                               ResultReal(Q + 9) / 1000.0f});
+  };
+  ItemTable(form, L, items, m);
+}
+
 bool ResultListWriter::Mw_a1w() {
   openingMarks_.fill(false);
   const std::int64_t base = mwaus().wallBase;
@@ -749,6 +861,8 @@ void ResultListWriter::StressTables(int p, int wall) {
       }
       Mw_a1s12(wall, st.combinations);
     }
+    Mw_a1zsp(wall, st.combinations);
+    Mw_a1sch(wall, st.combinations);
     if (switch8_ == 2) switch8_ = 1;
   }
   (void)p;

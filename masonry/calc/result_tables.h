@@ -88,6 +88,10 @@ class ResultListWriter {
   // The basement-wall block (mask 99) of a wall with earth pressure; true
   // when a failure message ended it and with it the wall's tables.
   bool BasementBlock(int wall, int m);
+  // The tables of the BedJointList (mask 76) and of the ShearPanelList
+  // (mask 77).
+  void Mw_a1zsp(int wall, int m);
+  void Mw_a1sch(int wall, int m);
   // The segment list of a wall of a wall system (mask 75).
   void WriteSegmentTable(int wall);
   // The segments shorter than the wall is thick (mask 23).
@@ -116,6 +120,18 @@ class ResultListWriter {
   void TableFrame(const ResultMask& k, int count, std::initializer_list<int> headings,
                   std::initializer_list<int> columns);
   void Exceedance(float value, float limit, int column);
+  // Word L of the list of entry k + offset + n, its item count checked
+  // against the file (items records of m x size words); -1 without a list,
+  // -2 for a list whose count runs past the file.
+  std::int64_t ListWord(int offset, int size, int m, int& items) const;
+  // A table of a list of items, one record per combination (word Q before it).
+  struct ItemTableForm {
+    int mask = 0, count = 0, size = 0, markerColumn = 0;
+    std::vector<int> headings, columns;  // 0: an empty line
+    std::function<double(std::int64_t Q)> value, limit;
+    std::function<std::string(const ResultMask&, std::int64_t Q, int c)> row;
+  };
+  void ItemTable(const ItemTableForm& form, std::int64_t L, int items, int m);
   void Line(std::string_view text);
   void Control(int code, int value = 0, std::string_view text = " ");
   // A line of the tables: Mwkurz by the mode, 66 columns printed.

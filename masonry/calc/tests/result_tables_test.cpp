@@ -237,8 +237,8 @@ TEST(ResultList, WallStateInTheHeading) {
 class OneSegment {
  public:
   static constexpr std::int64_t kS = 100;
-  OneSegment(int combinations, int strips, int code = 0)
-      : m_(combinations), strips_(strips), f_(static_cast<std::size_t>(kS + 8 + 70 * combinations * strips + 40)) {
+  OneSegment(int combinations, int strips, int code = 0, int extra = 0)
+      : m_(combinations), strips_(strips), f_(static_cast<std::size_t>(kS + 8 + 70 * combinations * strips + 40 + extra)) {
     f_.Halves(1, 1, static_cast<std::int16_t>(m_));
     f_.Set(22, 124);
     f_.Halves(52, 1, 0);               // n = 1, k = 0
@@ -558,6 +558,44 @@ TEST(ResultList, BasementWallBlock) {
   EXPECT_LT(block, list.find("Nachweise der Wand"));
   EXPECT_NE(list.find("#9,9,\nKellerwand W1"), std::string::npos);
   if (std::getenv("VX_SHOW")) std::cout << list;
+}
+
+}  // namespace
+}  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+// The BedJointList table: a combination over a limit of 0 governs at once,
+// even after one with a larger ratio, and its exceedance marker stands at
+// column 53.
+TEST(ItemTables, BedJointZeroLimitGoverns) {
+  OneSegment s(2, 1, 0, 40);
+  for (int p = 1; p <= 3; ++p) s.Place(p, 1, 1, 100.0f, 1000.0f);
+  const std::size_t L = static_cast<std::size_t>(s.X() + 31);
+  s.words().Set(57, static_cast<std::uint32_t>(4 * L)).Halves(L + 1, 1, 1);
+  // Item 1 (segment 0): combination 1 at half its limit, combination 2 over 0.
+  s.words().Halves(L + 2, 0, 1001).Real(L + 5, 100.0f).Real(L + 6, 200.0f).Real(L + 7, 300.0f);
+  s.words().Halves(L + 8, 0, 1001).Real(L + 11, 50.0f).Real(L + 12, 0.0f).Real(L + 13, 100.0f);
+  std::string list = List(SystemInput(1), s.words().Bytes());
+  const std::size_t table = list.find("Biegezug parallel zur Lagerfuge");
+  ASSERT_NE(table, std::string::npos) << list;
+  std::vector<std::string> rows;
+  bool in = false;
+  for (const std::string& l : SplitTextLines(list.substr(table))) {
+    if (l == "#14,0,") in = true;
+    else if (l == "#15,0,") break;
+    else if (in) rows.push_back(l);
+  }
+  ASSERT_EQ(rows.size(), 2u) << list;
+  EXPECT_EQ(rows[0].substr(0, 5), "  1 2");
+  EXPECT_EQ(rows[1].find("<--"), 52u);
+  // A count that runs past the file lists nothing of the list.
+  s.words().Halves(L + 1, 9, 9);
+  list = List(SystemInput(1), s.words().Bytes());
+  EXPECT_EQ(list.find("Biegezug parallel zur Lagerfuge"), std::string::npos);
+  EXPECT_NE(list.find("fehlerhaft"), std::string::npos);
+  EXPECT_FALSE(RARRAY().readBeyond());
 }
 
 }  // namespace
