@@ -17,6 +17,7 @@ constexpr int kMaxSegments = 50;
 constexpr int kMaxStrips = 999;
 constexpr int kCombinationWords = 70;
 constexpr int kStripGroups = 10;
+constexpr int kPointLoadWords = 19;
 constexpr std::int64_t kHeaderWords = 31;  // 124 bytes: counts, 10 status records, 10 block offsets
 
 int Clamp1to6(int v) { return v >= 1 && v <= 6 ? v : 6; }
@@ -805,6 +806,144 @@ void ResultListWriter::Mw_a1sch(int wall, int m) {
   ItemTable(form, L, items, m);
 }
 
+int ResultListWriter::PointLoadTables(int wall, int m) {
+  int items = 0;
+  const std::int64_t L = ListWord(4, kPointLoadWords, m, items);
+  if (L == -2) {
+    DamagedBlock(0);
+    return 1;
+  }
+  if (L < 0 || items == 0) return 0;
+  Line("");
+  Control(9, 9);
+  Line(masks_(73).Line(2));
+  if (Mw_a1ls(wall, m, L, items) == 1) return 1;
+  Mw_a1dls(wall, m, L, items);
+  return 0;
+}
+
+int ResultListWriter::Mw_a1ls(int wall, int m, std::int64_t L, int items) {
+  const FailureState& f = failureState();
+  auto Q = [&](int i, int c) {
+    return L + 1 + static_cast<std::int64_t>(i - 1) * m * kPointLoadWords + static_cast<std::int64_t>(c - 1) * kPointLoadWords;
+  };
+  bool nearHead = false;
+  for (int i = 1; i <= items && !nearHead; ++i) nearHead = ResultWord(Q(i, 1) + 1, 2) == 1;
+  if (!nearHead) return 0;
+  const bool simplified = rec_.WallType(wall) == -1;
+  const ResultMask k = masks_(74);
+  Line("");
+  Control(9, 7);
+  Line(k.Line(switch8_ == 1 ? 1 : 12));
+  Line("");
+  Control(13, 0);
+  for (int n : simplified ? std::initializer_list<int>{2, 3, 4} : std::initializer_list<int>{7, 8, 9}) Line(k.Line(n));
+  Line("");
+  Control(14, 0);
+  for (int i = 1; i <= items; ++i) {
+    if (ResultWord(Q(i, 1) + 1, 2) == 0) continue;
+    const bool failing = f.failureClass > 0 && ResultWord(Q(i, 1) + 1, 1) + 1 == f.segment && f.tableKind == i + 2;
+    if (failing && (f.combination < 1 || f.combination > m)) {
+      DamagedBlock(0);
+      return 1;
+    }
+    int first = 1, last = m;
+    if (switch8_ == 1) {
+      if (failing) {
+        first = last = f.combination;
+      } else {
+        double best = 0;
+        for (int c = 1; c <= m; ++c) {
+          const double v = ResultReal(Q(i, c) + 13), lim = ResultReal(Q(i, c) + 14);
+          if (std::fabs(lim) <= 0.00001) {
+            if (v > 0.00001) {
+              first = c;
+              break;
+            }
+            continue;
+          }
+          if (v / lim - best > 0.00001) best = v / lim, first = c;
+        }
+        last = first;
+      }
+    } else if (failing) {
+      last = f.combination;
+    }
+    for (int c = first; c <= last; ++c) {
+      const std::int64_t q = Q(i, c);
+      const float centre = ResultReal(q + 2) + ResultReal(q + 3) / 2.0f;
+      std::string line =
+          simplified ? Format(k.Line(6), {centre, c, ResultReal(q + 9), ResultReal(q + 13) / 1000.0f,
+                                          ResultReal(q + 14) / 1000.0f, ResultReal(q + 12), ResultReal(q + 16),
+                                          ResultReal(q + 17), ResultReal(q + 18), ResultReal(q + 19)})
+                     : Format(k.Line(11), {centre, c, ResultReal(q + 10), ResultReal(q + 9), ResultReal(q + 11) * 100.0f,
+                                           ResultReal(q + 13) / 1000.0f, ResultReal(q + 14) / 1000.0f,
+                                           ResultReal(q + 15), ResultReal(q + 12)});
+      if (c != first) Blank(line, 1, 7);
+      const bool failingRow = failing && c == f.combination;
+      if (failingRow) Blank(line, 27, 80);
+      Line(std::string_view(line).substr(0, 66));
+      if (failingRow && Mw_amat(0, 0) == 1) return 1;
+      if (Mwread(ResultReal(q + 13), ResultReal(q + 14), 0) == 1) {
+        std::string ex(80, ' ');
+        ex.replace(simplified ? 20 : 34, 10, marker_);
+        Line(std::string_view(ex).substr(0, 66));
+      }
+    }
+  }
+  Control(15, 0);
+  return 0;
+}
+
+void ResultListWriter::Mw_a1dls(int wall, int m, std::int64_t L, int items) {
+  const bool simplified = rec_.WallType(wall) == -1;
+  const ResultMask k = masks_(78);
+  Line("");
+  Control(9, 6);
+  Line(k.Line(1));
+  Line("");
+  Control(13, 0);
+  Line(k.Line(2));
+  Line(k.Line(3));
+  Line("");
+  Control(14, 0);
+  for (int i = 1; i <= items; ++i) {
+    auto Q = [&](int c) {
+      return L + 1 + static_cast<std::int64_t>(i - 1) * m * kPointLoadWords + static_cast<std::int64_t>(c - 1) * kPointLoadWords;
+    };
+    int first = 1, last = m;
+    if (switch8_ == 1) {
+      double best = 0;
+      for (int c = 1; c <= m; ++c) {
+        const double v = ResultReal(Q(c) + 7), lim = ResultReal(Q(c) + 8);
+        if (std::fabs(lim) <= 0.00001) {
+          if (v > 0.00001) {
+            first = c;
+            break;
+          }
+          continue;
+        }
+        if (v / lim - best > 0.00001) best = v / lim, first = c;
+      }
+      last = first;
+    }
+    for (int c = first; c <= last; ++c) {
+      const std::int64_t q = Q(c);
+      std::string line = Format(k.Line(5), {ResultReal(q + 2), ResultReal(q + 4), ResultReal(q + 3) * 100.0f, c,
+                                            ResultReal(q + 5), ResultReal(q + 7) / 1000.0f, ResultReal(q + 8) / 1000.0f});
+      if (c != first) Blank(line, 1, 30);
+      Line(std::string_view(line).substr(0, 66));
+      if (Mwread(ResultReal(q + 7), ResultReal(q + 8), 0) == 1) {
+        std::string ex(80, ' ');
+        ex.replace(49, 10, marker_);
+        Line(std::string_view(ex).substr(0, 66));
+      }
+      if (simplified && ResultReal(q + 6) > 0.00001f) Line(Format(k.Line(6), {ResultReal(q + 6)}));
+    }
+  }
+  Control(15, 0);
+}
+
 bool ResultListWriter::Mw_a1w() {
   openingMarks_.fill(false);
   const std::int64_t base = mwaus().wallBase;
@@ -860,6 +999,10 @@ void ResultListWriter::StressTables(int p, int wall) {
         break;
       }
       Mw_a1s12(wall, st.combinations);
+    }
+    if (PointLoadTables(wall, st.combinations) == 1) {
+      Control(15, 0);
+      break;
     }
     Mw_a1zsp(wall, st.combinations);
     Mw_a1sch(wall, st.combinations);

@@ -88,6 +88,11 @@ class ResultListWriter {
   // The basement-wall block (mask 99) of a wall with earth pressure; true
   // when a failure message ended it and with it the wall's tables.
   bool BasementBlock(int wall, int m);
+  // The tables of the PointLoadList (masks 73, 74 and 78); 1 when a
+  // failure ended them and with them the wall's tables.
+  int PointLoadTables(int wall, int m);
+  int Mw_a1ls(int wall, int m, std::int64_t L, int items);
+  void Mw_a1dls(int wall, int m, std::int64_t L, int items);
   // The tables of the BedJointList (mask 76) and of the ShearPanelList
   // (mask 77).
   void Mw_a1zsp(int wall, int m);

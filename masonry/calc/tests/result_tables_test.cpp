@@ -600,3 +600,41 @@ TEST(ItemTables, BedJointZeroLimitGoverns) {
 
 }  // namespace
 }  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+// The PointLoadList: the table of the loads near the head lists only them;
+// a failing load (item number + 2 = the failure's table kind) prints its row
+// up to column 26 and the message, and ends the wall's tables.
+TEST(ItemTables, PointLoadFailureEndsTheTables) {
+  OneSegment s(2, 1, 0, 100);
+  for (int p = 1; p <= 3; ++p) s.Place(p, 1, 1, 100.0f, 1000.0f);
+  const std::size_t L = static_cast<std::size_t>(s.X() + 31);
+  s.words().Set(58, static_cast<std::uint32_t>(4 * L)).Halves(L + 1, 2, 2);
+  for (int item = 1; item <= 2; ++item)
+    for (int c = 1; c <= 2; ++c) {
+      const std::size_t Q = L + 1 + static_cast<std::size_t>((item - 1) * 2 * 19 + (c - 1) * 19);
+      s.words().Halves(Q + 1, 0, item == 1 ? 1 : 0).Real(Q + 2, 1.0f * item).Real(Q + 3, 0.2f);
+      s.words().Real(Q + 7, 500.0f).Real(Q + 8, 1000.0f).Real(Q + 9, 55.5f).Real(Q + 13, 400.0f).Real(Q + 14, 900.0f);
+    }
+  Words& w = s.words();
+  const std::string plain = List(SystemInput(1), w.Bytes());
+  EXPECT_NE(plain.find("Knicksicherheit unter Einzellasten"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("Teilfl"), std::string::npos);
+  // Class 5 (46, 4) on segment 1, combination 2, table kind 3: item 1.
+  w.Halves(2, -1, 1001).Halves(3, 46, 4).Halves(32, 0, 0).Halves(33, 1, 3).Real(34, 123.0f).Real(35, 45.0f);
+  const std::string failed = List(SystemInput(1), w.Bytes());
+  const std::size_t at = failed.find("Knicksicherheit unter Einzellasten");
+  ASSERT_NE(at, std::string::npos) << failed;
+  const std::vector<std::string> lines = SplitTextLines(failed.substr(at));
+  const auto row = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("   1.10", 0) == 0; });
+  ASSERT_NE(row, lines.end()) << failed;
+  EXPECT_LE(row->size(), 26u) << *row;
+  EXPECT_NE(failed.find("Abschn.  1 Streifen  1 Kombination 2"), std::string::npos) << failed;
+  EXPECT_EQ(failed.find("Teilfl"), std::string::npos);
+  EXPECT_EQ(failed.substr(failed.size() - 13), "#15,0,\n#2,0,\n");
+}
+
+}  // namespace
+}  // namespace vx::masonry
