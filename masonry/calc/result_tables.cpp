@@ -837,7 +837,7 @@ int ResultListWriter::Mw_a1ls(int wall, int m, std::int64_t L, int items) {
   Line(k.Line(switch8_ == 1 ? 1 : 12));
   Line("");
   Control(13, 0);
-  for (int n : simplified ? std::initializer_list<int>{2, 3, 4} : std::initializer_list<int>{7, 8, 9}) Line(k.Line(n));
+  for (int n : simplified ? std::vector<int>{2, 3, 4} : std::vector<int>{7, 8, 9}) Line(k.Line(n));
   Line("");
   Control(14, 0);
   for (int i = 1; i <= items; ++i) {
@@ -942,6 +942,45 @@ void ResultListWriter::Mw_a1dls(int wall, int m, std::int64_t L, int items) {
     }
   }
   Control(15, 0);
+}
+
+void ResultListWriter::Mw_a1sgr(int wall, int m) {
+  if (failureState().failureClass > 0 || mwaus().segments < 1) return;
+  const std::int64_t S = SegmentWord(1);
+  if (S < 0 || !InFile(S + 1, S + 8)) return DamagedBlock(1);
+  const int strips = ResultWord(S + 4, 2);
+  if (strips < 1 || !SegmentFits(S, m, strips)) return DamagedBlock(1);
+  const bool simplified = rec_.WallType(wall) == -1;
+  const ResultMask k = masks_(79);
+  Line("");
+  Control(9, 6);
+  Line(k.Line(1));
+  Line("");
+  Control(13, 0);
+  for (int n : simplified ? std::vector<int>{2, 3} : std::vector<int>{6, 7}) Line(k.Line(n));
+  Line("");
+  Control(14, 0);
+  bool star = false;
+  for (int c = 1; c <= m; ++c) {
+    const std::int64_t R = S + 8 + static_cast<std::int64_t>(kCombinationWords) * (c - 1);
+    std::string line;
+    if (simplified) {
+      line = Format(k.Line(5), {c, ResultReal(R + 1), ResultReal(R + 2)});
+    } else {
+      line = Format(k.Line(9), {c, ResultReal(R + 1), ResultReal(R + 3), ResultReal(R + 2), ResultReal(R + 4),
+                                ResultReal(R + 6), ResultReal(R + 5), ResultReal(R + 7), ResultReal(R + 8)});
+      if (ResultWord(R + 12, 1) == 1) line[34] = '*', star = true;
+      if (ResultWord(R + 12, 2) == 1) line[50] = '*', star = true;
+    }
+    Line(std::string_view(line).substr(0, 66));
+  }
+  Control(15, 0);
+  if (star) {
+    const ResultMask m66 = masks_(66);
+    Line("");
+    Control(9, 3);
+    for (int n : {10, 11, 12}) Line(m66.Line(n));
+  }
 }
 
 bool ResultListWriter::Mw_a1w() {
@@ -1070,6 +1109,7 @@ void ResultListWriter::Write(bool passLimit) {
     }
     const bool tabulated = mode_ == 0 || (p <= kSystemRows && rec_.SystemRowFlag1(p) != 0);
     if (switch1 != 3 && tabulated && mode_ == 1) WriteSegmentTable(wall);
+    if (mode_ == 0 && rec_.PrintOption(9) == 1) Mw_a1sgr(wall, st.combinations);
     if (rec_.PrintOption(10) != 0 && tabulated && rec_.EarthSwitch(wall) == 1 &&
         BasementBlock(wall, st.combinations)) {
       Mw_bes(wall);

@@ -93,6 +93,8 @@ class ResultListWriter {
   int PointLoadTables(int wall, int m);
   int Mw_a1ls(int wall, int m, std::int64_t L, int items);
   void Mw_a1dls(int wall, int m, std::int64_t L, int items);
+  // The combination values of the first strip of a separate wall (mask 79).
+  void Mw_a1sgr(int wall, int m);
   // The tables of the BedJointList (mask 76) and of the ShearPanelList
   // (mask 77).
   void Mw_a1zsp(int wall, int m);

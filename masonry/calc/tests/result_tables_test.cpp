@@ -174,6 +174,7 @@ TEST(ResultList, ApprovedSeparateWallsList) {
   Mwein rec = SystemInput(2);
   rec.InputMode() = 0;
   for (int w = 1; w <= 2; ++w) rec.WallType(w) = -1;
+  rec.SetPrintOption(9, 1);
   const std::string list = List(rec, KernelFile("separate_walls.txt"));
   const std::string approvedPath = kSource + "/masonry/calc/tests/approved/separate_walls.lst";
   std::string approved;
