@@ -6,6 +6,7 @@
 #include "input/mask_file.h"
 #include "masonry/calc/keyword_writer.h"
 #include "masonry/calc/result_array.h"
+#include "masonry/kernel/arb8_records.h"
 #include "project/printlist.h"
 #include "runtime/text.h"
 
@@ -1075,6 +1076,9 @@ void ResultListWriter::Write(bool passLimit) {
   for (int p = 1; p <= count; ++p) {
     const int wall = mode_ == 1 ? (p <= kSystemRows ? rec_.SystemRowWall(p) : 0) : p;
     if (wall < 1 || wall > kWalls) continue;
+    // After a wall whose load take-over failed, the kernel leaves the later
+    // walls of a wall system at placeholder offsets: the list ends there.
+    if (p > 1 && ResultWord(p + 21) == arb8::PlaceholderOffset(p - 1)) break;
     ResultListState& st = mwaus();
     st.stop = false;
     st.segmentMarks.fill(false);

@@ -639,3 +639,20 @@ TEST(ItemTables, PointLoadFailureEndsTheTables) {
 
 }  // namespace
 }  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+// A wall system stopped at a failed wall: the list ends after the message
+// of that wall; the later walls at placeholder offsets are not read.
+TEST(ResultList, EndsAtThePlaceholdersAfterAFailedWall) {
+  Words f(80);
+  f.Halves(1, 2, 2).Halves(2, -1, 1001).Halves(3, 31, 7).Set(22, 124).Set(23, 124 + 80);
+  const std::string list = List(SystemInput(2), f.Bytes());
+  EXPECT_NE(list.find("Fehler der Berechnung"), std::string::npos) << list;
+  EXPECT_EQ(list.find("Nr 2"), std::string::npos) << list;
+  EXPECT_EQ(list.find("fehlerhaft"), std::string::npos) << list;
+}
+
+}  // namespace
+}  // namespace vx::masonry
