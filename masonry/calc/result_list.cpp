@@ -5,6 +5,7 @@
 
 #include "masonry/calc/keyword_writer.h"
 #include "masonry/calc/result_array.h"
+#include "masonry/calc/result_tables.h"
 #include "platform/tessera/tessera.h"
 #include "project/paths.h"
 #include "project/position_files.h"
@@ -35,8 +36,6 @@ int ListKernelMessages(const Mwein& rec, const MessageMasks& masks, const ListLi
 
 void Mauera(std::int32_t listUnit, std::int32_t& status, std::int32_t& result, const Mwein& rec, bool passLimit) {
   result = 0;
-  std::int32_t r = 0;
-  project::Zeilzn(23, 2, r, 0, "");
   const std::string arb8 = project::WorkFileName(project::kMasonryResults);
   // A missing result file ends the program inside the open.
   std::int32_t s = 0;
@@ -44,23 +43,14 @@ void Mauera(std::int32_t listUnit, std::int32_t& status, std::int32_t& result, c
                   project::kUnformatted, project::kDirect, 4, 4);
   const auto path = project::UnitPath(kResultUnit);
   project::CloseUnit(kResultUnit, s);
-  MessageMasks masks{OutputMaskLines(100), OutputMaskLines(101)};
-  const ListLineSink out = [](std::string_view line) {
-    project::Fnwz7(static_cast<std::int32_t>(line.size()), line);
-  };
-  if (passLimit) {
-    ResultMessageHead(masks, out);
-    out(KernelErrorLine(masks, 0, -1, 1001, 9, 4));
-  }
+  RARRAY().Clear();
   std::string reason;
-  if (path && LoadResultArray(*path, &reason)) {
-    ListKernelMessages(rec, masks, out);
-  } else if (path && reason != "Allocation Error (RARRAY)") {
+  if (path && !LoadResultArray(*path, &reason) && reason != "Allocation Error (RARRAY)") {
     tessera::Error_Message("Die Ergebnisdatei " + project::UnitName(kResultUnit) + " kann nicht gelesen werden: " +
                            Utf8ToCp850(reason));
   }
+  ResultListWriter(rec, SuiteOutputMasks(), PrintListSink()).Write(passLimit);
   RARRAY().Clear();
-  project::Zeilzn(2, 0, r, 0, "");
   project::CloseUnit(listUnit, status);
 }
 

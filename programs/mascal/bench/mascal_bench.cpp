@@ -36,6 +36,13 @@ Times Run(SuiteProject& p, const std::string& program) {
   return {Seconds(u.ru_utime) + Seconds(u.ru_stime), std::chrono::duration<double>(end - start).count()};
 }
 
+// Every output switch of the result list on, all combinations printed.
+vx::masonry::Mwein FullList(vx::masonry::Mwein r) {
+  for (int k = 1; k <= 17; ++k) r.SetPrintOption(k, 1);
+  r.SetPrintOption(8, 2);
+  return r;
+}
+
 // Ten storeys of one wall each, every one checked and dimensioned.
 vx::masonry::Mwein TenWalls() {
   vx::masonry::Mwein r = vx::masonry::fixtures::WallSystem();
@@ -98,8 +105,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int big = smoke ? 4 : 100, small = smoke ? 2 : 10;
-  p.AddPosition(101 + big, "SYSTEM10", TenWalls());
-  for (int n = 0; n < big; ++n) p.AddPosition(101 + n, "P" + std::to_string(101 + n), vx::masonry::fixtures::SeparateWalls());
+  p.AddPosition(101 + big, "SYSTEM10", FullList(TenWalls()));
+  for (int n = 0; n < big; ++n)
+    p.AddPosition(101 + n, "P" + std::to_string(101 + n), FullList(vx::masonry::fixtures::SeparateWalls()));
   p.SetOutputMode(2);  // no viewer: the run hands back to the batch driver, which finds nothing to do
 
   Times bare, calc;

@@ -3,6 +3,8 @@
 // viewer it starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "masonry/calc/tests/fixtures/positions.h"
 #include "masonry/input/arb1.h"
 #include "platform/vexostore/vexostore.h"
@@ -278,6 +280,41 @@ TEST_F(MascalProcess, ABatchRunsThroughTheListByItself) {
   EXPECT_FALSE(fs::exists(Project("dat0102.003")));
   // The failing storey is marked in its list.
   EXPECT_NE(Bytes(Project("dat0103.003")).find("1001"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vx::mascal::testing
+
+namespace vx::mascal::testing {
+namespace {
+
+// The result list of a wall system with the stress tables asked for: the
+// combination list, a heading with the wall's state for every position, and
+// the stress tables of all combinations and of the governing one.
+TEST_F(MascalProcess, TheListCarriesTheResultTablesOfEveryWall) {
+  masonry::Mwein rec = masonry::fixtures::WallSystem();
+  for (int k = 1; k <= 17; ++k) rec.SetPrintOption(k, 1);
+  rec.SetPrintOption(8, 2);
+  AddPosition(102, "SYSTEM", rec);
+  HandOver(102);
+  ASSERT_EQ(RunProgram("mascal"), 0) << stderrText();
+  std::vector<std::string> list;
+  ASSERT_TRUE(ReadTextFile(Project("dat0102.003"), list).ok());
+  auto count = [&](std::string_view needle) {
+    return std::count_if(list.begin(), list.end(),
+                         [&](const std::string& l) { return l.find(needle) != std::string::npos; });
+  };
+  auto at = [&](std::string_view needle) {
+    return std::find_if(list.begin(), list.end(),
+                        [&](const std::string& l) { return l.find(needle) != std::string::npos; }) -
+           list.begin();
+  };
+  EXPECT_EQ(list.front().substr(0, 4), "\\  2");
+  EXPECT_EQ(count("Lastkombinationen"), 1);
+  EXPECT_EQ(count("Ergebnis der Wand: nachgewiesen"), 3);
+  EXPECT_EQ(count("Randspannungen, alle Kombinationen"), 3);
+  EXPECT_LT(at("Lastkombinationen"), at("Ergebnis der Wand"));
+  EXPECT_LT(at("Randspannungen, alle Kombinationen"), at("Randspannungen, ma"));
 }
 
 }  // namespace
