@@ -164,7 +164,9 @@ TEST(ResultList, ApprovedWallSystemList) {
   const std::string list = List(SystemInput(3), KernelFile("system_three_storeys.txt"));
   const std::string approvedPath = kSource + "/masonry/calc/tests/approved/system_three_storeys.lst";
   std::string approved;
-  if (std::getenv("VX_APPROVE")) ASSERT_EQ(WriteFileAtomic(approvedPath, list), "");
+  if (std::getenv("VX_APPROVE")) {
+    ASSERT_EQ(WriteFileAtomic(approvedPath, list), "");
+  }
   ASSERT_TRUE(ReadFile(approvedPath, approved));
   EXPECT_EQ(list, approved);
 }
@@ -178,7 +180,9 @@ TEST(ResultList, ApprovedSeparateWallsList) {
   const std::string list = List(rec, KernelFile("separate_walls.txt"));
   const std::string approvedPath = kSource + "/masonry/calc/tests/approved/separate_walls.lst";
   std::string approved;
-  if (std::getenv("VX_APPROVE")) ASSERT_EQ(WriteFileAtomic(approvedPath, list), "");
+  if (std::getenv("VX_APPROVE")) {
+    ASSERT_EQ(WriteFileAtomic(approvedPath, list), "");
+  }
   ASSERT_TRUE(ReadFile(approvedPath, approved));
   EXPECT_EQ(list, approved);
 }
@@ -475,8 +479,11 @@ TEST(OutputMasks, StressRowFieldsMatchTheirColumns) {
       const auto [lo, hi] = spans[f];
       const bool inside = lo >= a && hi <= z, outside = hi < a || lo > z;
       EXPECT_TRUE(inside || outside) << "columns " << a << "-" << z << " cut field " << f + 1;
-      const bool named = f >= hidden[b].first && f <= hidden[b].second;
-      if (named) EXPECT_TRUE(inside) << "columns " << a << "-" << z << " miss field " << f + 1;
+      const int field = static_cast<int>(f);
+      const bool named = field >= hidden[b].first && field <= hidden[b].second;
+      if (named) {
+        EXPECT_TRUE(inside) << "columns " << a << "-" << z << " miss field " << f + 1;
+      }
     }
   }
   const int foot = m71.Param(4);
@@ -535,7 +542,9 @@ TEST(OutputMasks, SegmentListTextCoversWholeFields) {
   for (std::size_t f = 0; f < spans.size(); ++f) {
     const auto [lo, hi] = spans[f];
     EXPECT_TRUE((lo >= 32 && hi <= 42) || hi < 32 || lo > 42) << "field " << f + 1;
-    if (f >= 5) EXPECT_TRUE(lo >= 32 && hi <= 42) << "field " << f + 1;
+    if (f >= 5) {
+      EXPECT_TRUE(lo >= 32 && hi <= 42) << "field " << f + 1;
+    }
   }
   EXPECT_LE(std::string(Trimmed(m75.Line(7))).size(), 11u);
 }
