@@ -20,6 +20,7 @@
 #include "platform/tessera/list_viewer_protocol.h"
 #include "runtime/atomic_file.h"
 #include "runtime/dospath.h"
+#include "runtime/file_faults.h"
 #include "runtime/fformat.h"
 #include "runtime/io_error.h"
 #include "runtime/suite_folder.h"
@@ -384,8 +385,11 @@ std::int32_t LinuxTessera::Is_Projekt_Schreibgeschuzt(std::string_view positionL
   if (!path) return 1;
   fs::path dir = path->parent_path();
   if (dir.empty()) dir = ".";
-  if (::access(dir.c_str(), W_OK | X_OK) != 0) return 1;
+  // A file that the test seam makes unwritable counts as one whose mode
+  // forbids the write: the folder (no file may be made in it) or the list.
+  if (::access(dir.c_str(), W_OK | X_OK) != 0 || InjectedFault(dir, FileStep::kOpen) != 0) return 1;
   if (::access(path->c_str(), F_OK) == 0 && ::access(path->c_str(), W_OK) != 0) return 1;
+  if (InjectedFault(*path, FileStep::kOpen) != 0) return 1;
   return 0;
 }
 

@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/tessera/tessera.h"
+#include "project/handover.h"
 #include "project/paths.h"
 #include "project/units.h"
 #include "project/tests/fixture.h"
@@ -73,15 +76,42 @@ TEST_F(Files, LongNamesAreNotCut) {
 }
 
 TEST_F(Files, LastPositionThatCannotBeWrittenIsPassedBackSilently) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write everywhere";
+  // A project folder that may not be written keeps its last position: the
+  // caller gets code 6414, no message, and the old file stays as it was.
   const auto dir = root_ / "drive-c" / "VENDRIX" / "W1" / "D1";
   std::filesystem::create_directories(dir);
-  ::chmod(dir.c_str(), 0555);
+  LastPosition last;
+  last.number = 4;
+  last.name = Text<16>("Wand W4");
   std::int32_t status = 0;
-  Openan(1, status, 5, "LPOSN", kOpenUnknown, kFormatted, kSequential, 0, 2);
-  ::chmod(dir.c_str(), 0755);
-  EXPECT_EQ(status, kLastPositionReadOnly);
-  EXPECT_TRUE(tessera_.calls().empty());
+  WriteLastPosition(1, status, LastPosition{});
+  ASSERT_EQ(status, 0);
+  const std::string before = ReadBytes("drive-c/VENDRIX/W1/D1/LPOSN");
+  auto passedOver = [&] {
+    status = 0;
+    WriteLastPosition(1, status, last);
+    EXPECT_EQ(status, kLastPositionReadOnly);
+    EXPECT_FALSE(UnitOpen(1));
+    EXPECT_TRUE(tessera_.calls().empty());
+    EXPECT_EQ(ReadBytes("drive-c/VENDRIX/W1/D1/LPOSN"), before);
+  };
+  // Through the test seam (file modes do not bind the super-user, as whom
+  // CI runs) ...
+  for (const int err : {EACCES, EPERM, EROFS}) {
+    SCOPED_TRACE(err);
+    vx::InjectFileFault("LPOSN", vx::FileStep::kOpen, 1, err);
+    passedOver();
+    vx::ClearFileFaults();
+  }
+  // ... and through the folder's mode for any other user.
+  if (::geteuid() != 0) {
+    ::chmod(dir.c_str(), 0555);
+    passedOver();
+    ::chmod(dir.c_str(), 0755);
+  }
+  WriteLastPosition(1, status, last);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(ReadBytes("drive-c/VENDRIX/W1/D1/LPOSN"), before);
 }
 
 TEST_F(Files, SequentialAndDirectChannelsRoundTrip) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <utime.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "platform/tessera/linux_tessera.h"
 #include "runtime/atomic_file.h"
+#include "runtime/file_faults.h"
 #include "runtime/io_error.h"
 #include "tessera_test_dir.h"
 
@@ -138,13 +140,24 @@ TEST_F(TesseraTest, WriteProtectionOfTheProject) {
   EXPECT_EQ(t.Is_Projekt_Schreibgeschuzt("C:\\PROJ\\plann1"), 0);  // may be made
   EXPECT_NE(t.Is_Projekt_Schreibgeschuzt("C:\\NODIR\\plann"), 0);
   EXPECT_NE(t.Is_Projekt_Schreibgeschuzt("Q:\\PROJ\\plann"), 0);
-  if (::geteuid() == 0) GTEST_SKIP() << "file modes do not bind the super-user";
-  fs::permissions(dir_ / "PROJ" / "plann", fs::perms::owner_read);
-  EXPECT_NE(t.Is_Projekt_Schreibgeschuzt("C:\\PROJ\\plann"), 0);
-  fs::permissions(dir_ / "PROJ" / "plann", fs::perms::owner_all);
-  fs::permissions(dir_ / "PROJ", fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_NE(t.Is_Projekt_Schreibgeschuzt("C:\\PROJ\\plann"), 0);
-  fs::permissions(dir_ / "PROJ", fs::perms::owner_all);
+  // The list or the folder that may not be written, through the test seam
+  // (file modes do not bind the super-user, as whom CI runs) ...
+  for (const char* name : {"plann", "PROJ"}) {
+    SCOPED_TRACE(name);
+    vx::InjectFileFault(name, vx::FileStep::kOpen, 1, EACCES);
+    EXPECT_NE(t.Is_Projekt_Schreibgeschuzt("C:\\PROJ\\plann"), 0);
+    vx::ClearFileFaults();
+    EXPECT_EQ(t.Is_Projekt_Schreibgeschuzt("C:\\PROJ\\plann"), 0);
+  }
+  // ... and through the file modes themselves for any other user.
+  if (::geteuid() != 0) {
+    fs::permissions(dir_ / "PROJ" / "plann", fs::perms::owner_read);
+    EXPECT_NE(t.Is_Projekt_Schreibgeschuzt("C:\\PROJ\\plann"), 0);
+    fs::permissions(dir_ / "PROJ" / "plann", fs::perms::owner_all);
+    fs::permissions(dir_ / "PROJ", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_NE(t.Is_Projekt_Schreibgeschuzt("C:\\PROJ\\plann"), 0);
+    fs::permissions(dir_ / "PROJ", fs::perms::owner_all);
+  }
 }
 
 TEST_F(TesseraTest, PageNumberingValuesAreKeptInTheirFile) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "runtime/atomic_file.h"
 #include "runtime/dospath.h"
+#include "runtime/file_faults.h"
 #include "runtime/le.h"
 
 namespace vx::vexostore {
@@ -249,17 +251,43 @@ TEST_F(StoreDir, AWriteThatFailsReturnsMinus4AndKeepsThePreviousStore) {
   EXPECT_EQ(InitBindData("P:\\no such dir\\dat0003.016", 0, count), kCannotOpen);
   EXPECT_NE(LoadBindSerializeData(0), kOk);
   LoadBindFree();
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   const std::string file = "P:\\proj\\dat0003.017";
   ASSERT_EQ(WriteLoadStore(file, TwoWalls()), kOk);
   const std::string before = Bytes("dat0003.017");
-  fs::permissions(root_ / "proj", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
   LoadStoreContents c = TwoWalls();
   c.reactions[0].value = 99;
-  EXPECT_EQ(WriteLoadStore(file, c), kCannotOpen);
-  fs::permissions(root_ / "proj", fs::perms::owner_all, fs::perm_options::add);
-  EXPECT_EQ(Bytes("dat0003.017"), before);
+  // Failures of the open and of the write, through the test seam (file
+  // modes do not bind the super-user, as whom CI runs); a full disk is told
+  // apart as missing memory.
+  struct Case {
+    FileStep step;
+    int err;
+    std::int16_t status;
+  };
+  const Case cases[] = {
+      {FileStep::kOpen, EACCES, kCannotOpen},
+      {FileStep::kOpen, EROFS, kCannotOpen},
+      {FileStep::kWrite, EIO, kCannotOpen},
+      {FileStep::kWrite, ENOSPC, kNoMemory},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.err);
+    InjectFileFault("DAT0003.017", k.step, 1, k.err);
+    EXPECT_EQ(WriteLoadStore(file, c), k.status);
+    ClearFileFaults();
+    EXPECT_EQ(Bytes("dat0003.017"), before);
+  }
+  // The same through the file modes for any other user.
+  if (geteuid() != 0) {
+    fs::permissions(root_ / "proj", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(WriteLoadStore(file, c), kCannotOpen);
+    fs::permissions(root_ / "proj", fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(Bytes("dat0003.017"), before);
+  }
+  // Once the fault is gone the new store is written.
+  EXPECT_EQ(WriteLoadStore(file, c), kOk);
+  EXPECT_NE(Bytes("dat0003.017"), before);
 }
 
 TEST_F(StoreDir, ReadingGivesHandleZeroForNoStoreAndMinus3ForDamage) {

@@ -4,6 +4,9 @@
 // cannot be calculated.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "project/position_list.h"
 #include "project/records.h"
 #include "project/units.h"
+#include "runtime/file_faults.h"
 
 namespace vx::menu {
 namespace {
@@ -161,6 +165,71 @@ TEST_F(BatchPage, FailedWorkCopyChainsNothing) {
   ASSERT_EQ(project::ParseStapcom(ReadLines("p1w/stapcom"), s), 0);
   EXPECT_EQ(s.batchInteger1, 0);
   for (std::size_t n = 1; n <= 60; ++n) EXPECT_EQ(StapRecord(n), project::EncodeBatchEntry({})) << n;
+}
+
+// A batch list, chain file or last position that cannot be written (the
+// disk full, an error of the device) is reported by its name, keeps its old
+// content and chains nothing: the page goes on. The writes fail through the
+// test seam of the file layer, as they fail for any user.
+TEST_F(BatchPage, FailedWritesOfTheBatchAndChainFilesChainNothing) {
+  const std::string stapcom = "p1w/stapcom", lposn = ProjectFile("LPOSN"), stap = "p1w/work/STAP";
+  // The writer of the chain file passes the failure back to its caller.
+  {
+    const std::string before = ReadBytes(stapcom);
+    vx::InjectFileFault("STAPCOM", vx::FileStep::kWrite, 1, ENOSPC);
+    std::int32_t s = 0;
+    project::Openan(project::kGeneralChannel, s, 7, "stapcom", project::kOpenOld, project::kFormatted,
+                    project::kSequential, 0, 1);
+    ASSERT_EQ(s, 0);
+    project::Sstapcom(project::Stapcom{}, project::kGeneralChannel, s);
+    vx::ClearFileFaults();
+    EXPECT_NE(s, 0);
+    EXPECT_FALSE(project::UnitOpen(project::kGeneralChannel));
+    EXPECT_EQ(ReadBytes(stapcom), before);
+  }
+  auto Upper = [](std::string t) {
+    for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return t;
+  };
+  struct Case {
+    const char* name;  // of the file that fails
+    int err;
+    std::string file;  // the file as the test reads it
+  } cases[] = {
+      {"STAPCOM", ENOSPC, stapcom},
+      {"STAPCOM", EIO, stapcom},
+      {"LPOSN", ENOSPC, lposn},
+      {"STAP", ENOSPC, stap},
+      {"STAP", EIO, stap},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.err));
+    Write(stapcom, project::StapcomLines(project::Stapcom{}));
+    Write(lposn, project::LastPositionLines(project::LastPosition{}));
+    WriteBytes(stap, std::string(60 * 36, 'x'));
+    const std::string before = ReadBytes(c.file);
+    files_.Clear();
+    vx::InjectFileFault(c.name, vx::FileStep::kWrite, 1, c.err);
+    const Outcome o = Request("type MAUER2\nkey Enter\nkey Enter\nkey Enter\nkey Esc");
+    vx::ClearFileFaults();
+    ASSERT_TRUE(o.returned) << o.run.reason;
+    EXPECT_EQ(o.code, 3);
+    EXPECT_TRUE(Started().empty());
+    // The file layer says why at the close, the page what could not be
+    // written; each names the file.
+    const auto errors = files_.calls("Error_Message");
+    EXPECT_FALSE(errors.empty());
+    for (const auto& e : errors) EXPECT_NE(Upper(e.args.at(0)).find(c.name), std::string::npos) << e.args.at(0);
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [&](const auto& e) {
+                              return e.args.at(0).find(std::string(c.name) + " kann nicht geschrieben werden") !=
+                                     std::string::npos;
+                            }),
+              1);
+    EXPECT_EQ(ReadBytes(c.file), before);
+    EXPECT_FALSE(project::UnitOpen(project::kBatchListChannel));
+    EXPECT_FALSE(project::UnitOpen(project::kGeneralChannel));
+  }
 }
 
 // The name field starts with the current position when it is one of the

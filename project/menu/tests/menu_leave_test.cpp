@@ -3,6 +3,8 @@
 // and the mat program's masks and messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "project/menu/tests/menu_fixture.h"
 #include "project/records.h"
 #include "project/save_position.h"
+#include "runtime/file_faults.h"
 
 namespace vx::menu {
 namespace {
@@ -25,6 +28,34 @@ TEST_F(LeaveMenu, EscapeWritesTheChainFilesAndEnds) {
   EXPECT_TRUE(passes_.empty());
   EXPECT_TRUE(Exists("p1w/stapcom"));
   EXPECT_EQ(ReadLines(ProjectFile("LPOSN")).size(), 5u);
+}
+
+// A chain file or last position that cannot be written when the menu is
+// left (the disk full) is reported by its name and keeps its old content;
+// the program does not end but waits in the menu again. The writes fail
+// through the test seam of the file layer.
+TEST_F(LeaveMenu, EscapeWhoseChainFilesCannotBeWrittenStaysInTheMenu) {
+  for (const char* name : {"STAPCOM", "LPOSN"}) {
+    SCOPED_TRACE(name);
+    Write("p1w/stapcom", project::StapcomLines(project::Stapcom{}));
+    Write(ProjectFile("LPOSN"), project::LastPositionLines(project::LastPosition{}));
+    const std::string file = name == std::string("LPOSN") ? ProjectFile("LPOSN") : "p1w/stapcom";
+    const std::string before = ReadBytes(file);
+    take_.Clear();
+    vx::InjectFileFault(name, vx::FileStep::kWrite, 1, ENOSPC);
+    const auto r = Once("key Esc\ndump again\n");  // then the menu waits for input
+    vx::ClearFileFaults();
+    EXPECT_NE(r.reason, "ENDE");
+    EXPECT_NE(DumpRow("again", 1).find("POSITIONSMENUE"), std::string::npos);
+    const auto errors = Errors();
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [&](const std::string& e) {
+                              return e.find(std::string(name) + " kann nicht geschrieben werden") != std::string::npos;
+                            }),
+              1)
+        << ::testing::PrintToString(errors);
+    EXPECT_EQ(ReadBytes(file), before);
+  }
 }
 
 // While the project is write-protected the menu takes no choice, and
