@@ -3,6 +3,7 @@
 #include "masonry/input/checks.h"
 #include "masonry/input/draw/input_pages.h"
 #include "masonry/input/draw/input_window.h"
+#include "masonry/input/draw/load_pages.h"
 #include "screen/text_grid.h"
 
 namespace vx::masonry {
@@ -40,7 +41,7 @@ InputRoutines DefaultInputRoutines() {
   };
   r.Mwmsk4 = PassCodeOn;
   r.Mwmsk5 = PassCodeOn;
-  r.Mwmsk6 = PassCodeOn;
+  r.Mwmsk6 = Mwmsk6;
   r.Mwmsk7 = PassCodeOn;
   r.Mwmsk8 = PassCodeOn;
   r.Mwmsk9 = PassCodeOn;
@@ -61,6 +62,7 @@ InputRoutines DefaultInputRoutines() {
     return TakePendingFieldSwitch(pendingSwitch, pageState);
   };
   r.Mwgrafik = [](Mwein&) {};
+  r.Mwhlst = [](Mwein&) {};
   r.Maueri = [](Mwein&, std::int32_t&, std::int32_t) {};
   return r;
 }

@@ -46,6 +46,8 @@ struct InputRoutines {
 
   // The picture of the current wall.
   std::function<void(Mwein& rec)> Mwgrafik;
+  // The popup of the loads page that edits WallPercent of the current wall.
+  std::function<void(Mwein& rec)> Mwhlst;
   // The input report into the list channel (mode 1 the input program).
   std::function<void(Mwein& rec, std::int32_t& status, std::int32_t mode)> Maueri;
 };

@@ -1,0 +1,30 @@
+// The loads of the walls (register tab 6 of both input modes): the table of
+// up to 20 loads of the current wall with their kinds, codes and seven
+// values, the load transfer of the point loads, and the small routines of
+// the kinds and codes that the page and the other pages share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "masonry/input/mwein.h"
+
+namespace vx::masonry {
+
+// The loads step; leaves its code in the input return code word.
+void Mwmsk6(Mwein& rec, std::int32_t& code);
+
+// The display text of a kind ("E", "L", "F": lines 12, 13, 14 of page 11);
+// the text is left as it was for any other kind.
+void LoadKindText(const Mwein& rec, std::string& text, char kind);
+// True when the code does not belong to the kind.
+bool LoadCodeMismatch(std::string_view code, char kind);
+// Removes the loads of kind "F" of wall w (the rows below move up with their
+// bound-load cells); true when one was removed.
+bool DropAreaLoads(Mwein& rec, int w);
+// Moves load row `from` of wall w onto row `to`: the record's values and
+// the two bound-load cells with their kind words.
+void MoveLoadRow(Mwein& rec, int w, int from, int to);
+
+}  // namespace vx::masonry
