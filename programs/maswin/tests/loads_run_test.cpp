@@ -1,0 +1,41 @@
+// Runs of the built program through the loads page: the loads typed into the
+// table of a separate wall are in the saved wall input.
+#include "programs/maswin/tests/maswin_run.h"
+
+namespace vx::maswin::testing {
+namespace {
+
+TEST_F(MaswinRun, SeparateWallLoadsAreSaved) {
+  AddPosition(101, "WAND9", "", [](masonry::Mwein& rec) {
+    rec.WallCount() = 1;
+    rec.WallName(1) = Text<11>("A");
+    rec.WallLength(1) = 4.0f;
+    rec.WallHeight(1) = 2.75f;
+    for (int w = 1; w <= masonry::kWalls; ++w) rec.WallType(w) = 1;
+  });
+  const ProcessRun r = Run("separate_loads.txt", {"$_MEIER", "WAND9"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_NE(DumpRow("closing", 3).find("EINGABESCHRITTE EINZELWAENDE"), std::string::npos)
+      << DumpRow("loads", 8) << "\n" << DumpRow("loads", 9) << "\n" << r.stderrText;
+  auto d = Dump(DataFile(101, 1));
+  EXPECT_EQ(Word(d["LoadCount"], 1), "2");
+  // Texts are dumped in quotes, load after load.
+  EXPECT_EQ(d["LoadKind"].substr(0, 3), "\"LF");
+  EXPECT_EQ(d["LoadCode"].substr(0, 5), "\"vGsW");
+  // The line load of a separate wall: over the whole wall, g and p uniform.
+  EXPECT_EQ(Word(d["LoadPosition"], 1), "0");
+  EXPECT_EQ(Word(d["LoadWidth"], 1), "4");
+  EXPECT_EQ(Word(d["LoadValue4"], 1), "12.5");
+  EXPECT_EQ(Word(d["LoadValue5"], 1), "12.5");
+  EXPECT_EQ(Word(d["LoadValue6"], 1), "3");
+  EXPECT_EQ(Word(d["LoadValue7"], 1), "3");
+  // The area load: its depth, width and values as typed.
+  EXPECT_EQ(Word(d["LoadDepth"], 2), "0.5");
+  EXPECT_EQ(Word(d["LoadWidth"], 2), "1");
+  EXPECT_EQ(Word(d["LoadValue4"], 2), "2");
+  EXPECT_EQ(Word(d["LoadValue5"], 2), "2.5");
+  EXPECT_EQ(Word(d["LoadValue7"], 2), "1.5");
+}
+
+}  // namespace
+}  // namespace vx::maswin::testing
