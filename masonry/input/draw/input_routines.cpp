@@ -4,6 +4,7 @@
 #include "masonry/input/draw/input_pages.h"
 #include "masonry/input/draw/input_window.h"
 #include "masonry/input/draw/load_pages.h"
+#include "masonry/input/draw/output_options.h"
 #include "screen/text_grid.h"
 
 namespace vx::masonry {
@@ -44,7 +45,7 @@ InputRoutines DefaultInputRoutines() {
   r.Mwmsk6 = Mwmsk6;
   r.Mwmsk7 = PassCodeOn;
   r.Mwmsk8 = PassCodeOn;
-  r.Mwmsk9 = PassCodeOn;
+  r.Mwmsk9 = Mwmsk9;
   r.Mwtabb = FrameBookkeeping;
   r.Mwtab1 = FrameBookkeeping;
   r.Mwteil = NoButtons;

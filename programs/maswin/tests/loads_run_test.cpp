@@ -1,5 +1,7 @@
 // Runs of the built program through the loads page: the loads typed into the
 // table of a separate wall are in the saved wall input.
+#include <string>
+
 #include "programs/maswin/tests/maswin_run.h"
 
 namespace vx::maswin::testing {
@@ -35,6 +37,15 @@ TEST_F(MaswinRun, SeparateWallLoadsAreSaved) {
   EXPECT_EQ(Word(d["LoadValue4"], 2), "2");
   EXPECT_EQ(Word(d["LoadValue5"], 2), "2.5");
   EXPECT_EQ(Word(d["LoadValue7"], 2), "1.5");
+
+  // The output options: scope 2 set every switch and the second choice of
+  // combinations; under the own scope the table switch (option 9) went off.
+  EXPECT_NE(DumpRow("options", 7).find("Standardausgabe"), std::string::npos) << DumpRow("options", 7);
+  const int expected[17] = {4, 1, 1, 1, 1, 1, 1, 2, 0, 1, 1, 1, 2, 0, 0, 0, 0};
+  for (int k = 1; k <= 17; ++k) {
+    const long long word = std::stoll(Word(d["HeaderWords"], 41 + (k - 1) / 4));
+    EXPECT_EQ((word >> (8 * ((k - 1) % 4))) & 0xff, expected[k - 1]) << "option " << k;
+  }
 }
 
 }  // namespace
