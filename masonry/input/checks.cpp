@@ -698,3 +698,49 @@ int TakePendingFieldSwitch(int& pendingSwitch, int& pageState) {
 }
 
 }  // namespace vx::masonry
+
+namespace vx::masonry {
+
+int CeilingsCheck(Mwein& rec, CheckDisplay& display) {
+  const int walls = std::clamp(rec.WallCount(), 0, kWalls);
+  for (int w = 1; w <= walls; ++w) {
+    const std::string letter(1, static_cast<char>('A' + w - 1));
+    bool fault = false;
+    if (rec.WallType(w) != -1) {
+      int partner = 0;
+      const int i = M7_test(rec, w, partner);
+      if (i > 0) {
+        display.Help(-111, {{23, 22, std::to_string(i)}, {37, 22, std::to_string(partner)}, {60, 22, letter}});
+        fault = true;
+      }
+    }
+    const int count = std::clamp(rec.SupportCount(w), 0, kSupportRows);
+    for (int k = 1; k <= count && !fault; ++k) {
+      const std::string number = std::to_string(k);
+      if (rec.WallType(w) == -1) {
+        if (LiveLoadLimitTest(rec.Code(w), rec.WallThickness(w), rec.SupportValue2(k, w)) > 0) {
+          display.Help(-98, {{33, 21, number}, {65, 21, letter}});
+          fault = true;
+        }
+        continue;
+      }
+      const char side = rec.SupportSide(k, w);
+      if ((side == 'L' && rec.SupportCodes(3, k, w) == 'N') || (side == 'R' && rec.SupportCodes(1, k, w) == 'N')) {
+        display.Help(-86, {{37, 21, number}, {59, 21, letter}});
+        fault = true;
+      } else if (input::Ird(rec.SupportValue3(k, w)) != 1) {
+        display.Help(-57, {{33, 21, number}, {60, 21, letter}});
+        fault = true;
+      }
+    }
+    if (!fault) continue;
+    if (w != rec.CurrentWall()) {
+      rec.CurrentWall() = w;
+      return 1;
+    }
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace vx::masonry

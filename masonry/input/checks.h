@@ -136,3 +136,15 @@ int NeighbourPageCheck(Mwein& rec, CheckDisplay& display, int& pageState);
 int TakePendingFieldSwitch(int& pendingSwitch, int& pageState);
 
 }  // namespace vx::masonry
+
+namespace vx::masonry {
+
+// The closing check of the ceilings of the wall system, wall by wall up to
+// the first fault: the ceiling pairs of a wall of type other than -1 (help
+// -111), then per ceiling the live load of a wall of type -1 against its
+// category (-98), a free edge on the wall's side (-86) and a slab thickness
+// that is not positive (-57). 0 pass; 1 a fault on another wall (made
+// current); 2 a fault on the current wall.
+int CeilingsCheck(Mwein& rec, CheckDisplay& display);
+
+}  // namespace vx::masonry

@@ -43,7 +43,7 @@ InputRoutines DefaultInputRoutines() {
   r.Mwmsk4 = PassCodeOn;
   r.Mwmsk5 = PassCodeOn;
   r.Mwmsk6 = Mwmsk6;
-  r.Mwmsk7 = PassCodeOn;
+  r.Mwmsk7 = Mwmsk7;
   r.Mwmsk8 = PassCodeOn;
   r.Mwmsk9 = Mwmsk9;
   r.Mwtabb = FrameBookkeeping;
@@ -64,6 +64,8 @@ InputRoutines DefaultInputRoutines() {
   };
   r.Mwgrafik = [](Mwein&) {};
   r.Mwhlst = [](Mwein&) {};
+  r.Mwm7gr = [](Mwein&) {};
+  r.SupportCodeSketch = [](Mwein&, std::int32_t, std::int32_t) {};
   r.Maueri = [](Mwein&, std::int32_t&, std::int32_t) {};
   return r;
 }

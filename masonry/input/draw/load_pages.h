@@ -15,6 +15,19 @@ namespace vx::masonry {
 // The loads step; leaves its code in the input return code word.
 void Mwmsk6(Mwein& rec, std::int32_t& code);
 
+// The ceilings step of the wall system (tab 7): the ceilings derived from
+// the cross walls, their loads, edge codes, thickness and grade.
+void Mwmsk7(Mwein& rec, std::int32_t& code);
+// The code buttons of the ceilings page before a field (handle pass only):
+// with hot keys and the letter's button pressed on an edge-code field (code
+// column 1 to 4), released on a value field (0); the ceiling sketch.
+void ShowCodeButtons(Mwein& rec, std::int32_t state, char current, std::int32_t codeColumn, std::int32_t ceiling);
+// The letter of the code button hit ("S", "G", "N"; blank none).
+char CodeButtonHit(Mwein& rec, std::int32_t state);
+// 1 when c is no edge code or a free edge the side forbids (message -72
+// when strict); else 0.
+std::int32_t CheckSupportCode(char c, char side, int codeColumn, bool strict);
+
 // The display text of a kind ("E", "L", "F": lines 12, 13, 14 of page 11);
 // the text is left as it was for any other kind.
 void LoadKindText(const Mwein& rec, std::string& text, char kind);
