@@ -357,7 +357,6 @@ void Mwmsk7(Mwein& rec, std::int32_t& code) {
         mpull().listColumn = X + 46;
         mpull().listRow = r;
         NumberCell(X + 42, r, "f2.0", static_cast<float>(rec.SupportValue7(1, w)), 0.0f, s, fc, value);
-        if (fc == 4) fc = 1;
         if (!route(kT, kRowEnd)) continue;
         const std::int32_t grade = Nearest(value);
         const int n = std::clamp(rec.SupportCount(w), 0, kSupportRows);

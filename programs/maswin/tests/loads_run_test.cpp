@@ -50,3 +50,49 @@ TEST_F(MaswinRun, SeparateWallLoadsAreSaved) {
 
 }  // namespace
 }  // namespace vx::maswin::testing
+
+namespace vx::maswin::testing {
+namespace {
+
+// The ceilings of a wall system: derived from the cross wall, completed on
+// the ceilings page and saved.
+TEST_F(MaswinRun, SystemCeilingsAreDerivedCompletedAndSaved) {
+  AddPosition(101, "SYSTEM", "", [](masonry::Mwein& rec) {
+    rec.InputMode() = 1;
+    rec.WallCount() = 1;
+    rec.WallName(1) = Text<11>("A");
+    for (int w = 1; w <= masonry::kWalls; ++w) rec.WallType(w) = 1;
+    rec.WallLength(1) = 6.0f;
+    rec.WallHeight(1) = 2.75f;
+    rec.WallThickness(1) = 0.24f;
+    rec.CrossWallCount(1) = 1;
+    rec.CrossWallSide(1, 1) = 'L';
+    rec.CrossWallDistance(1, 1) = 3.0f;
+    rec.CrossWallThickness(1, 1) = 0.24f;
+    rec.CrossWallBefore(1, 1) = 3.5f;
+    rec.CrossWallAfter(1, 1) = 4.0f;
+    rec.CrossWallRowsLeft(1, 1) = 1;
+    rec.CrossWallRowsLeft(2, 1) = 1;
+  });
+  const ProcessRun r = Run("system_ceilings.txt", {"$_MEIER", "SYSTEM"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_NE(DumpRow("closing", 3).find("EINGABESCHRITTE WANDSYSTEM"), std::string::npos) << r.stderrText;
+  // Both ceilings of the left side, the end ceiling with its free edge 4.
+  EXPECT_NE(DumpRow("ceilings", 17).find("2     0.00     0.00  S  S  S  N"), std::string::npos)
+      << DumpRow("ceilings", 17);
+  // Forward to the loads page of the wall system, with its info line.
+  EXPECT_NE(DumpRow("checked", 21).find("L = 6.000 m  H = 2.750 m"), std::string::npos) << DumpRow("checked", 21);
+  auto d = Dump(DataFile(101, 1));
+  EXPECT_EQ(Word(d["SupportCount"], 1), "2");
+  for (int k : {1, 2}) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(Word(d["SupportValue1"], k), "5");
+    EXPECT_EQ(Word(d["SupportValue2"], k), "2.75");
+    EXPECT_EQ(Word(d["SupportValue3"], k), "0.18");
+    EXPECT_EQ(Word(d["SupportValue7"], k), "25");
+  }
+  EXPECT_EQ(d["SupportCodes"].substr(0, 9), "\"GNSGSGSG") << d["SupportCodes"];
+}
+
+}  // namespace
+}  // namespace vx::maswin::testing
