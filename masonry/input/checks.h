@@ -148,3 +148,21 @@ namespace vx::masonry {
 int CeilingsCheck(Mwein& rec, CheckDisplay& display);
 
 }  // namespace vx::masonry
+
+namespace vx::masonry {
+
+// The spread of wall u: its height over tan of its spread angle.
+float StackSpread(const Mwein& rec, int u);
+// The offset rules of stack entry e (after the first) for an entered offset
+// v: 0 pass; -120 the offset exceeds the spread, -121 the entry's wall ends
+// short of the wall above by more than the spread; `shown` the value of the
+// message (v or |d|) and spread the spread.
+int StackOffsetRule(const Mwein& rec, int e, float v, float& shown, float& spread);
+// The overhang of stack entry e (real e of NeighbourValue13 in storage order).
+float& StackOverhang(Mwein& rec, int e);
+// The closing check of the wall stack in its order; 0 pass, else the message
+// shown, with the faulty entry and the cursor column offset from the list's
+// first column.
+int StackCheck(Mwein& rec, CheckDisplay& display, int& entry, int& column);
+
+}  // namespace vx::masonry

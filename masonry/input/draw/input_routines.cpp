@@ -44,7 +44,7 @@ InputRoutines DefaultInputRoutines() {
   r.Mwmsk5 = PassCodeOn;
   r.Mwmsk6 = Mwmsk6;
   r.Mwmsk7 = Mwmsk7;
-  r.Mwmsk8 = PassCodeOn;
+  r.Mwmsk8 = Mwmsk8;
   r.Mwmsk9 = Mwmsk9;
   r.Mwtabb = FrameBookkeeping;
   r.Mwtab1 = FrameBookkeeping;
@@ -65,6 +65,7 @@ InputRoutines DefaultInputRoutines() {
   r.Mwgrafik = [](Mwein&) {};
   r.Mwhlst = [](Mwein&) {};
   r.Mwm7gr = [](Mwein&) {};
+  r.Mw_az2 = [](Mwein&, std::int32_t) {};
   r.SupportCodeSketch = [](Mwein&, std::int32_t, std::int32_t) {};
   r.Maueri = [](Mwein&, std::int32_t&, std::int32_t) {};
   return r;

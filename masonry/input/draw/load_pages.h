@@ -28,6 +28,14 @@ char CodeButtonHit(Mwein& rec, std::int32_t state);
 // when strict); else 0.
 std::int32_t CheckSupportCode(char c, char side, int codeColumn, bool strict);
 
+// The wall stack step of the wall system (tab 8).
+void Mwmsk8(Mwein& rec, std::int32_t& code);
+// The two-way choice of stack entry e (verified by the calculation or not)
+// at the column, hot key at its position.
+void StackChoiceButtons(Mwein& rec, std::int32_t column, std::int32_t state, std::int32_t e, std::int32_t hotKey);
+// The entries offered: the stack and one new row, at most ten.
+std::int32_t RowsOffered(const Mwein& rec);
+
 // The display text of a kind ("E", "L", "F": lines 12, 13, 14 of page 11);
 // the text is left as it was for any other kind.
 void LoadKindText(const Mwein& rec, std::string& text, char kind);

@@ -96,3 +96,44 @@ TEST_F(MaswinRun, SystemCeilingsAreDerivedCompletedAndSaved) {
 
 }  // namespace
 }  // namespace vx::maswin::testing
+
+namespace vx::maswin::testing {
+namespace {
+
+// The wall stack of a wall system typed entry by entry and saved.
+TEST_F(MaswinRun, SystemStackEntriesAreSaved) {
+  AddPosition(101, "SYSTEM", "", [](masonry::Mwein& rec) {
+    rec.InputMode() = 1;
+    rec.WallCount() = 2;
+    rec.WallName(1) = Text<11>("A");
+    rec.WallName(2) = Text<11>("B");
+    for (int w = 1; w <= masonry::kWalls; ++w) rec.WallType(w) = 1;
+    for (int w : {1, 2}) {
+      rec.WallLength(w) = 5.0f;
+      rec.WallHeight(w) = 2.75f;
+      rec.WallThickness(w) = 0.24f;
+    }
+  });
+  const ProcessRun r = Run("system_stack.txt", {"$_MEIER", "SYSTEM"});
+  ASSERT_EQ(r.status, 0) << r.stderrText << DumpRow("stack", 10) << "\n" << DumpRow("stack", 11);
+  EXPECT_NE(DumpRow("closing", 3).find("EINGABESCHRITTE WANDSYSTEM"), std::string::npos) << r.stderrText;
+  auto d = Dump(DataFile(101, 1));
+  EXPECT_EQ(Word(d["HeaderWords"], 7), "2");  // SystemRowCount
+  EXPECT_EQ(d["SystemRowName"].substr(0, 3), "\"A ") << d["SystemRowName"];
+  EXPECT_EQ(Word(d["SystemRowWall"], 1), "1");
+  EXPECT_EQ(Word(d["SystemRowWall"], 2), "2");
+  EXPECT_EQ(Word(d["SystemRowValue5"], 1), "0.3");
+  EXPECT_EQ(Word(d["SystemRowValue5"], 2), "0.24");
+  EXPECT_EQ(Word(d["SystemRowInt6"], 1), "50");
+  EXPECT_EQ(Word(d["SystemRowInt6"], 2), "40");
+  EXPECT_EQ(Word(d["SystemRowInt7"], 2), "60");
+  EXPECT_EQ(Word(d["SystemRowValue8"], 2), "0.02");
+  // The offset is stored negated; entry 1 has none.
+  EXPECT_EQ(Word(d["SystemRowValue4"], 1), "0");
+  EXPECT_EQ(Word(d["SystemRowValue4"], 2), "-0.1");
+  // The overhang of entry 2: real 2 of NeighbourValue13.
+  EXPECT_EQ(Word(d["NeighbourValue13"], 2), "0.2");
+}
+
+}  // namespace
+}  // namespace vx::maswin::testing
