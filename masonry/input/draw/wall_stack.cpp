@@ -115,6 +115,12 @@ void StackChoiceButtons(Mwein& rec, std::int32_t column, std::int32_t state, std
 void Mwmsk8(Mwein& rec, std::int32_t& code) {
   const InputRoutines& R = inputRoutines();
   ScreenCheckDisplay display;
+  // A system without walls has nothing to stack: the input goes on in its
+  // direction (its walls are entered on step 1 first).
+  if (rec.WallCount() < 1) {
+    Leave(rec);
+    return;
+  }
   R.Mwtab1(rec, 8, 0);
 
   for (;;) {  // the page, restarted
