@@ -137,3 +137,38 @@ TEST_F(MaswinRun, SystemStackEntriesAreSaved) {
 
 }  // namespace
 }  // namespace vx::maswin::testing
+
+namespace vx::maswin::testing {
+namespace {
+
+// The loads of a wall of the wall system: a point load and an area load.
+TEST_F(MaswinRun, SystemPointAndAreaLoadsAreSaved) {
+  AddPosition(101, "SYSTEM", "", [](masonry::Mwein& rec) {
+    rec.InputMode() = 1;
+    rec.WallCount() = 1;
+    rec.WallName(1) = Text<11>("A");
+    for (int w = 1; w <= masonry::kWalls; ++w) rec.WallType(w) = 1;
+    rec.WallLength(1) = 5.0f;
+    rec.WallHeight(1) = 2.75f;
+    rec.WallThickness(1) = 0.24f;
+  });
+  const ProcessRun r = Run("system_loads.txt", {"$_MEIER", "SYSTEM"});
+  ASSERT_EQ(r.status, 0) << r.stderrText << DumpRow("loads", 8) << "\n" << DumpRow("loads", 9);
+  EXPECT_NE(DumpRow("closing", 3).find("EINGABESCHRITTE WANDSYSTEM"), std::string::npos) << r.stderrText;
+  auto d = Dump(DataFile(101, 1));
+  EXPECT_EQ(Word(d["LoadCount"], 1), "2");
+  EXPECT_EQ(d["LoadKind"].substr(0, 3), "\"EF");
+  EXPECT_EQ(d["LoadCode"].substr(0, 5), "\"vGsW");
+  EXPECT_EQ(Word(d["LoadPosition"], 1), "2");
+  EXPECT_EQ(Word(d["LoadWidth"], 1), "0.2");
+  EXPECT_EQ(Word(d["LoadValue4"], 1), "30");
+  EXPECT_EQ(Word(d["LoadValue6"], 1), "10");
+  // The area load: no position, its depth, width and four values.
+  EXPECT_EQ(Word(d["LoadPosition"], 2), "0");
+  EXPECT_EQ(Word(d["LoadDepth"], 2), "0.5");
+  EXPECT_EQ(Word(d["LoadWidth"], 2), "1");
+  EXPECT_EQ(Word(d["LoadValue5"], 2), "1.5");
+}
+
+}  // namespace
+}  // namespace vx::maswin::testing
