@@ -141,8 +141,10 @@ TEST_F(MaswinRun, SystemStackEntriesAreSaved) {
 namespace vx::maswin::testing {
 namespace {
 
-// The loads of a wall of the wall system: a point load and an area load.
-TEST_F(MaswinRun, SystemPointAndAreaLoadsAreSaved) {
+// The loads of a wall of the wall system: a point load, a line load typed
+// on the row after it (its kind chosen by its letter, not the one above) and
+// an area load.
+TEST_F(MaswinRun, SystemLoadsOfAllKindsAreSaved) {
   AddPosition(101, "SYSTEM", "", [](masonry::Mwein& rec) {
     rec.InputMode() = 1;
     rec.WallCount() = 1;
@@ -156,18 +158,24 @@ TEST_F(MaswinRun, SystemPointAndAreaLoadsAreSaved) {
   ASSERT_EQ(r.status, 0) << r.stderrText << DumpRow("loads", 8) << "\n" << DumpRow("loads", 9);
   EXPECT_NE(DumpRow("closing", 3).find("EINGABESCHRITTE WANDSYSTEM"), std::string::npos) << r.stderrText;
   auto d = Dump(DataFile(101, 1));
-  EXPECT_EQ(Word(d["LoadCount"], 1), "2");
-  EXPECT_EQ(d["LoadKind"].substr(0, 3), "\"EF");
-  EXPECT_EQ(d["LoadCode"].substr(0, 5), "\"vGsW");
+  EXPECT_EQ(Word(d["LoadCount"], 1), "3");
+  EXPECT_EQ(d["LoadKind"].substr(0, 4), "\"ELF");
+  EXPECT_EQ(d["LoadCode"].substr(0, 7), "\"vGvGsW");
   EXPECT_EQ(Word(d["LoadPosition"], 1), "2");
   EXPECT_EQ(Word(d["LoadWidth"], 1), "0.2");
   EXPECT_EQ(Word(d["LoadValue4"], 1), "30");
   EXPECT_EQ(Word(d["LoadValue6"], 1), "10");
+  // The line load of the wall system keeps distinct start and end values.
+  EXPECT_EQ(Word(d["LoadPosition"], 2), "1");
+  EXPECT_EQ(Word(d["LoadWidth"], 2), "2");
+  EXPECT_EQ(Word(d["LoadValue4"], 2), "5");
+  EXPECT_EQ(Word(d["LoadValue5"], 2), "6");
+  EXPECT_EQ(Word(d["LoadValue7"], 2), "2.5");
   // The area load: no position, its depth, width and four values.
-  EXPECT_EQ(Word(d["LoadPosition"], 2), "0");
-  EXPECT_EQ(Word(d["LoadDepth"], 2), "0.5");
-  EXPECT_EQ(Word(d["LoadWidth"], 2), "1");
-  EXPECT_EQ(Word(d["LoadValue5"], 2), "1.5");
+  EXPECT_EQ(Word(d["LoadPosition"], 3), "0");
+  EXPECT_EQ(Word(d["LoadDepth"], 3), "0.5");
+  EXPECT_EQ(Word(d["LoadWidth"], 3), "1");
+  EXPECT_EQ(Word(d["LoadValue5"], 3), "1.5");
 }
 
 }  // namespace
