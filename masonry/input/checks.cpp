@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "input/numpic.h"
 #include "masonry/input/rules.h"
@@ -739,6 +740,160 @@ int TakePendingFieldSwitch(int& pendingSwitch, int& pageState) {
   pendingSwitch = 0;
   pageState = 2;
   return result;
+}
+
+}  // namespace vx::masonry
+
+namespace vx::masonry {
+
+int CeilingsCheck(Mwein& rec, CheckDisplay& display) {
+  const int walls = std::clamp(rec.WallCount(), 0, kWalls);
+  for (int w = 1; w <= walls; ++w) {
+    const std::string letter(1, static_cast<char>('A' + w - 1));
+    bool fault = false;
+    if (rec.WallType(w) != -1) {
+      int partner = 0;
+      const int i = M7_test(rec, w, partner);
+      if (i > 0) {
+        display.Help(-111, {{23, 22, std::to_string(i)}, {37, 22, std::to_string(partner)}, {60, 22, letter}});
+        fault = true;
+      }
+    }
+    const int count = std::clamp(rec.SupportCount(w), 0, kSupportRows);
+    for (int k = 1; k <= count && !fault; ++k) {
+      const std::string number = std::to_string(k);
+      if (rec.WallType(w) == -1) {
+        if (LiveLoadLimitTest(rec.Code(w), rec.WallThickness(w), rec.SupportValue2(k, w)) > 0) {
+          display.Help(-98, {{33, 21, number}, {65, 21, letter}});
+          fault = true;
+        }
+        continue;
+      }
+      const char side = rec.SupportSide(k, w);
+      if ((side == 'L' && rec.SupportCodes(3, k, w) == 'N') || (side == 'R' && rec.SupportCodes(1, k, w) == 'N')) {
+        display.Help(-86, {{37, 21, number}, {59, 21, letter}});
+        fault = true;
+      } else if (input::Ird(rec.SupportValue3(k, w)) != 1) {
+        display.Help(-57, {{33, 21, number}, {60, 21, letter}});
+        fault = true;
+      }
+    }
+    if (!fault) continue;
+    if (w != rec.CurrentWall()) {
+      rec.CurrentWall() = w;
+      return 1;
+    }
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace vx::masonry
+
+namespace vx::masonry {
+
+float StackSpread(const Mwein& rec, int u) {
+  if (u < 1 || u > kWalls) return 0.0f;
+  const double t = std::tan(static_cast<double>(rec.SpreadAngle(u)) * 3.14159265358979 / 180.0);
+  return std::fabs(t) < 1e-9 ? 0.0f : static_cast<float>(rec.WallHeight(u) / t);
+}
+
+int StackOffsetRule(const Mwein& rec, int e, float v, float& shown, float& spread) {
+  if (e < 2 || e > kSystemRows) return 0;
+  const int u = rec.SystemRowWall(e - 1), w = rec.SystemRowWall(e);
+  if (u < 1 || u > kWalls || w < 1 || w > kWalls) return 0;
+  spread = StackSpread(rec, u);
+  if (v > 0 && v > spread) {
+    shown = v;
+    return -120;
+  }
+  const float d = rec.WallLength(w) + v - rec.WallLength(u);
+  if (d < 0 && -d > spread) {
+    shown = -d;
+    return -121;
+  }
+  return 0;
+}
+
+float& StackOverhang(Mwein& rec, int e) {
+  const int i = std::clamp(e, 1, kSystemRows) - 1;
+  return rec.NeighbourValue13(i % 2 + 1, i / 2 + 1);
+}
+
+int StackCheck(Mwein& rec, CheckDisplay& display, int& entry, int& column) {
+  const int n = std::clamp(rec.SystemRowCount(), 0, kSystemRows);
+  entry = 1;
+  column = 2;
+  if (n == 0) {
+    display.Message(-73);
+    return -73;
+  }
+  for (int e = 1; e <= n; ++e) {
+    const int w = rec.SystemRowWall(e);
+    if (w < 1 || w > std::min(rec.WallCount(), kWalls)) {
+      entry = e;
+      display.Message(-84);
+      return -84;
+    }
+  }
+  float H = 0, G = 0;
+  for (int e = 1; e <= n; ++e) {
+    const int w = rec.SystemRowWall(e);
+    float t = 0;
+    for (int k = 1; k <= std::clamp(rec.SupportCount(w), 0, kSupportRows); ++k)
+      t = std::max(t, rec.SupportValue3(k, w));
+    H += rec.WallHeight(w) + t;
+    if (rec.EarthSwitch(w) == 1) G += rec.FillHeight(w) + t;
+  }
+  auto fault = [&](int e, int col, int message) {
+    entry = e;
+    column = col;
+    return message;
+  };
+  for (int e = 1; e <= n; ++e) {
+    const int w = rec.SystemRowWall(e);
+    if (rec.EarthSwitch(w) == 1) {
+      for (int f = e + 1; f <= n; ++f) {
+        const int x = rec.SystemRowWall(f);
+        int m = 0;
+        if (rec.WallType(x) == -1) m = -134;
+        else if (rec.EarthSwitch(x) != 1) m = -74;
+        else if (Ird(rec.WallHeight(x) - rec.FillHeight(x)) != 0) m = -75;
+        if (m != 0) {
+          display.Message(m);
+          return fault(f, 2, m);
+        }
+      }
+    }
+    if (e > 1) {
+      float shown = 0, spread = 0;
+      const int m = StackOffsetRule(rec, e, -rec.SystemRowValue4(e), shown, spread);
+      if (m != 0) {
+        char a[32], b[32];
+        std::snprintf(a, sizeof a, "%6.2f", static_cast<double>(shown));
+        std::snprintf(b, sizeof b, "%6.2f", static_cast<double>(spread));
+        display.Help(m, {{m == -120 ? 29 : 30, 21, a}, {m == -120 ? 42 : 43, 22, b}});
+        return fault(e, 39, m);
+      }
+      if (rec.WallType(w) != -1 && rec.SystemRowValue8(e) > rec.WallThickness(w) / 3.0f) {
+        display.Message(-116);
+        return fault(e, 33, -116);
+      }
+    }
+    if (StackOverhang(rec, e) > rec.WallLength(w)) {
+      display.Message(-132);
+      return fault(e, 46, -132);
+    }
+    if (rec.WallType(w) == -1 && H - G > 20.0f) {
+      display.Message(-96);
+      return fault(e, 2, -96);
+    }
+    if (e > 2 && rec.MortarGroup(w) == 1) {
+      display.Message(-129);
+      return fault(e, 2, -129);
+    }
+  }
+  return 0;
 }
 
 }  // namespace vx::masonry

@@ -142,3 +142,33 @@ int StepCheck3(Mwein& rec, CheckDisplay& display, int& pageState);
 int TakePendingFieldSwitch(int& pendingSwitch, int& pageState);
 
 }  // namespace vx::masonry
+
+namespace vx::masonry {
+
+// The closing check of the ceilings of the wall system, wall by wall up to
+// the first fault: the ceiling pairs of a wall of type other than -1 (help
+// -111), then per ceiling the live load of a wall of type -1 against its
+// category (-98), a free edge on the wall's side (-86) and a slab thickness
+// that is not positive (-57). 0 pass; 1 a fault on another wall (made
+// current); 2 a fault on the current wall.
+int CeilingsCheck(Mwein& rec, CheckDisplay& display);
+
+}  // namespace vx::masonry
+
+namespace vx::masonry {
+
+// The spread of wall u: its height over tan of its spread angle.
+float StackSpread(const Mwein& rec, int u);
+// The offset rules of stack entry e (after the first) for an entered offset
+// v: 0 pass; -120 the offset exceeds the spread, -121 the entry's wall ends
+// short of the wall above by more than the spread; `shown` the value of the
+// message (v or |d|) and spread the spread.
+int StackOffsetRule(const Mwein& rec, int e, float v, float& shown, float& spread);
+// The overhang of stack entry e (real e of NeighbourValue13 in storage order).
+float& StackOverhang(Mwein& rec, int e);
+// The closing check of the wall stack in its order; 0 pass, else the message
+// shown, with the faulty entry and the cursor column offset from the list's
+// first column.
+int StackCheck(Mwein& rec, CheckDisplay& display, int& entry, int& column);
+
+}  // namespace vx::masonry

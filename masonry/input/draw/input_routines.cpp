@@ -7,6 +7,9 @@
 #include "masonry/input/draw/step_frame.h"
 #include "masonry/input/draw/wall_picture.h"
 #include "masonry/input/report/input_report.h"
+#include "masonry/input/report/system_drawing.h"
+#include "masonry/input/draw/load_pages.h"
+#include "masonry/input/draw/output_options.h"
 #include "screen/text_grid.h"
 
 namespace vx::masonry {
@@ -33,10 +36,10 @@ InputRoutines DefaultInputRoutines() {
   };
   r.Mwmsk4 = Mwmsk4;
   r.Mwmsk5 = Mwmsk5;
-  r.Mwmsk6 = PassCodeOn;
-  r.Mwmsk7 = PassCodeOn;
-  r.Mwmsk8 = PassCodeOn;
-  r.Mwmsk9 = PassCodeOn;
+  r.Mwmsk6 = Mwmsk6;
+  r.Mwmsk7 = Mwmsk7;
+  r.Mwmsk8 = Mwmsk8;
+  r.Mwmsk9 = Mwmsk9;
   r.Mwtabb = Mwtabb;
   r.Mwtab1 = Mwtab1;
   r.Mwteil = Mwteil;
@@ -54,6 +57,13 @@ InputRoutines DefaultInputRoutines() {
     return TakePendingFieldSwitch(pendingSwitch, pageState);
   };
   r.Mwgrafik = Mwgrafik;
+  r.Mwhlst = Mwhlst;
+  r.Mwm7gr = Mwm7gr;
+  r.Mw_az2 = [](Mwein& rec, std::int32_t mode) { Mw_az2(rec, mode); };
+  // The ceilings page names the ceiling and the code column it highlights.
+  r.SupportCodeSketch = [](Mwein& rec, std::int32_t support, std::int32_t column) {
+    SupportCodeSketch(rec, column, support);
+  };
   r.Maueri = Maueri;
   return r;
 }

@@ -46,6 +46,15 @@ struct InputRoutines {
 
   // The picture of the current wall.
   std::function<void(Mwein& rec)> Mwgrafik;
+  // The picture of the wall system with its walls and numbered ceilings.
+  std::function<void(Mwein& rec)> Mwm7gr;
+  // The sketch of the four edge codes of ceiling `support` of the current
+  // wall, code column `column` highlighted (0 none).
+  std::function<void(Mwein& rec, std::int32_t support, std::int32_t column)> SupportCodeSketch;
+  // The drawing of the whole wall system on the screen (mode 1).
+  std::function<void(Mwein& rec, std::int32_t mode)> Mw_az2;
+  // The popup of the loads page that edits WallPercent of the current wall.
+  std::function<void(Mwein& rec)> Mwhlst;
   // The input report into the list channel (mode 1 the input program).
   std::function<void(Mwein& rec, std::int32_t& status, std::int32_t mode)> Maueri;
 };
