@@ -16,10 +16,6 @@ namespace vx::masonry {
 
 namespace {
 
-// A step whose page is not in the program: the code it was called with goes
-// on, so the sequence travels on in its direction.
-void PassCodeOn(Mwein&, std::int32_t&) {}
-
 void NoButtons(Mwein&, std::int32_t&, std::int32_t&) {}
 
 }  // namespace
