@@ -5,6 +5,7 @@
 #include "masonry/input/draw/input_pages.h"
 #include "masonry/input/draw/input_window.h"
 #include "masonry/input/draw/step_frame.h"
+#include "masonry/input/draw/system_walls.h"
 
 namespace vx::masonry {
 
@@ -24,10 +25,7 @@ InputRoutines DefaultInputRoutines() {
   r.Mwms_2 = Mwms_2;
   r.Mwmsk2 = Mwmsk2;
   r.Mwmsk3 = Mwmsk3;
-  // The walls of the wall system: code 0 goes forward like 1.
-  r.Mwmsk1 = [](Mwein&, std::int32_t& code) {
-    if (code == 0) code = 1;
-  };
+  r.Mwmsk1 = Mwmsk1;
   r.Mwmsk4 = Mwmsk4;
   r.Mwmsk5 = Mwmsk5;
   r.Mwmsk6 = PassCodeOn;
