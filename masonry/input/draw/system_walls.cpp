@@ -55,11 +55,6 @@ bool OpeningTooHigh(const Mwein& rec, int w, float height) {
 
 }  // namespace
 
-// The table editors pass the code on until their rows are in the program:
-// the page then travels through them as through one field each.
-void Mwm1q(Mwein&, std::int32_t&, std::int32_t&) {}
-void Mwm1o(Mwein&, std::int32_t&, std::int32_t&) {}
-
 void Mwmsk1(Mwein& rec, std::int32_t& code) {
   const InputRoutines& R = inputRoutines();
   ScreenCheckDisplay display;
@@ -318,7 +313,7 @@ void Mwmsk1(Mwein& rec, std::int32_t& code) {
         }
         const std::int32_t leftWith = code;
         int changed = 0;
-        const int result = M1test(rec, display, TableColumns{}, changed);
+        const int result = M1test(rec, display, SystemTableColumns(), changed);
         if (result == 0) {
           code = leftWith;
           return;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "masonry/input/checks.h"
 #include "masonry/input/mwein.h"
 
 namespace vx::masonry {
@@ -21,5 +22,36 @@ void Mwmsk1(Mwein& rec, std::int32_t& code);
 // left with.
 void Mwm1q(Mwein& rec, std::int32_t& pageState, std::int32_t& code);
 void Mwm1o(Mwein& rec, std::int32_t& pageState, std::int32_t& code);
+
+// The state a table editor keeps between its calls: the base column, the
+// reference row and the last screen row of its table, the row at which the
+// last call stopped, the rows offered (the rows in use and one empty row,
+// at most 9) and the new-row flag (1 while no empty row follows the last).
+struct TableEdit {
+  std::int32_t base = 0, ref = 0, last = 0, stopped = 1, offered = 1, newRow = 0;
+};
+TableEdit& OpeningTableState();
+TableEdit& CrossWallTableState();
+// The base columns of both tables as the check of all walls reads them.
+TableColumns SystemTableColumns();
+
+// The side "L" or "R" for cross-wall row j of the current wall: 0 when the
+// row may take it (the side blocks follow, the value before a block moves
+// to its new first row), 1 when the row lies inside the other side's
+// block, 2 when the row does not border the own block.
+int CheckRowSide(Mwein& rec, char side, int j, int base);
+
+// Rows of the current wall's tables removed or inserted at row j; the rows
+// below move, the side blocks follow.
+void DeleteOpeningRow(Mwein& rec, int j, int w);
+void InsertOpeningRow(Mwein& rec, int j, int w);
+void DeleteCrossWallRow(Mwein& rec, int j, int w);
+void InsertCrossWallRow(Mwein& rec, int j, int w);
+
+// A field code of a value typed (not one that moves the cursor).
+bool Checked(std::int32_t code);
+// The code a table field is left with when its value was refused: the same
+// field is edited again.
+inline constexpr std::int32_t kRefused = -1000;
 
 }  // namespace vx::masonry

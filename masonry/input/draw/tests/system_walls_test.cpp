@@ -42,7 +42,8 @@ void WithOpenings(Mwein& rec) {
 }
 
 TEST_F(SystemWallsPageTest, TypedValuesAreStoredAndTheWallsChecked) {
-  Run("type 6,25\nkey Enter\ntype 2,75\nkey Enter\ntype 30\nkey Enter\ndump page\nkey PgDn\n", [] {
+  Run("type 6,25\nkey Enter\ntype 2,75\nkey Enter\ntype 30\nkey Enter\ndump page\nkey PgDn\nkey PgDn\nkey PgDn\n",
+      [] {
     Mwein rec = TwoWalls();
     std::int32_t code = 1;
     Mwmsk1(rec, code);
@@ -126,14 +127,15 @@ TEST_F(SystemWallsPageTest, PageDownAndBack) {
   };
   const Case cases[] = {
       {"from the length", "key PgDn\ndump end\n"},
-      {"from the height", "key Enter\nkey PgDn\ndump end\n"},
-      {"from the thickness", "key Enter\nkey Enter\nkey PgDn\ndump end\n"},
+      {"from the height", "key Enter\nkey PgDn\nkey PgDn\nkey PgDn\ndump end\n"},
+      {"from the thickness", "key Enter\nkey Enter\nkey PgDn\nkey PgDn\nkey PgDn\ndump end\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // Back from the page end goes back through the tables and the wall code
-    // (cleared for a wall of type 1) to the thickness.
-    Run(std::string(c.script) + "key Up\ntype 36,5\nkey Enter\nkey PgDn\n", [] {
+    // Back from the page end goes through the empty rows of the tables and
+    // the wall code (cleared for a wall of type 1) to the thickness; PgDn
+    // in a table goes on to the next table, then to the page end.
+    Run(std::string(c.script) + "key Up\nkey Up\nkey Up\ntype 36,5\nkey Enter\nkey PgDn\nkey PgDn\nkey PgDn\n", [] {
       Mwein rec = TwoWalls();
       std::int32_t code = 1;
       Mwmsk1(rec, code);
@@ -166,7 +168,8 @@ TEST_F(SystemWallsPageTest, NoWallAndThePictureOfANewWall) {
 TEST_F(SystemWallsPageTest, PictureAndTheCheckOfAllWalls) {
   int pictures = 0;
   inputRoutines().Mwgrafik = [&](Mwein&) { ++pictures; };
-  Run("click 74 23\ndump picture\nclick 74 23\nkey PgDn\nkey PgDn\ntype 30\nkey Enter\nkey PgDn\nkey PgDn\n", [&] {
+  Run("click 74 23\ndump picture\nclick 74 23\nkey PgDn\nkey PgDn\ntype 30\nkey Enter\nkey PgDn\nkey PgDn\nkey PgDn\nkey PgDn\n",
+      [&] {
     Mwein rec = TwoWalls();
     rec.WallThickness(2) = 0;
     std::int32_t code = 1;
