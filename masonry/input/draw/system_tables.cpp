@@ -170,7 +170,10 @@ void OpeningField(FieldRun& r, int j, int f, std::int32_t& code) {
       p.listRow = j + 12;
       p.listColumn = base + 31;
       const std::string yes = " " + rec.inputTexts.Page11(15).substr(0, 4);
-      const std::string no = rec.inputTexts.Page11(16).substr(0, 6);
+      // Both entries begin with a blank before their label (the labels of
+      // the mask's page 11 stand without one), so that the value texts from
+      // the second character are the labels themselves.
+      const std::string no = " " + rec.inputTexts.Page11(16).substr(0, 5);
       p.entryTexts[0] = Text<50>(yes);
       p.entryTexts[1] = Text<50>(no);
       p.valueTexts[0] = Text<50>(yes.substr(1));
