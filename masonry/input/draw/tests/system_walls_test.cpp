@@ -58,7 +58,7 @@ TEST_F(SystemWallsPageTest, TypedValuesAreStoredAndTheWallsChecked) {
   EXPECT_NE(DumpRow(page, 13).find(" 6.250"), std::string::npos) << page;
   EXPECT_NE(DumpRow(page, 15).find(" 2.750"), std::string::npos) << page;
   EXPECT_NE(DumpRow(page, 17).find(" 30.0"), std::string::npos) << page;
-  EXPECT_NE(page.find("Laenge [m]"), std::string::npos) << page;
+  EXPECT_NE(page.find("Laenge m"), std::string::npos) << page;
 }
 
 // Each refused value shows its message and the field is edited again; the
