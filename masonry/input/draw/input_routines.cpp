@@ -6,6 +6,7 @@
 #include "masonry/input/draw/input_window.h"
 #include "masonry/input/draw/step_frame.h"
 #include "masonry/input/draw/system_walls.h"
+#include "masonry/input/draw/wall_buttons.h"
 
 namespace vx::masonry {
 
@@ -37,7 +38,7 @@ InputRoutines DefaultInputRoutines() {
   r.Mwteil = Mwteil;
   r.WallTabs = WallTabs;
   r.Mwkop = NoButtons;
-  r.Mwloe = NoButtons;
+  r.Mwloe = Mwloe;
   r.Mwoum = Mwoum;
   r.AppendWall = AppendWall;
   r.Mwname = Mwname;

@@ -226,4 +226,75 @@ std::int32_t Mwloe1Remove(Mwein& rec) {
   return 0;
 }
 
+void ResetLoads(Mwein& rec, int w) {
+  rec.LoadCount(w) = 0;
+  for (int i = 1; i <= kLoadRows; ++i) {
+    ClearLoadRow(rec, i, w, 0);
+    for (int k = 1; k <= kBoundValues; ++k) ClearBoundCell(w, i, k);
+  }
+}
+
+void Mwloe0(Mwein& rec) {
+  const int w = std::clamp(rec.CurrentWall(), 1, kWalls);
+  switch (rec.CurrentPage()) {
+    case 2: Mwloe0Remove(rec); break;
+    case 3: ResetNeighbour(rec, 1, w, 2); break;
+    case 5: ResetNeighbour(rec, 2, w, 2); break;
+    case 4:
+      rec.WallLength(w) = rec.WallHeight(w) = rec.WallThickness(w) = 0;
+      rec.WallWord22(w) = 18.0f;
+      rec.WallWord23(w) = 0;
+      rec.WallWord24(w) = 2;
+      rec.WallPercentPair(2 * w - 1) = rec.WallPercentPair(2 * w) = 0;
+      break;
+    // The bound cells of the loads go with the loads they were made for.
+    case 6: ResetLoads(rec, w); break;
+    default: break;
+  }
+}
+
+std::int32_t Mwloe1(Mwein& rec) {
+  const int w = std::clamp(rec.CurrentWall(), 1, kWalls);
+  switch (rec.CurrentPage()) {
+    case 1: return Mwloe1Remove(rec);
+    case 2:
+      rec.EarthSwitch(w) = 0;
+      rec.WallWord22(w) = 18.0f;
+      rec.WallWord23(w) = 0;
+      rec.UnitStrengthClass(w) = 2;
+      rec.MortarGroup(w) = 2;
+      rec.UnitType(w) = 1;
+      rec.MasonryClassText(w) = Text<5>("M  5 ");
+      rec.ClassTextFlag(w) = 0;
+      rec.SpreadAngle(w) = 60;
+      rec.Code(w) = 'I';
+      rec.EarthSideValue(w) = 19.0f;
+      rec.EarthAngle(w) = 30.0f;
+      rec.WallPercentPair(2 * w - 1) = rec.WallPercentPair(2 * w) = 0;
+      rec.GroundLoad(w) = 3.0f;
+      rec.FillHeight(w) = 0;
+      break;
+    case 6: ResetLoads(rec, w); break;
+    case 7:
+      for (int j = 1; j <= kSupportRows; ++j) {
+        rec.SupportValue7(j, w) = 25;
+        rec.SupportValue1(j, w) = rec.SupportValue2(j, w) = rec.SupportValue3(j, w) = 0;
+      }
+      break;
+    case 8:
+      rec.SystemRowCount() = 0;
+      for (int r = 1; r <= kSystemRows; ++r) {
+        rec.SystemRowName(r) = Text<11>("");
+        rec.SystemRowWall(r) = 0;
+        rec.SystemRowValue5(r) = 0.5f;
+        rec.SystemRowInt6(r) = rec.SystemRowInt7(r) = 0;
+        rec.SystemRowValue4(r) = 0;
+        rec.SystemRowFlag1(r) = rec.SystemRowFlag2(r) = 1;
+      }
+      break;
+    default: break;
+  }
+  return 0;
+}
+
 }  // namespace vx::masonry

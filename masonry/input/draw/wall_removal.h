@@ -26,4 +26,14 @@ void Mwloe0Remove(Mwein& rec);
 // wall-system table names the current wall, else 0.
 std::int32_t Mwloe1Remove(Mwein& rec);
 
+// The load rows of wall w cleared with their bound cells.
+void ResetLoads(Mwein& rec, int w);
+
+// The delete button's change of the current page of the current wall:
+// the wall removed on the page that holds it (separate walls page 2, wall
+// system page 1), else the page's data reset. Mwloe1 gives -99 when the
+// wall is named by the wall-system table (nothing changed), else 0.
+void Mwloe0(Mwein& rec);
+std::int32_t Mwloe1(Mwein& rec);
+
 }  // namespace vx::masonry

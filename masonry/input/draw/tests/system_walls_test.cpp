@@ -184,5 +184,50 @@ TEST_F(SystemWallsPageTest, PictureAndTheCheckOfAllWalls) {
   EXPECT_EQ(DumpRow(Dump("picture"), 13).find(" 4.000"), std::string::npos);
 }
 
+// The delete button of the walls page removes the current wall after its
+// window is confirmed; cancelled, or for a wall of the wall-system table,
+// nothing changes.
+TEST_F(SystemWallsPageTest, DeleteButtonRemovesTheCurrentWall) {
+  struct Case {
+    const char* name;
+    int systemRowWall;
+    const char* script;
+    int walls;
+    std::vector<std::int32_t> messages;
+  };
+  const Case cases[] = {
+      {"confirmed", 0, "click 10 23\ndump window\nclick 31 14\n", 2, {}},
+      {"cancelled", 0, "click 10 23\nclick 45 14\n", 3, {}},
+      {"named by the wall-system table", 2, "click 10 23\n", 3, {-99}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown_.clear();
+    Run(std::string(c.script) + "key Esc\n", [&] {
+      Mwein rec = TwoWalls();
+      rec.WallCount() = 3;
+      rec.WallName(3) = Text<11>("Wand C");
+      rec.WallLength(3) = 7;
+      rec.CurrentWall() = 2;
+      rec.SystemRowCount() = c.systemRowWall != 0 ? 1 : 0;
+      rec.SystemRowWall(1) = c.systemRowWall;
+      std::int32_t code = 1;
+      Mwmsk1(rec, code);
+      EXPECT_EQ(code, 3);
+      EXPECT_EQ(rec.WallCount(), c.walls);
+      if (c.walls == 2) {
+        EXPECT_EQ(rec.WallName(2), Text<11>("Wand C"));
+        EXPECT_FLOAT_EQ(rec.WallLength(2), 7.0f);
+        EXPECT_EQ(rec.WallName(3), Text<11>(""));
+      } else {
+        EXPECT_EQ(rec.WallName(2), Text<11>("Wand B"));
+      }
+    });
+    EXPECT_EQ(shown_, c.messages);
+  }
+  EXPECT_NE(DumpRow(Dump("window"), 12).find("Wand loeschen:"), std::string::npos) << Dump("window");
+  EXPECT_NE(DumpRow(Dump("window"), 12).find("B    Wand B"), std::string::npos) << Dump("window");
+}
+
 }  // namespace
 }  // namespace vx::masonry
