@@ -16,8 +16,6 @@ namespace {
 // on, so the sequence travels on in its direction.
 void PassCodeOn(Mwein&, std::int32_t&) {}
 
-void NoButtons(Mwein&, std::int32_t&, std::int32_t&) {}
-
 }  // namespace
 
 InputRoutines DefaultInputRoutines() {
@@ -37,7 +35,7 @@ InputRoutines DefaultInputRoutines() {
   r.Mwtab1 = Mwtab1;
   r.Mwteil = Mwteil;
   r.WallTabs = WallTabs;
-  r.Mwkop = NoButtons;
+  r.Mwkop = Mwkop;
   r.Mwloe = Mwloe;
   r.Mwoum = Mwoum;
   r.AppendWall = AppendWall;

@@ -184,6 +184,40 @@ TEST_F(SystemWallsPageTest, PictureAndTheCheckOfAllWalls) {
   EXPECT_EQ(DumpRow(Dump("picture"), 13).find(" 4.000"), std::string::npos);
 }
 
+// The copy button: with no other wall -11; with three walls and wall 2
+// current the window offers A and C, and C's page is copied into B.
+TEST_F(SystemWallsPageTest, CopyButtonCopiesThePageFromAnotherWall) {
+  Run("click 5 23\nkey Esc\n", [] {
+    Mwein rec = TwoWalls();
+    rec.WallCount() = 1;
+    std::int32_t code = 1;
+    Mwmsk1(rec, code);
+  });
+  EXPECT_EQ(shown_, std::vector<std::int32_t>{-11});
+  shown_.clear();
+  Run("click 5 23\ndump window\nclick 42 14\ndump copied\nkey Esc\n", [] {
+    Mwein rec = TwoWalls();
+    rec.WallCount() = 3;
+    rec.WallName(3) = Text<11>("Wand C");
+    rec.WallLength(3) = 7;
+    rec.OpeningCount(3) = 1;
+    rec.OpeningPier(1, 3) = 0.5f;
+    rec.CurrentWall() = 2;
+    std::int32_t code = 1;
+    Mwmsk1(rec, code);
+    EXPECT_FLOAT_EQ(rec.WallLength(2), 7.0f);
+    EXPECT_EQ(rec.OpeningCount(2), 1);
+    EXPECT_FLOAT_EQ(rec.OpeningPier(1, 2), 0.5f);
+    EXPECT_EQ(rec.WallName(2), Text<11>("Wand B"));
+  });
+  EXPECT_TRUE(shown_.empty());
+  const std::string row14 = DumpRow(Dump("window"), 14);
+  EXPECT_EQ(row14.substr(35, 3), " A ") << Dump("window");
+  EXPECT_EQ(row14.substr(40, 3), " C ") << row14;
+  EXPECT_NE(DumpRow(Dump("window"), 12).find("Wand kopieren von Wand:"), std::string::npos);
+  EXPECT_NE(DumpRow(Dump("copied"), 13).find(" 7.000"), std::string::npos) << Dump("copied");
+}
+
 // The delete button of the walls page removes the current wall after its
 // window is confirmed; cancelled, or for a wall of the wall-system table,
 // nothing changes.

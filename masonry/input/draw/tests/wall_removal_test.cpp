@@ -2,6 +2,7 @@
 // after it move up with their loads and bound-load cells, the freed slot is
 // reset with its cells cleared, the wall-system rows follow.
 #include "masonry/input/draw/wall_removal.h"
+#include "masonry/input/draw/wall_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,69 @@ TEST_F(WallRemoval, SeparateWallsMoveTheBindingsWithTheLoads) {
   EXPECT_EQ(rec.UnitStrengthClass(3), 8);
   // Separate walls keep their tables where they are.
   EXPECT_EQ(rec.CrossWallCount(3), 1);
+}
+
+// Copying the loads page in the wall system: each copied binding takes the
+// lowest free number of its sign; with no own number free a negative
+// binding is left out (its cell cleared) while the values are copied.
+TEST_F(WallRemoval, CopiedLoadsTakeNewNumbersOfTheirSign) {
+  Mwein rec = Walls(1, 3);
+  rec.CurrentWall() = 1;
+  rec.CurrentPage() = 6;
+  rec.LoadCount(3) = 2;
+  rec.LoadValue4(2, 3) = 7.5f;
+  Bind(3, 1, 1, -1, "", 7);
+  Bind(3, 2, 2, 1, "POS12", 5);
+  Bind(1, 1, 2, -2, "", 7);
+  EXPECT_EQ(Mwkop1(rec, 3), 0);
+  EXPECT_EQ(rec.LoadCount(1), 2);
+  EXPECT_FLOAT_EQ(rec.LoadValue4(2, 1), 7.5f);
+  ExpectBound(1, 1, 1, -3, "", 7);
+  ExpectBound(1, 2, 2, 2, "POS12", 5);
+  // The row's other value was not bound in the source: nor is it now.
+  ExpectBound(1, 1, 2, 0, "", 0);
+  ExpectBound(3, 1, 1, -1, "", 7);
+
+  // Every cell of the table bound to an own value: no own number is left.
+  project::BoundLoadTable& t = project::boundLoads();
+  for (std::size_t c = 0; c < t.records.size(); ++c) t.records[c].source = -static_cast<int>(c + 1);
+  rec.CurrentWall() = 2;
+  // The first binding finds no own number; the cell it leaves empty frees
+  // the number it held for the ones after it.
+  EXPECT_GE(Mwkop1(rec, 3), 1);
+  ExpectBound(2, 1, 1, 0, "", 0);
+  EXPECT_FLOAT_EQ(rec.LoadValue4(2, 2), 7.5f);
+}
+
+TEST_F(WallRemoval, CopiedSupportsOnlyAsFarAsBothWallsHaveRows) {
+  Mwein rec = Walls(1, 2);
+  rec.CurrentPage() = 7;
+  rec.CurrentWall() = 2;
+  rec.SupportCount(1) = 3;
+  rec.SupportCount(2) = 5;
+  for (int j = 1; j <= 5; ++j) {
+    rec.SupportValue7(j, 1) = 30 + j;
+    rec.SupportValue7(j, 2) = 50 + j;
+  }
+  Mwkop1(rec, 1);
+  EXPECT_EQ(rec.SupportValue7(3, 2), 33);
+  EXPECT_EQ(rec.SupportValue7(4, 2), 54);
+  EXPECT_EQ(rec.SupportCount(2), 5);
+}
+
+// Separate walls, loads page: the current wall's bindings are cleared, the
+// source's are not copied.
+TEST_F(WallRemoval, SeparateWallsCopyLoadsWithoutBindings) {
+  Mwein rec = Walls(0, 2);
+  rec.CurrentPage() = 6;
+  rec.CurrentWall() = 1;
+  Bind(1, 3, 1, -1, "", 7);
+  Bind(2, 1, 1, 2, "POS12", 5);
+  Mwkop0(rec, 2);
+  EXPECT_FLOAT_EQ(rec.LoadValue4(1, 1), 20.0f);
+  ExpectBound(1, 3, 1, 0, "", 0);
+  ExpectBound(1, 1, 1, 0, "", 0);
+  ExpectBound(2, 1, 1, 2, "POS12", 5);
 }
 
 }  // namespace
