@@ -1,7 +1,7 @@
 // Runs of the built masonry input program on the walls page of a wall
 // system: the dimensions, cross walls and openings of a wall typed, a side
-// that would break the block of its side refused, checked in the saved
-// input file.
+// that would break the block of its side refused; a wall deleted and a
+// page copied from another wall; checked in the saved input file.
 #include "programs/maswin/tests/maswin_run.h"
 
 namespace vx::maswin::testing {
@@ -66,6 +66,52 @@ TEST_F(MaswinRun, WallSystemWallsWithCrossWallsAndOpenings) {
   EXPECT_EQ(Word(d["OpeningPier"], 2), "1.5");
   EXPECT_EQ(Word(d["OpeningWidth"], 1), "0.4");
   EXPECT_EQ(Word(d["OpeningWidth"], 2), "0.8");
+}
+
+// Four walls A to D with one load each; the wall-system table names A and
+// D.
+void FourWalls(masonry::Mwein& rec) {
+  rec.InputMode() = 1;
+  rec.WallCount() = 4;
+  rec.CurrentWall() = 1;
+  for (int w = 1; w <= masonry::kWalls; ++w) rec.WallType(w) = 1;
+  for (int w = 1; w <= 4; ++w) {
+    rec.WallName(w) = Text<11>(std::string(1, static_cast<char>('A' + w - 1)));
+    rec.WallLength(w) = 3.0f + static_cast<float>(w);
+    rec.WallHeight(w) = 2.5f;
+    rec.WallThickness(w) = 0.24f;
+    rec.LoadCount(w) = 1;
+    rec.LoadValue4(1, w) = 10.0f * static_cast<float>(w);
+  }
+  rec.OpeningCount(1) = 1;
+  rec.OpeningPier(1, 1) = 0.5f;
+  rec.OpeningWidth(1, 1) = 1.0f;
+  rec.OpeningHeight(1, 1) = 1.0f;
+  rec.OpeningSill(1, 1) = 0.8f;
+  rec.LintelBearing(1, 1) = 0.12f;
+  rec.OpeningCode(1, 1) = 'J';
+  rec.SystemRowCount() = 2;
+  rec.SystemRowWall(1) = 1;
+  rec.SystemRowWall(2) = 4;
+}
+
+TEST_F(MaswinRun, WallSystemWallDeletedAndPageCopied) {
+  AddPosition(101, "SYSTEM", "", FourWalls);
+  const ProcessRun r = Run("system_copy_delete.txt", {"$_MEIER", "SYSTEM"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_NE(DumpRow("deleting", 12).find("B    B"), std::string::npos) << DumpRow("deleting", 12);
+  EXPECT_NE(DumpRow("copying", 14).find(" A "), std::string::npos) << DumpRow("copying", 14);
+  auto d = Dump(DataFile(101, 1));
+  EXPECT_EQ(Word(d["HeaderWords"], 1), "3") << d["HeaderWords"];
+  EXPECT_EQ(d["WallName"].substr(0, 34), "\"A          C          D          ") << d["WallName"];
+  // C took A's page: its length and opening; its loads are its own.
+  EXPECT_EQ(Word(d["WallLength"], 2), "4");
+  EXPECT_EQ(Word(d["OpeningCount"], 2), "1");
+  EXPECT_EQ(Word(d["LoadValue4"], 21), "30");
+  EXPECT_EQ(Word(d["LoadValue4"], 41), "40");
+  // The wall-system rows: A and D, D now wall 3.
+  EXPECT_EQ(Word(d["SystemRowWall"], 1), "1");
+  EXPECT_EQ(Word(d["SystemRowWall"], 2), "3");
 }
 
 }  // namespace
