@@ -11,12 +11,13 @@
 #include "masonry/input/draw/load_pages.h"
 #include "masonry/input/draw/output_options.h"
 #include "screen/text_grid.h"
+#include "masonry/input/draw/system_walls.h"
+#include "masonry/input/draw/wall_buttons.h"
 
 namespace vx::masonry {
 
 namespace {
 
-void NoButtons(Mwein&, std::int32_t&, std::int32_t&) {}
 
 }  // namespace
 
@@ -26,10 +27,7 @@ InputRoutines DefaultInputRoutines() {
   r.Mwms_2 = Mwms_2;
   r.Mwmsk2 = Mwmsk2;
   r.Mwmsk3 = Mwmsk3;
-  // The walls of the wall system: code 0 goes forward like 1.
-  r.Mwmsk1 = [](Mwein&, std::int32_t& code) {
-    if (code == 0) code = 1;
-  };
+  r.Mwmsk1 = Mwmsk1;
   r.Mwmsk4 = Mwmsk4;
   r.Mwmsk5 = Mwmsk5;
   r.Mwmsk6 = Mwmsk6;
@@ -40,8 +38,8 @@ InputRoutines DefaultInputRoutines() {
   r.Mwtab1 = Mwtab1;
   r.Mwteil = Mwteil;
   r.WallTabs = WallTabs;
-  r.Mwkop = NoButtons;
-  r.Mwloe = NoButtons;
+  r.Mwkop = Mwkop;
+  r.Mwloe = Mwloe;
   r.Mwoum = Mwoum;
   r.AppendWall = AppendWall;
   r.Mwname = Mwname;
