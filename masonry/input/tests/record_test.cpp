@@ -202,7 +202,7 @@ TEST(MaskFile, MissingFileOrPageIsReportedByName) {
   EXPECT_FALSE(none.Lines(11, &reason));
   EXPECT_NE(reason.find("mwein.msk"), std::string::npos);
   MaskFilePages pages(std::filesystem::path(VX_SOURCE_DIR) / "suite/p1w/mwein.msk");
-  EXPECT_FALSE(pages.Lines(97, &reason));
+  EXPECT_FALSE(pages.Lines(4999, &reason));
   EXPECT_NE(reason.find("mwein.msk"), std::string::npos);
 }
 
