@@ -5,6 +5,7 @@
 #include "input/draw/page_end.h"
 #include "mesh/output/list_frame.h"
 #include "mesh/output/mat_list.h"
+#include "mesh/output/round_bar_list.h"
 #include "mesh/output/sketch.h"
 #include "mesh/record.h"
 #include "mesh/screen/text_service.h"
@@ -49,6 +50,7 @@ void HandOverToSketchStep() {
 OutputSteps DefaultOutputSteps() {
   OutputSteps s;
   s.matList = Maausg;
+  s.roundBarList = Ruausg;
   s.sketch = [](std::int32_t number, std::string_view name) { Mat7(number, 0, name); };
   return s;
 }

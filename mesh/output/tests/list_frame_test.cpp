@@ -7,6 +7,7 @@
 
 #include "mesh/output/list_frame.h"
 #include "mesh/output/output_run.h"
+#include "mesh/output/round_bar_list.h"
 #include "mesh/record.h"
 #include "project/printlist.h"
 #include "project/records.h"
@@ -152,6 +153,55 @@ TEST_F(ListFrame, SeriesPrintoutKindLineAndItsReset) {
   const std::vector<std::string> lines = Lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), project::ControlRecord(19, 0, "Lagermattenreihe TABM3")),
             lines.end());
+}
+
+RoundBar Bar(float position, float quantity, float section, float length, float perMetre, float order,
+             const char* name) {
+  RoundBar b;
+  b.c = {position, quantity, section, length, perMetre, 0.0f, order};
+  b.designation = name;
+  return b;
+}
+
+std::vector<std::string> Texts(const std::vector<std::string>& lines) {
+  std::vector<std::string> t;
+  for (const auto& l : lines)
+    if (l.rfind("\\", 0) != 0) t.push_back(l);
+  return t;
+}
+
+TEST_F(ListFrame, RoundBarSectionsAndSummaries) {
+  SharedRecord().ProgramRecordNo = 448;
+  const std::vector<RoundBar> bars = {
+      Bar(1, 2, 1, 5.0f, 0.888f, 2, "d 12"),   Bar(2, 4, 1, 3.0f, 0.395f, 1, "d 8"),
+      Bar(3, 1, 1, 2.0f, 0.888f, 2, "d 12"),   Bar(4, 0.5f, 1, 9.0f, 0.888f, 2, "d 12"),
+      Bar(0, 2, 1, 1.0f, 0.395f, 1, "d 8"),    Bar(5, 3, 0, 1.0f, 0.395f, 1, "d 8"),
+      Bar(6.5f, 1, 1, 1.0f, 0.395f, 1, "d 8")};
+  WriteRoundBarSections(bars, {"BSt 500 S", "", ""}, 3.0f);
+  const std::vector<std::string> t = Texts(Lines());
+  ASSERT_GE(t.size(), 19u);
+  // Bar lines; quantity 0.5, position 0 and section 0 make none.
+  const std::vector<std::string> expected = {
+      "   1         2     d 12          5.00     10.00   0.888       8.88",
+      "   2         4      d 8          3.00     12.00   0.395       4.74",
+      "   3         1     d 12          2.00      2.00   0.888       1.78",
+      "   6.50      1      d 8          1.00      1.00   0.395       0.40",
+  };
+  EXPECT_EQ(std::vector<std::string>(t.begin() + 5, t.begin() + 9), expected);
+  // The summary in order-number order; the bar at position 0 counts.
+  EXPECT_EQ(t[13], "d 8                               15.00                       5.93");
+  EXPECT_EQ(t[14], "d 12                              12.00                      10.66");
+  EXPECT_EQ(t[17].substr(53, 13), "        49.77");  // three executions of 16.59 kg
+}
+
+TEST_F(ListFrame, RoundBarsOnlyInSectionTwo) {
+  WriteRoundBarSections({Bar(1, 2, 2, 5.0f, 0.888f, 1, "d 12")}, {"A", "B", "C"}, 1.0f);
+  const std::vector<std::string> lines = Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], project::ControlRecord(13, 0, " "));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), project::ControlRecord(9, 6, " ")), 0);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), project::ControlRecord(30, 0, lines[1].substr(13))), 1);
+  EXPECT_NE(lines[1].find("STAHLGUETE  B"), std::string::npos) << lines[1];
 }
 
 }  // namespace
