@@ -4,6 +4,7 @@
 
 #include "input/draw/page_end.h"
 #include "mesh/output/list_frame.h"
+#include "mesh/output/data_set.h"
 #include "mesh/output/mat_list.h"
 #include "mesh/output/round_bar_list.h"
 #include "mesh/output/sketch.h"
@@ -51,6 +52,11 @@ OutputSteps DefaultOutputSteps() {
   OutputSteps s;
   s.matList = Maausg;
   s.roundBarList = Ruausg;
+  s.dataSet = [] {
+    std::int32_t count = 0;
+    Msch0(count);
+    return count;
+  };
   s.sketch = [](std::int32_t number, std::string_view name) { Mat7(number, 0, name); };
   return s;
 }
