@@ -58,9 +58,9 @@ void Refuse(std::string_view file, const std::string& reason) {
                          reason + "; INFM wird nicht geschrieben.");
 }
 
-// Values A and B of "ITTT" and the rewrite of "INFM"; nothing is written
-// when a record is missing.
-void UpdateIndex(int seriesCount) {
+}  // namespace
+
+void UpdateDataSetIndex(int seriesCount) {
   if (seriesCount < 1) {
     Refuse("ITTT", "die Lagermattenreihe hat keine Matten, Satz 0 gibt es nicht");
     return;
@@ -93,8 +93,6 @@ void UpdateIndex(int seriesCount) {
   const bool ok = g.write(1, r.first).ok() && g.write(2, r.second).ok();
   if (!g.close().ok() || !ok) Refuse("INFM", "kann nicht geschrieben werden");
 }
-
-}  // namespace
 
 std::string Tabm1Line(const SeriesValues& v, int r) {
   std::string work = Written(
@@ -211,7 +209,7 @@ std::int32_t Mschw() {
     tab.push_back(series->names[r].str());
   }
   if (!WriteRecords(kDataSetSlot, "TABM1", tab)) return count;
-  UpdateIndex(index.count);
+  UpdateDataSetIndex(index.count);
   return count;
 }
 

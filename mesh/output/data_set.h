@@ -25,6 +25,11 @@ struct InfmRecords {
 };
 InfmRecords RewriteInfm(const std::string& record2, std::int32_t a, std::int32_t b);
 
+// Reads value A (record seriesCount) and B (record 1) of "ITTT" and
+// rewrites records 1 and 2 of "INFM"; a missing record, or a series without
+// rows, is refused with a message and "INFM" stays as it is.
+void UpdateDataSetIndex(int seriesCount);
+
 // The records of "ARB.DAT".
 std::vector<std::string> ArbDatHead(const PlanHeader& header, std::int32_t storageCount);
 std::vector<std::string> ArbDatRows(const StorageRowTable& rows, const NameTable<kMaxRows>& names, int count,

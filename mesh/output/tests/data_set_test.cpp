@@ -69,5 +69,35 @@ TEST_F(DataSetSlot, ASlotThatNamesNoDirectoryWritesNothing) {
   EXPECT_FALSE(Exists("p1w/ARB.DAT"));
 }
 
+TEST_F(DataSetSlot, IndexFilesAreReadWithinTheirRecords) {
+  std::filesystem::create_directories(root_ / "drive-c/DATASET");
+  project::SetPathSlot(kDataSetSlot, 11, "C:\\DATASET\\");
+  std::string ittt;
+  for (std::uint32_t v = 1; v <= 15; ++v) {
+    char b[4];
+    EncodeU32(b, v * 10);
+    ittt.append(b, 4);
+  }
+  const std::string infm = std::string(44, 'a') + "TABM9   " + "Lagermatten Q/R " + std::string(20, 'z');
+  struct Case {
+    int count;
+    bool rewritten;
+  };
+  for (const Case& c : {Case{15, true}, Case{0, false}, Case{16, false}}) {
+    WriteBytes("drive-c/DATASET/ITTT", ittt);
+    WriteBytes("drive-c/DATASET/INFM", infm);
+    UpdateDataSetIndex(c.count);
+    const std::string after = ReadBytes("drive-c/DATASET/INFM");
+    ASSERT_EQ(after.size(), 88u);
+    EXPECT_EQ(after != infm, c.rewritten) << c.count;
+    if (c.rewritten) {
+      EXPECT_EQ(after.substr(0, 24), "TABM1   Lagermatten Q/R ");
+      EXPECT_EQ(DecodeU32(after.data() + 24), 150u);  // record 15
+      EXPECT_EQ(DecodeU32(after.data() + 28), 10u);   // record 1
+      EXPECT_EQ(after.substr(44, 24), "TABM1   Lagermatten Q/R ");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vx::mesh
