@@ -120,6 +120,10 @@ bool SaveIndex(SeriesKind kind, const NameEntry& e, int count, std::string& occu
 std::int32_t RunEditor(NameEntry& e, const std::string& occupancy, const NameTable<kSeriesPerKind>& names,
                        TablePage& page) {
   for (;;) {
+    // The page is shown while the name is entered.
+    if (page.heading) page.heading();
+    for (int row = 1; row <= std::min(*page.count, page.rowsPerPage); ++row)
+      page.drawRow(row, page.firstLine + (row - 1) * page.linesPerRow);
     std::int32_t code = 0;
     Zede3n(e, occupancy, names, code);
     if (code == 3) return 3;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "mesh/record.h"
+#include "mesh/series/series.h"
 
 namespace vx::mesh {
 

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "mesh/record.h"
+#include "mesh/screen/series_maintenance.h"
 #include "mesh/screen/zede.h"
 #include "platform/console/run.h"
 #include "platform/console/testing.h"
@@ -610,6 +611,86 @@ TEST(KeptSums, StorageAndListGroupsTimesTheExecutions) {
   EXPECT_NEAR(sums[4], 20.01 * 3.0, 1e-4);
   EXPECT_EQ(sums[5], 0.0);
   EXPECT_EQ(sums[6], 42.0);
+}
+
+
+// ---- Series maintenance ------------------------------------------------------
+
+class ZedeSeries : public ZedePages {
+ protected:
+  console::ScriptedResult Maintenance(const std::vector<std::string>& actions) {
+    return Page(Script(actions), [] {
+      mesh::Stahlco& m = mesh::SharedRecord();
+      std::int32_t s = 0;
+      mesh::Init(m, s);
+      mesh::Zede3();
+    });
+  }
+  std::string Texts(const console::ScriptedResult& r) const {
+    std::string texts;
+    for (const auto& d : r.dialogs)
+      for (const auto& t : d.texts) texts += t + "\n";
+    return texts;
+  }
+  mesh::IndexRecord Index(int record) const {
+    mesh::IndexRecord rec;
+    int status = 0;
+    mesh::Infml(status, rec, record);
+    return rec;
+  }
+};
+
+TEST_F(ZedeSeries, DeletingTheActiveStorageSeriesIsRefused) {
+  const std::string before = Bytes(suite_->suiteFolder() / "INFM.DAT");
+  const auto r = Maintenance({"type 5", "key Enter", "type 1", "key Enter", "key Enter", "answer 116 ok", "key Esc"});
+  EXPECT_NE(Dump("s01").find("Mattenreihen"), std::string::npos) << Dump("s01");
+  EXPECT_NE(Dump("s03").find("Lagermatten Q/R   1      Listenmatten     11"), std::string::npos) << Dump("s03");
+  EXPECT_EQ(Bytes(suite_->suiteFolder() / "INFM.DAT"), before);
+  EXPECT_FALSE(mesh::SharedRecord().seriesIndex.storageNames[1].blank());
+  EXPECT_NE(Texts(r).find("aktiv"), std::string::npos) << Texts(r);
+}
+
+
+// The rows of a storage-mat series typed into its editor: each mat's
+// designation and the rest of its row taken as offered.
+std::vector<std::string> StorageRows(const std::vector<std::string>& mats) {
+  std::vector<std::string> a;
+  for (const auto& m : mats) {
+    a.push_back("type " + m);
+    for (int k = 0; k < 11; ++k) a.push_back("key Enter");
+  }
+  return a;
+}
+
+TEST_F(ZedeSeries, NewStorageSeriesWithThreeMatsAndALinearItem) {
+  std::vector<std::string> a = {"type 1", "key Enter", "type Eigene Reihe", "key Enter", "key Enter"};
+  for (const auto& s : StorageRows({"q188a", "R257A", "Q335A"})) a.push_back(s);
+  // A linear item: no number from "STAB8" (message 22), mat flag 0.
+  for (const char* s : {"type STAB8", "key Enter", "answer 116 ok", "key Enter", "type 0", "key Enter", "key Enter",
+                        "key Enter", "key Enter", "key Enter", "key Enter", "key Enter", "key Esc"})
+    a.emplace_back(s);
+  const auto r = Maintenance(a);
+  EXPECT_NE(Dump("s03").find("Neue Lagerreihe"), std::string::npos) << Dump("s03");
+  const mesh::IndexRecord rec = Index(3);
+  EXPECT_EQ(rec.key.trimmed(), "TABM2");
+  EXPECT_EQ(rec.name.trimmed(), "Eigene Reihe");
+  ASSERT_EQ(rec.count, 4) << Dump("s60");
+  mesh::SeriesTableData t;
+  int status = 0;
+  mesh::Tabml(6, 2, rec.count, 0, status, t);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(t.names[1].trimmed(), "Q188A");
+  EXPECT_EQ(t.values.at(1, mesh::sm::kShortNo), -188.0f);
+  EXPECT_FLOAT_EQ(t.values.at(1, mesh::sm::kAsLong), 1.88f);
+  EXPECT_EQ(t.values.at(2, mesh::sm::kShortNo), 257.0f);
+  EXPECT_EQ(t.names[4].trimmed(), "STAB8");
+  EXPECT_EQ(t.values.at(4, mesh::sm::kShortNo), 9999.0f);
+  EXPECT_EQ(t.values.at(4, mesh::sm::kMatFlag), 0.0f);
+  EXPECT_EQ(t.values.at(4, mesh::sm::kLength), 2.0f);
+  EXPECT_FLOAT_EQ(t.values.at(4, mesh::sm::kWidth), 0.1f);
+  EXPECT_FLOAT_EQ(t.values.at(4, mesh::sm::kOverlapTrans), -0.6f);
+  EXPECT_EQ(mesh::SharedRecord().seriesIndex.storageNames[2].trimmed(), "Eigene Reihe");
+  EXPECT_NE(Texts(r).find("keine Kurzbezeichnungszahl"), std::string::npos) << Texts(r);
 }
 
 }  // namespace
