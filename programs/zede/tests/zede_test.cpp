@@ -693,5 +693,43 @@ TEST_F(ZedeSeries, NewStorageSeriesWithThreeMatsAndALinearItem) {
   EXPECT_NE(Texts(r).find("keine Kurzbezeichnungszahl"), std::string::npos) << Texts(r);
 }
 
+TEST_F(ZedeSeries, NewListSeriesKeepsOverlapsInMetresAndSetsBarWeights) {
+  std::vector<std::string> a = {"type 2", "key Enter", "type Liste B", "key Enter", "key Enter",
+                                "type lq1", "key Enter", "key Enter", "key Enter", "type 8", "key Enter"};
+  for (int k = 0; k < 23; ++k) a.push_back("key Enter");
+  for (const char* s : {"key Enter", "key Enter", "key Esc"}) a.emplace_back(s);
+  Maintenance(a);
+  EXPECT_NE(Dump("s03").find("Neue Listenreihe"), std::string::npos) << Dump("s03");
+  const mesh::IndexRecord rec = Index(13);
+  EXPECT_EQ(rec.key.trimmed(), "TABL2");
+  ASSERT_EQ(rec.count, 1) << Dump("s45");
+  mesh::SeriesTableData t;
+  int status = 0;
+  mesh::Tabll(6, 2, rec.count, status, t);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(t.names[1].trimmed(), "LQ1");
+  EXPECT_EQ(t.values.at(1, mesh::lm::kType), static_cast<float>(mesh::kTypeListe));
+  EXPECT_EQ(t.values.at(1, mesh::lm::kDL1), 8.0f);
+  EXPECT_FLOAT_EQ(t.values.at(1, mesh::lm::kGL1), 0.395f);
+  EXPECT_FLOAT_EQ(t.values.at(1, mesh::lm::kUeDL), 0.3f);
+  EXPECT_FLOAT_EQ(t.values.at(1, mesh::lm::kUeDQ), 0.3f);
+  EXPECT_EQ(mesh::SharedRecord().seriesIndex.listNames[2].trimmed(), "Liste B");
+}
+
+TEST_F(ZedeSeries, SpecialLengthsOfSeriesOneAreWritten) {
+  // Menu entry 6, "new", series 1 as offered; the first mat gets 5.5 m.
+  const std::vector<std::string> a = {"type 6",   "key Enter", "type 1",  "key Enter", "key Enter",
+                                      "type 5.5", "key Enter", "key PgDn", "key Enter", "key Esc", "key Esc"};
+  Maintenance(a);
+  EXPECT_NE(Dump("s03").find("Sonderl"), std::string::npos) << Dump("s03");
+  mesh::SeriesTableData t;
+  int count = 0, status = 0;
+  mesh::Sondml(6, 1, count, status, t);
+  ASSERT_EQ(status, 0) << Dump("s06") << Dump("s07");
+  EXPECT_EQ(count, Index(2).count);
+  EXPECT_FLOAT_EQ(t.values.at(1, mesh::sm::kSpecialLength), 5.5f);
+  EXPECT_FLOAT_EQ(t.values.at(2, mesh::sm::kSpecialLength), t.values.at(2, mesh::sm::kLength));
+}
+
 }  // namespace
 }  // namespace vx
