@@ -168,6 +168,13 @@ struct Stahlco {
   std::int32_t KeptListCount = 0;
   std::int32_t PlanStorageSeries = 0;
   std::int32_t PlanListSeries = 0;
+  // The output run's copies and work lines.
+  Text<20> savedPositionName;      // position name at the start of the output run
+  std::int32_t savedPositionNumber = 0;
+  Text<50> planText2;              // plan text 2 of ARB1 (a series printout: its key)
+  Text<80> printLine;              // work line of the steel-grade line and the footer
+  Text<66> ruleLine{std::string(66, '-')};
+  double weightPerExecution = 0.0; // set by the footer
 };
 
 // The process-wide record.

@@ -24,12 +24,14 @@
 #include "programs/shell/shell.h"
 #include "programs/zede/zede.h"
 #include "project/position_list.h"
+#include "project/printlist.h"
 #include "runtime/atomic_file.h"
 #include "input/field_services.h"
 #include "mesh/files/lfby.h"
 #include "mesh/files/position_files.h"
 #include "mesh/files/series_files.h"
 #include "runtime/le.h"
+#include "runtime/seqfile.h"
 #include "screen/screen_state.h"
 
 namespace vx {
@@ -238,6 +240,48 @@ TEST_F(Zede, NewPlanTypedThroughEveryPageIsSavedListedAndRecorded) {
       << Dump("s24");
   EXPECT_NE(Dump("s28").find("SCHNEIDESKIZZENANWAHL"), std::string::npos) << Dump("s28");
   EXPECT_NE(Dump("s28").find("Schneideskizze"), std::string::npos);
+}
+
+// The plan saved with the cutting sketch on: the save prints its list into
+// the position's list file, with the mat list, the sketch, the references
+// of its drawing pages and the weight summary.
+TEST_F(Zede, SavedPlanWithTheSketchPrintsListSketchAndDrawings) {
+  std::vector<std::string> actions = NewPlanActions();
+  actions.insert(actions.end() - 2, "key Alt+S");
+  std::string output;
+  ASSERT_EQ(StartProcess(Script(actions), {}, &output), 0) << output;
+  std::vector<std::string> list;
+  {
+    std::ifstream in(PlanFile(3));
+    for (std::string l; std::getline(in, l);) {
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+      list.push_back(l);
+    }
+  }
+  const auto has = [&list](const std::string& line) {
+    return std::find(list.begin(), list.end(), line) != list.end();
+  };
+  std::string all;
+  for (const auto& l : list) all += l + "\n";
+  EXPECT_TRUE(has(project::ControlRecord(20, 0, "Mattenliste"))) << all;
+  EXPECT_TRUE(has("   1        2  Q188A              6.000  2.300   41.67       83.35")) << all;
+  EXPECT_TRUE(has("   2        3  Q257A              6.000  2.300   56.86      170.57")) << all;
+  EXPECT_TRUE(has(project::ControlRecord(30, 0, "SCHNEIDESKIZZE"))) << all;
+  EXPECT_TRUE(has(project::ControlRecord(30, 0, "GESAMTGEWICHT NACH SCHNEIDESKIZZE"))) << all;
+  char drawing[16];
+  std::snprintf(drawing, sizeof drawing, "dat%04d.101", PlanEntry());
+  EXPECT_TRUE(has(project::ControlRecord(25, 0, drawing))) << all;
+  EXPECT_TRUE(fs::exists(PlanFile(101)));
+  const std::string anfang = Bytes(PlanFile(101));
+  EXPECT_EQ(anfang.rfind("Anfang", 0), 0u);
+
+  // The work copy of the plan record carries the sketch's total.
+  mesh::PlanRecord plan;
+  SeqFileReader arb2 = SeqFileReader::Open(suite_->suiteFolder() / "work/arb2");
+  std::string record;
+  ASSERT_TRUE(arb2.read(record).ok());
+  ASSERT_TRUE(mesh::DecodePlanRecord(record, 11, plan));
+  EXPECT_NEAR(plan.d4, 253.92, 0.005);
 }
 
 TEST_F(Zede, DirectStartOpensThePlanRunsItOnceAndEndsWithBlank) {
