@@ -69,10 +69,12 @@ namespace vx::mesh {
 // step code), the start of the list under a heading, series name and kind
 // (1 storage, 2 list, 3 special lengths), and the end of the list. Lines go
 // through the print-line writer of the text service. Without a frame the
-// options return 0 and the list is neither started nor ended.
+// options return 0 and the list is neither started nor ended. The list
+// start finds the series key in plan text 2 and the kind and series name in
+// the record's printout words.
 struct SeriesListFrame {
   std::function<std::int32_t(std::string_view title)> options;
-  std::function<void(std::string_view heading, const Name& seriesName, std::int32_t kind)> start;
+  std::function<std::int32_t(std::string_view heading, const Name& seriesName, std::int32_t kind)> start;  // status
   std::function<void()> end;
 };
 void SetSeriesListFrame(SeriesListFrame frame);

@@ -42,6 +42,7 @@ struct Printout {
   std::int32_t wordNumber;
   std::string word;
   std::int32_t linesPerMat;
+  std::string key;  // "TABM3", "TABL3", "SOND3"
 };
 
 // The common frame; read loads the series and gives its count and name,
@@ -66,7 +67,12 @@ std::int32_t RunPrintout(const Printout& p, int n, const std::function<bool(int&
   r.schneide.seriesName = name;
   r.schneide.printoutKind = p.kind;
   const std::string heading = Padded("Nr. " + std::string(1, static_cast<char>('0' + n % 10)), 50);
-  if (g_frame.start) g_frame.start(heading, name, p.kind);
+  // Plan text 2 holds the series key while the list starts.
+  const auto planText2 = r.planText2;
+  r.planText2 = decltype(r.planText2)(p.key);
+  const std::int32_t started = g_frame.start ? g_frame.start(heading, name, p.kind) : 0;
+  r.planText2 = planText2;
+  if (started != 0) return code;
   Control(13, 0);
   std::int32_t mode = 0;
   project::Zeilzn(6, -1, mode, 1, " ");
@@ -105,7 +111,8 @@ std::string KindTitle(std::string_view word, int n, const Name& name, std::size_
 void SetSeriesListFrame(SeriesListFrame frame) { g_frame = std::move(frame); }
 
 std::int32_t Zede3d(std::int32_t itab) {
-  const Printout p{281, " AUSGABE LAGERMATTENREIHE ", 1, 282, "Lagermattenreihe", 2};
+  const Printout p{281, " AUSGABE LAGERMATTENREIHE ", 1, 282, "Lagermattenreihe", 2,
+                   std::string(SeriesKey(SeriesKind::kStorage, itab).trimmed())};
   SeriesTableData& t = SharedRecord().SeriesTable;
   Name seriesName;
   auto read = [&](int& count, Name& name) {
@@ -132,7 +139,8 @@ std::int32_t Zede3d(std::int32_t itab) {
 
 std::int32_t Zede3p(std::int32_t itab) {
   const int n = ItabNumber(itab);
-  const Printout p{286, " AUSGABE LISTENMATTENREIHE ", 2, 287, "Listenmattenreihe", 3};
+  const Printout p{286, " AUSGABE LISTENMATTENREIHE ", 2, 287, "Listenmattenreihe", 3,
+                   std::string(SeriesKey(SeriesKind::kList, n).trimmed())};
   SeriesTableData& t = SharedRecord().SeriesTable;
   auto read = [&](int& count, Name& name) {
     if (!ReadIndex(itab, count, name)) return false;
@@ -158,7 +166,7 @@ std::int32_t Zede3p(std::int32_t itab) {
 }
 
 std::int32_t Zede5d(std::int32_t n) {
-  const Printout p{140, " AUSGABE SONDERL\x8E""NGEN ", 3, 0, "", 2};
+  const Printout p{140, " AUSGABE SONDERL\x8E""NGEN ", 3, 0, "", 2, std::string(SpecialLengthKey(n).trimmed())};
   SeriesTableData& t = SharedRecord().SeriesTable;
   Name peek;
   int unused = 0;

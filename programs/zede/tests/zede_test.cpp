@@ -775,5 +775,21 @@ TEST_F(ZedeSeries, SpecialLengthsOfSeriesOneAreWritten) {
   EXPECT_FLOAT_EQ(t.values.at(2, mesh::sm::kSpecialLength), t.values.at(2, mesh::sm::kLength));
 }
 
+TEST_F(Zede, PrintingStorageSeriesOneFromTheBatchEntryWritesDruckLst) {
+  // Position menu: batch; series menu: print; series 1 as offered.
+  std::string output;
+  StartProcess(Script({"type 3", "key Enter", "type 4", "key Enter", "key Enter", "key Enter"}), {}, &output);
+  const std::string list = Bytes(suite_->suiteFolder() / "DRUCK.LST");
+  ASSERT_FALSE(list.empty()) << output;
+  // In this process: the program ends with the viewer's chain code.
+  fs::remove(suite_->suiteFolder() / "DRUCK.LST");
+  const auto r = Start(Script({"type 3", "key Enter", "type 4", "key Enter", "key Enter", "key Enter"}), {"zede"});
+  EXPECT_EQ(r.reason, "AUSGQW");
+  EXPECT_EQ(Bytes(suite_->suiteFolder() / "DRUCK.LST"), list);
+  EXPECT_NE(list.find("Lagermattenreihe TABM1"), std::string::npos) << list;
+  EXPECT_NE(list.find("Mattenbezeichn.  Matte Grp.  Gew.  Gewicht"), std::string::npos) << list;
+  EXPECT_NE(list.find("Q188A              J     1     J     3.020   6.000   0.250    1.88\r\n            -188"), std::string::npos) << list;
+}
+
 }  // namespace
 }  // namespace vx
