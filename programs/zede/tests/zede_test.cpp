@@ -141,6 +141,12 @@ class Zede : public ::testing::Test {
     env.insert("VENDRIX_SCRIPT", QString::fromStdString(file.string()));
     env.insert("VENDRIX_DUMP_DIR", QString::fromStdString(Dumps().string()));
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // A run-time directory of its own: zede runs as a single instance per
+    // user, and the tests' processes run side by side.
+    const fs::path run = suite_->root() / "run";
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QString::fromStdString((fs::path(VX_BINARY_DIR) / "bin/zede").string()), args);
