@@ -797,5 +797,30 @@ TEST_F(Zede, PrintingStorageSeriesOneFromTheBatchEntryWritesDruckLst) {
   EXPECT_NE(list.find("Q188A              J     1     J     3.020   6.000   0.250    1.88\r\n            -188"), std::string::npos) << list;
 }
 
+TEST_F(ZedeSeries, ANewNameSavesACopyUnderTheFirstFreeNumber) {
+  const mesh::IndexRecord source = Index(2);
+  const std::string sourceTable = Bytes(suite_->suiteFolder() / "TABM1.DAT");
+  Maintenance({"type 3", "key Enter", "key Enter", "key Enter", "type Kopie", "key Enter", "key Enter", "key PgDn",
+               "key Enter", "key Esc"});
+  EXPECT_NE(Dump("s06").find("Orginal:  Lagermatten Q/R"), std::string::npos) << Dump("s06");
+  const mesh::IndexRecord copy = Index(3);
+  EXPECT_EQ(copy.key.trimmed(), "TABM2");
+  EXPECT_EQ(copy.name.trimmed(), "Kopie");
+  EXPECT_EQ(copy.count, source.count);
+  EXPECT_EQ(copy.selector, 2);
+  // The source stays as it was.
+  EXPECT_EQ(Index(2).name, source.name);
+  EXPECT_EQ(Bytes(suite_->suiteFolder() / "TABM1.DAT"), sourceTable);
+  mesh::SeriesTableData a, b;
+  int status = 0;
+  mesh::Tabml(6, 1, source.count, 0, status, a);
+  mesh::Tabml(6, 2, copy.count, 0, status, b);
+  ASSERT_EQ(status, 0);
+  for (int r = 1; r <= source.count; ++r) {
+    EXPECT_EQ(a.names[r], b.names[r]) << r;
+    for (int c = 1; c <= 13; ++c) EXPECT_EQ(a.values.at(r, c), b.values.at(r, c)) << r << " " << c;
+  }
+}
+
 }  // namespace
 }  // namespace vx
