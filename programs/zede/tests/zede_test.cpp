@@ -822,5 +822,22 @@ TEST_F(ZedeSeries, ANewNameSavesACopyUnderTheFirstFreeNumber) {
   }
 }
 
+TEST_F(Zede, ANewListSeriesPrintedShowsItsOverlapsInMillimetresAndItsDoubleBars) {
+  // Position menu: batch; a new list-mat series with "DL1" 8 as a double
+  // bar; then its printout.
+  std::vector<std::string> a = {"type 3",    "key Enter", "type 2",    "key Enter", "type Liste B", "key Enter",
+                                "key Enter", "type lq1",  "key Enter", "key Enter", "key Enter",    "type 8",
+                                "key Enter", "type 1",    "key Enter"};
+  for (int k = 0; k < 22; ++k) a.push_back("key Enter");
+  for (const char* s : {"key Enter", "key Enter", "type 4", "key Enter", "type 12", "key Enter", "key Enter"})
+    a.emplace_back(s);
+  const auto r = Start(Script(a), {"zede"});
+  EXPECT_EQ(r.reason, "AUSGQW");
+  const std::string list = Bytes(suite_->suiteFolder() / "DRUCK.LST");
+  EXPECT_NE(list.find("Listenmattenreihe TABL2"), std::string::npos) << list;
+  EXPECT_NE(list.find("LQ1             \r\n    12.000  150  8.0d  6.0  0.395 0.222  0  0  125  125  300  0.00"), std::string::npos)
+      << list;
+}
+
 }  // namespace
 }  // namespace vx
