@@ -839,5 +839,31 @@ TEST_F(Zede, ANewListSeriesPrintedShowsItsOverlapsInMillimetresAndItsDoubleBars)
       << list;
 }
 
+TEST_F(ZedeSeries, DeletingASeriesMarksItsIndexRecordAndTheChooserNoLongerOffersIt) {
+  std::vector<std::string> a = {"type 1", "key Enter", "type Zwei", "key Enter", "key Enter"};
+  for (const auto& s : StorageRows({"Q188A"})) a.push_back(s);
+  // The appended row left blank ends the input; the key bar saves.
+  for (const char* s : {"key Enter", "key Enter"}) a.emplace_back(s);
+  const std::size_t chooser = a.size() + 3;  // the dump after typing 2 into the chooser
+  for (const char* s : {"type 5", "key Enter", "type 2", "key Enter", "key Enter", "type 1", "key Enter",
+                        "type 5", "key Enter", "key Esc", "key Esc"})
+    a.emplace_back(s);
+  Maintenance(a);
+  char name[8];
+  std::snprintf(name, sizeof name, "s%02zu", chooser);
+  EXPECT_NE(Dump(name).find("Zwei              2"), std::string::npos) << Dump(name);
+  const mesh::IndexRecord rec = Index(3);
+  EXPECT_EQ(rec.key.trimmed(), "TABM2");
+  EXPECT_EQ(rec.name.view(), mesh::kDeletedSeriesName);
+  EXPECT_EQ(rec.count, 0);
+  EXPECT_TRUE(mesh::SharedRecord().seriesIndex.storageNames[2].blank());
+  // The table file stays until a series of that number is saved again.
+  EXPECT_TRUE(fs::exists(suite_->suiteFolder() / "TABM2.dat") || fs::exists(suite_->suiteFolder() / "TABM2.DAT"));
+  // The chooser after the delete offers series 1 and the list series only.
+  std::snprintf(name, sizeof name, "s%02zu", chooser + 6);
+  EXPECT_EQ(Dump(name).find("Zwei"), std::string::npos) << Dump(name);
+  EXPECT_NE(Dump(name).find("Lagermatten Q/R   1"), std::string::npos) << Dump(name);
+}
+
 }  // namespace
 }  // namespace vx
