@@ -865,5 +865,17 @@ TEST_F(ZedeSeries, DeletingASeriesMarksItsIndexRecordAndTheChooserNoLongerOffers
   EXPECT_NE(Dump(name).find("Lagermatten Q/R   1"), std::string::npos) << Dump(name);
 }
 
+TEST_F(Zede, SpecialLengthsOfSeriesOnePrintedUnderTheirHeading) {
+  // Batch; special lengths: new for series 1 and saved; then printed.
+  const auto r = Start(Script({"type 3", "key Enter", "type 6", "key Enter", "type 1", "key Enter", "key Enter",
+                               "type 5.5", "key Enter", "key PgDn", "key Enter", "type 3", "key Enter", "key Enter",
+                               "key Enter"}),
+                       {"zede"});
+  EXPECT_EQ(r.reason, "AUSGQW");
+  const std::string list = Bytes(suite_->suiteFolder() / "DRUCK.LST");
+  EXPECT_NE(list.find("Sonderl\x84ngen der Lagermattenreihe  Nr. 1  Lagermatten Q/R"), std::string::npos) << list;
+  EXPECT_NE(list.find("Q188A              j      6.00    2.30      5.50        2.30   "), std::string::npos) << list;
+}
+
 }  // namespace
 }  // namespace vx
