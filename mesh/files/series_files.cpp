@@ -1,5 +1,6 @@
 #include "mesh/files/series_files.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -446,6 +447,31 @@ void Sondml(int slot, int n, int& count, int& status, SeriesTableData& table) {
   table = t;
   count = k;
   status = 0;
+}
+
+bool SpecialLengthExists(int slot, int n) {
+  if (n < 1 || n > 9) return false;
+  const auto path = Resolve(SlotFileName(slot, std::string(SpecialLengthKey(n).trimmed())));
+  std::error_code ec;
+  return path && std::filesystem::is_regular_file(*path, ec);
+}
+
+void DeleteSpecialLength(int slot, int n, int& status) {
+  status = 0;
+  if (n < 1 || n > 9) {
+    status = 1;
+    return;
+  }
+  const std::string full = SlotFileName(slot, std::string(SpecialLengthKey(n).trimmed()));
+  const auto path = Resolve(full);
+  if (!path) return;  // no such file: nothing to remove
+  std::error_code ec;
+  std::filesystem::remove(*path, ec);
+  if (ec || std::filesystem::exists(*path)) {
+    status = static_cast<int>(IoCodeFromErrno(ec ? ec.value() : EACCES));
+    if (status == 0) status = 1;
+    Report(full, IoMessage(static_cast<IoCode>(status)));
+  }
 }
 
 }  // namespace vx::mesh

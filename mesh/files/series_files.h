@@ -62,5 +62,9 @@ void Tabll(int slot, int n, int count, int& status, SeriesTableData& table);
 // file; more than 120 mats are refused.
 void Sondms(int slot, int n, int count, int& status, const SeriesTableData& table);
 void Sondml(int slot, int n, int& count, int& status, SeriesTableData& table);
+// Whether the special-length file of series n exists; its removal, status 0
+// when the file is gone (a failure is reported with the file's full name).
+bool SpecialLengthExists(int slot, int n);
+void DeleteSpecialLength(int slot, int n, int& status);
 
 }  // namespace vx::mesh

@@ -9,6 +9,7 @@
 #include "mesh/quantities.h"
 #include "mesh/screen/stamsk.h"
 #include "mesh/screen/zede.h"
+#include "mesh/screen/series_maintenance.h"
 #include "platform/tessera/tessera.h"
 #include "project/arbi.h"
 #include "project/dispatch.h"
@@ -136,6 +137,7 @@ void Stapeiqw(std::int32_t& status) {
   std::int32_t s = 0;
   Init(r, s);
   if (g_maintenance) g_maintenance();
+  else Zede3();
   status = 1;
 }
 

@@ -206,6 +206,28 @@ TEST_F(SeriesFilesTest, SpecialLengths) {
   EXPECT_EQ(messages(), 1u);
 }
 
+TEST_F(SeriesFilesTest, SpecialLengthFileRemovedOrReported) {
+  SeriesTableData t;
+  t.names[1] = "Q188A";
+  int status = -1;
+  Sondms(6, 1, 1, status, t);
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(SpecialLengthExists(6, 1));
+  EXPECT_FALSE(SpecialLengthExists(6, 2));
+  DeleteSpecialLength(6, 1, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(SpecialLengthExists(6, 1));
+  EXPECT_EQ(messages(), 0u);
+  // A removal that fails (here a directory that is not empty under the
+  // file's name) is reported with the file's name and is no success.
+  fs::create_directories(root_ / "P1W" / "SOND2" / "x");
+  DeleteSpecialLength(6, 2, status);
+  EXPECT_NE(status, 0);
+  ASSERT_EQ(messages(), 1u);
+  EXPECT_NE(tess_.calls("Error_Message")[0].args[0].find("SOND2"), std::string::npos);
+  EXPECT_TRUE(fs::exists(root_ / "P1W" / "SOND2"));
+}
+
 TEST_F(SeriesFilesTest, IndexLoaderChecksKeysAndCounts) {
   EmptyIndex();
   std::array<Name, 10> grades;

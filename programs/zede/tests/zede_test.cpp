@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "mesh/record.h"
+#include "mesh/screen/series_maintenance.h"
 #include "mesh/screen/zede.h"
 #include "platform/console/run.h"
 #include "platform/console/testing.h"
@@ -140,6 +141,12 @@ class Zede : public ::testing::Test {
     env.insert("VENDRIX_SCRIPT", QString::fromStdString(file.string()));
     env.insert("VENDRIX_DUMP_DIR", QString::fromStdString(Dumps().string()));
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // A run-time directory of its own: zede runs as a single instance per
+    // user, and the tests' processes run side by side.
+    const fs::path run = suite_->root() / "run";
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QString::fromStdString((fs::path(VX_BINARY_DIR) / "bin/zede").string()), args);
@@ -654,6 +661,220 @@ TEST(KeptSums, StorageAndListGroupsTimesTheExecutions) {
   EXPECT_NEAR(sums[4], 20.01 * 3.0, 1e-4);
   EXPECT_EQ(sums[5], 0.0);
   EXPECT_EQ(sums[6], 42.0);
+}
+
+
+// ---- Series maintenance ------------------------------------------------------
+
+class ZedeSeries : public ZedePages {
+ protected:
+  console::ScriptedResult Maintenance(const std::vector<std::string>& actions) {
+    return Page(Script(actions), [] {
+      mesh::Stahlco& m = mesh::SharedRecord();
+      std::int32_t s = 0;
+      mesh::Init(m, s);
+      mesh::Zede3();
+    });
+  }
+  std::string Texts(const console::ScriptedResult& r) const {
+    std::string texts;
+    for (const auto& d : r.dialogs)
+      for (const auto& t : d.texts) texts += t + "\n";
+    return texts;
+  }
+  mesh::IndexRecord Index(int record) const {
+    mesh::IndexRecord rec;
+    int status = 0;
+    mesh::Infml(status, rec, record);
+    return rec;
+  }
+};
+
+TEST_F(ZedeSeries, DeletingTheActiveStorageSeriesIsRefused) {
+  const std::string before = Bytes(suite_->suiteFolder() / "INFM.DAT");
+  const auto r = Maintenance({"type 5", "key Enter", "type 1", "key Enter", "key Enter", "answer 116 ok", "key Esc"});
+  EXPECT_NE(Dump("s01").find("Mattenreihen"), std::string::npos) << Dump("s01");
+  EXPECT_NE(Dump("s03").find("Lagermatten Q/R   1      Listenmatten     11"), std::string::npos) << Dump("s03");
+  EXPECT_EQ(Bytes(suite_->suiteFolder() / "INFM.DAT"), before);
+  EXPECT_FALSE(mesh::SharedRecord().seriesIndex.storageNames[1].blank());
+  EXPECT_NE(Texts(r).find("aktiv"), std::string::npos) << Texts(r);
+}
+
+
+// The rows of a storage-mat series typed into its editor: each mat's
+// designation and the rest of its row taken as offered.
+std::vector<std::string> StorageRows(const std::vector<std::string>& mats) {
+  std::vector<std::string> a;
+  for (const auto& m : mats) {
+    a.push_back("type " + m);
+    for (int k = 0; k < 11; ++k) a.push_back("key Enter");
+  }
+  return a;
+}
+
+TEST_F(ZedeSeries, NewStorageSeriesWithThreeMatsAndALinearItem) {
+  std::vector<std::string> a = {"type 1", "key Enter", "type Eigene Reihe", "key Enter", "key Enter"};
+  for (const auto& s : StorageRows({"q188a", "R257A", "Q335A"})) a.push_back(s);
+  // A linear item: no number from "STAB8" (message 22), mat flag 0.
+  for (const char* s : {"type STAB8", "key Enter", "answer 116 ok", "key Enter", "type 0", "key Enter", "key Enter",
+                        "key Enter", "key Enter", "key Enter", "key Enter", "key Enter", "key Esc"})
+    a.emplace_back(s);
+  const auto r = Maintenance(a);
+  EXPECT_NE(Dump("s03").find("Neue Lagerreihe"), std::string::npos) << Dump("s03");
+  const mesh::IndexRecord rec = Index(3);
+  EXPECT_EQ(rec.key.trimmed(), "TABM2");
+  EXPECT_EQ(rec.name.trimmed(), "Eigene Reihe");
+  ASSERT_EQ(rec.count, 4) << Dump("s60");
+  mesh::SeriesTableData t;
+  int status = 0;
+  mesh::Tabml(6, 2, rec.count, 0, status, t);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(t.names[1].trimmed(), "Q188A");
+  EXPECT_EQ(t.values.at(1, mesh::sm::kShortNo), -188.0f);
+  EXPECT_FLOAT_EQ(t.values.at(1, mesh::sm::kAsLong), 1.88f);
+  EXPECT_EQ(t.values.at(2, mesh::sm::kShortNo), 257.0f);
+  EXPECT_EQ(t.names[4].trimmed(), "STAB8");
+  EXPECT_EQ(t.values.at(4, mesh::sm::kShortNo), 9999.0f);
+  EXPECT_EQ(t.values.at(4, mesh::sm::kMatFlag), 0.0f);
+  EXPECT_EQ(t.values.at(4, mesh::sm::kLength), 2.0f);
+  EXPECT_FLOAT_EQ(t.values.at(4, mesh::sm::kWidth), 0.1f);
+  EXPECT_FLOAT_EQ(t.values.at(4, mesh::sm::kOverlapTrans), -0.6f);
+  EXPECT_EQ(mesh::SharedRecord().seriesIndex.storageNames[2].trimmed(), "Eigene Reihe");
+  EXPECT_NE(Texts(r).find("keine Kurzbezeichnungszahl"), std::string::npos) << Texts(r);
+}
+
+TEST_F(ZedeSeries, NewListSeriesKeepsOverlapsInMetresAndSetsBarWeights) {
+  std::vector<std::string> a = {"type 2", "key Enter", "type Liste B", "key Enter", "key Enter",
+                                "type lq1", "key Enter", "key Enter", "key Enter", "type 8", "key Enter"};
+  for (int k = 0; k < 23; ++k) a.push_back("key Enter");
+  for (const char* s : {"key Enter", "key Enter", "key Esc"}) a.emplace_back(s);
+  Maintenance(a);
+  EXPECT_NE(Dump("s03").find("Neue Listenreihe"), std::string::npos) << Dump("s03");
+  const mesh::IndexRecord rec = Index(13);
+  EXPECT_EQ(rec.key.trimmed(), "TABL2");
+  ASSERT_EQ(rec.count, 1) << Dump("s45");
+  mesh::SeriesTableData t;
+  int status = 0;
+  mesh::Tabll(6, 2, rec.count, status, t);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(t.names[1].trimmed(), "LQ1");
+  EXPECT_EQ(t.values.at(1, mesh::lm::kType), static_cast<float>(mesh::kTypeListe));
+  EXPECT_EQ(t.values.at(1, mesh::lm::kDL1), 8.0f);
+  EXPECT_FLOAT_EQ(t.values.at(1, mesh::lm::kGL1), 0.395f);
+  EXPECT_FLOAT_EQ(t.values.at(1, mesh::lm::kUeDL), 0.3f);
+  EXPECT_FLOAT_EQ(t.values.at(1, mesh::lm::kUeDQ), 0.3f);
+  EXPECT_EQ(mesh::SharedRecord().seriesIndex.listNames[2].trimmed(), "Liste B");
+}
+
+TEST_F(ZedeSeries, SpecialLengthsOfSeriesOneAreWritten) {
+  // Menu entry 6, "new", series 1 as offered; the first mat gets 5.5 m.
+  const std::vector<std::string> a = {"type 6",   "key Enter", "type 1",  "key Enter", "key Enter",
+                                      "type 5.5", "key Enter", "key PgDn", "key Enter", "key Esc", "key Esc"};
+  Maintenance(a);
+  EXPECT_NE(Dump("s03").find("Sonderl"), std::string::npos) << Dump("s03");
+  mesh::SeriesTableData t;
+  int count = 0, status = 0;
+  mesh::Sondml(6, 1, count, status, t);
+  ASSERT_EQ(status, 0) << Dump("s06") << Dump("s07");
+  EXPECT_EQ(count, Index(2).count);
+  EXPECT_FLOAT_EQ(t.values.at(1, mesh::sm::kSpecialLength), 5.5f);
+  EXPECT_FLOAT_EQ(t.values.at(2, mesh::sm::kSpecialLength), t.values.at(2, mesh::sm::kLength));
+}
+
+TEST_F(Zede, PrintingStorageSeriesOneFromTheBatchEntryWritesDruckLst) {
+  // Position menu: batch; series menu: print; series 1 as offered.
+  std::string output;
+  StartProcess(Script({"type 3", "key Enter", "type 4", "key Enter", "key Enter", "key Enter"}), {}, &output);
+  const std::string list = Bytes(suite_->suiteFolder() / "DRUCK.LST");
+  ASSERT_FALSE(list.empty()) << output;
+  // In this process: the program ends with the viewer's chain code.
+  fs::remove(suite_->suiteFolder() / "DRUCK.LST");
+  const auto r = Start(Script({"type 3", "key Enter", "type 4", "key Enter", "key Enter", "key Enter"}), {"zede"});
+  EXPECT_EQ(r.reason, "AUSGQW");
+  EXPECT_EQ(Bytes(suite_->suiteFolder() / "DRUCK.LST"), list);
+  EXPECT_NE(list.find("Lagermattenreihe TABM1"), std::string::npos) << list;
+  EXPECT_NE(list.find("Mattenbezeichn.  Matte Grp.  Gew.  Gewicht"), std::string::npos) << list;
+  EXPECT_NE(list.find("Q188A              J     1     J     3.020   6.000   0.250    1.88\r\n            -188"), std::string::npos) << list;
+}
+
+TEST_F(ZedeSeries, ANewNameSavesACopyUnderTheFirstFreeNumber) {
+  const mesh::IndexRecord source = Index(2);
+  const std::string sourceTable = Bytes(suite_->suiteFolder() / "TABM1.DAT");
+  Maintenance({"type 3", "key Enter", "key Enter", "key Enter", "type Kopie", "key Enter", "key Enter", "key PgDn",
+               "key Enter", "key Esc"});
+  EXPECT_NE(Dump("s06").find("Orginal:  Lagermatten Q/R"), std::string::npos) << Dump("s06");
+  const mesh::IndexRecord copy = Index(3);
+  EXPECT_EQ(copy.key.trimmed(), "TABM2");
+  EXPECT_EQ(copy.name.trimmed(), "Kopie");
+  EXPECT_EQ(copy.count, source.count);
+  EXPECT_EQ(copy.selector, 2);
+  // The source stays as it was.
+  EXPECT_EQ(Index(2).name, source.name);
+  EXPECT_EQ(Bytes(suite_->suiteFolder() / "TABM1.DAT"), sourceTable);
+  mesh::SeriesTableData a, b;
+  int status = 0;
+  mesh::Tabml(6, 1, source.count, 0, status, a);
+  mesh::Tabml(6, 2, copy.count, 0, status, b);
+  ASSERT_EQ(status, 0);
+  for (int r = 1; r <= source.count; ++r) {
+    EXPECT_EQ(a.names[r], b.names[r]) << r;
+    for (int c = 1; c <= 13; ++c) EXPECT_EQ(a.values.at(r, c), b.values.at(r, c)) << r << " " << c;
+  }
+}
+
+TEST_F(Zede, ANewListSeriesPrintedShowsItsOverlapsInMillimetresAndItsDoubleBars) {
+  // Position menu: batch; a new list-mat series with "DL1" 8 as a double
+  // bar; then its printout.
+  std::vector<std::string> a = {"type 3",    "key Enter", "type 2",    "key Enter", "type Liste B", "key Enter",
+                                "key Enter", "type lq1",  "key Enter", "key Enter", "key Enter",    "type 8",
+                                "key Enter", "type 1",    "key Enter"};
+  for (int k = 0; k < 22; ++k) a.push_back("key Enter");
+  for (const char* s : {"key Enter", "key Enter", "type 4", "key Enter", "type 12", "key Enter", "key Enter"})
+    a.emplace_back(s);
+  const auto r = Start(Script(a), {"zede"});
+  EXPECT_EQ(r.reason, "AUSGQW");
+  const std::string list = Bytes(suite_->suiteFolder() / "DRUCK.LST");
+  EXPECT_NE(list.find("Listenmattenreihe TABL2"), std::string::npos) << list;
+  EXPECT_NE(list.find("LQ1             \r\n    12.000  150  8.0d  6.0  0.395 0.222  0  0  125  125  300  0.00"), std::string::npos)
+      << list;
+}
+
+TEST_F(ZedeSeries, DeletingASeriesMarksItsIndexRecordAndTheChooserNoLongerOffersIt) {
+  std::vector<std::string> a = {"type 1", "key Enter", "type Zwei", "key Enter", "key Enter"};
+  for (const auto& s : StorageRows({"Q188A"})) a.push_back(s);
+  // The appended row left blank ends the input; the key bar saves.
+  for (const char* s : {"key Enter", "key Enter"}) a.emplace_back(s);
+  const std::size_t chooser = a.size() + 3;  // the dump after typing 2 into the chooser
+  for (const char* s : {"type 5", "key Enter", "type 2", "key Enter", "key Enter", "type 1", "key Enter",
+                        "type 5", "key Enter", "key Esc", "key Esc"})
+    a.emplace_back(s);
+  Maintenance(a);
+  char name[8];
+  std::snprintf(name, sizeof name, "s%02zu", chooser);
+  EXPECT_NE(Dump(name).find("Zwei              2"), std::string::npos) << Dump(name);
+  const mesh::IndexRecord rec = Index(3);
+  EXPECT_EQ(rec.key.trimmed(), "TABM2");
+  EXPECT_EQ(rec.name.view(), mesh::kDeletedSeriesName);
+  EXPECT_EQ(rec.count, 0);
+  EXPECT_TRUE(mesh::SharedRecord().seriesIndex.storageNames[2].blank());
+  // The table file stays until a series of that number is saved again.
+  EXPECT_TRUE(fs::exists(suite_->suiteFolder() / "TABM2.dat") || fs::exists(suite_->suiteFolder() / "TABM2.DAT"));
+  // The chooser after the delete offers series 1 and the list series only.
+  std::snprintf(name, sizeof name, "s%02zu", chooser + 6);
+  EXPECT_EQ(Dump(name).find("Zwei"), std::string::npos) << Dump(name);
+  EXPECT_NE(Dump(name).find("Lagermatten Q/R   1"), std::string::npos) << Dump(name);
+}
+
+TEST_F(Zede, SpecialLengthsOfSeriesOnePrintedUnderTheirHeading) {
+  // Batch; special lengths: new for series 1 and saved; then printed.
+  const auto r = Start(Script({"type 3", "key Enter", "type 6", "key Enter", "type 1", "key Enter", "key Enter",
+                               "type 5.5", "key Enter", "key PgDn", "key Enter", "type 3", "key Enter", "key Enter",
+                               "key Enter"}),
+                       {"zede"});
+  EXPECT_EQ(r.reason, "AUSGQW");
+  const std::string list = Bytes(suite_->suiteFolder() / "DRUCK.LST");
+  EXPECT_NE(list.find("Sonderl\x84ngen der Lagermattenreihe  Nr. 1  Lagermatten Q/R"), std::string::npos) << list;
+  EXPECT_NE(list.find("Q188A              j      6.00    2.30      5.50        2.30   "), std::string::npos) << list;
 }
 
 }  // namespace
