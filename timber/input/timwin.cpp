@@ -108,14 +108,15 @@ void PrintBranch() {
 // The page of a step with the input step word set before it.
 void RunPage(std::int32_t step, ColumnRecord& rec) {
   project::SaveHookInputStep() = static_cast<std::int16_t>(step);
+  PageRoutines& pages = pageRoutines();
   switch (step) {
-    case kPage1: Rup_1(rec); break;
+    case kPage1: pages.Rup_1(rec); break;
     case kFastenerPage:
-      if (rec.N(5) == 1) Verb1(rec);
-      else if (rec.N(5) == 2) Verb2(rec);
+      if (rec.N(5) == 1) pages.Verb1(rec);
+      else if (rec.N(5) == 2) pages.Verb2(rec);
       break;
-    case kLoadPages: Rup_2(rec); break;
-    case kPage4: Rup_4(rec); break;
+    case kLoadPages: pages.Rup_2(rec); break;
+    case kPage4: pages.Rup_4(rec); break;
     default: break;
   }
 }
@@ -229,81 +230,70 @@ void Kolb_e(std::int32_t& status) {
     c.inputReturnCode = code;
     if (leaves()) return;
     c.inputReturnCode = 0;
-    step = choice >= 2 && choice <= 5 ? choice : kPage1;
+    step = choice >= kFastenerPage && choice <= kWriteAndEnd ? choice : kPage1;
   }
-  // 5-6. The pages and their transitions.
-  for (;;) {
-    if (step == kPage1) {
-      RunPage(kPage1, rec);
-      if (leaves()) return;
-      step = kFastenerPage;
-    } else if (step == kFastenerPage) {
-      RunPage(kFastenerPage, rec);
-      const std::int32_t code = c.inputReturnCode;
-      if (code == 3) return;
-      step = code == 2 || code == 5 ? kPage1 : kLoadPages;
-    } else if (step == kLoadPages) {
-      RunPage(kLoadPages, rec);
-      std::int32_t code = c.inputReturnCode;
-      if (code == 3) return;
-      if (code == 2 || code == 5) {
-        step = kFastenerPage;
-        continue;
-      }
-      // The HZ step: its page only with load case HZ; otherwise the code of
-      // list H stands.
-      for (;;) {
+  // 5-6. The pages and their transitions. A step without a page (the
+  // fastener step of glued types, the HZ step without load case HZ) goes
+  // on with the code the last page left.
+  enum Where { kAtPage1, kAtFasteners, kAtListH, kAtListHZ, kAtPage4, kAtEnd };
+  Where at = step == kFastenerPage ? kAtFasteners
+             : step == kLoadPages  ? kAtListH
+             : step == kPage4      ? kAtPage4
+                                   : kAtPage1;
+  // Choice 5 of the first page menu writes at once.
+  bool done = step == kWriteAndEnd;
+  while (!done) {
+    std::int32_t code = 0;
+    switch (at) {
+      case kAtPage1:
+        RunPage(kPage1, rec);
+        if (leaves()) return;
+        at = kAtFasteners;
+        break;
+      case kAtFasteners:
+        RunPage(kFastenerPage, rec);
+        code = c.inputReturnCode;
+        if (code == 3) return;
+        at = code == 2 || code == 5 ? kAtPage1 : kAtListH;
+        break;
+      case kAtListH:
+        RunPage(kLoadPages, rec);
+        code = c.inputReturnCode;
+        if (code == 3) return;
+        at = code == 2 || code == 5 ? kAtFasteners : kAtListHZ;
+        break;
+      case kAtListHZ:
         if (rec.N(7) == 1) {
           project::SaveHookInputStep() = kLoadPages;
-          Rup_2z(rec);
-          code = c.inputReturnCode;
+          pageRoutines().Rup_2z(rec);
         }
+        code = c.inputReturnCode;
         if (code == 3) return;
-        if (code == 2 || code == 5) break;  // back to list H
+        at = code == 2 || code == 5 ? kAtListH : kAtPage4;
+        break;
+      case kAtPage4:
         RunPage(kPage4, rec);
         code = c.inputReturnCode;
         if (code == 3) return;
-        if (code == 2 || code == 5) continue;  // back to the HZ step
-        step = kWriteAndEnd;
+        at = code == 2 || code == 5 ? kAtListHZ : kAtEnd;
         break;
-      }
-      if (step != kWriteAndEnd) step = kLoadPages;
-    } else if (step == kPage4) {
-      // Started at page 4 from the page menu: its back leads to the HZ
-      // step like the page reached through the load lists.
-      RunPage(kPage4, rec);
-      std::int32_t code = c.inputReturnCode;
-      if (code == 3) return;
-      if (code == 2 || code == 5) {
-        if (rec.N(7) == 1) {
-          project::SaveHookInputStep() = kLoadPages;
-          Rup_2z(rec);
-          code = c.inputReturnCode;
-          if (code == 3) return;
-          if (code == 2 || code == 5) {
-            step = kLoadPages;
-            continue;
+      case kAtEnd:
+        // An existing position shows the page menu once more: a page
+        // chosen is run again, anything else writes.
+        done = true;
+        if (action == 3) {
+          std::int32_t menuCode = 0, choice = kWriteAndEnd;
+          PageMenu(menuCode, choice, kInputMaskName, kPageMenuMask);
+          c.inputReturnCode = menuCode;
+          if (leaves()) return;
+          c.inputReturnCode = 0;
+          const Where pages[] = {kAtPage1, kAtFasteners, kAtListH, kAtPage4};
+          if (choice >= kPage1 && choice <= kPage4) {
+            at = pages[choice - 1];
+            done = false;
           }
-          continue;  // page 4 again
         }
-        step = kLoadPages;
-        continue;
-      }
-      step = kWriteAndEnd;
-    } else {
-      // After page 4: an existing position shows the page menu once more.
-      if (action == 3) {
-        std::int32_t code = 0, choice = kWriteAndEnd;
-        PageMenu(code, choice, kInputMaskName, kPageMenuMask);
-        c.inputReturnCode = code;
-        if (leaves()) return;
-        c.inputReturnCode = 0;
-        if (choice >= kPage1 && choice <= kPage4 && step == kWriteAndEnd && choice != kWriteAndEnd) {
-          step = choice;
-          continue;
-        }
-      }
-      break;
+        break;
     }
   }
   // 7. ARB1 and the bound loads written.
