@@ -191,8 +191,10 @@ void Kolb_e(std::int32_t& status) {
   project::Commal& c = project::commal();
   ColumnRecord& rec = InputRecord();
   const std::int32_t action = c.positionAction;
-  // 1. The bound loads of the work file "Arb16".
+  // 1. The bound loads of the work file "Arb16". The help key is the
+  //    program's before the read, so that its messages are found.
   project::ReadBoundLoads(0, kLoadLists, kLoadRows, kLoadColumns);
+  mpull().HelpKey = Text<10>("kolb");
   // 2. An existing position: its input from ARB1. Only the notice of this
   //    read can end the input here, so the code is cleared first.
   if (action == 3) {
@@ -214,9 +216,8 @@ void Kolb_e(std::int32_t& status) {
       return;
     }
   }
-  // 3. The help key; a new position starts from the defaults, input under
-  //    chain control from the record in memory.
-  mpull().HelpKey = Text<10>("kolb");
+  // 3. A new position starts from the defaults, input under chain control
+  //    from the record in memory.
   if (action == 1) Defaults(rec);
   const auto leaves = [&] {
     const std::int32_t code = c.inputReturnCode;
@@ -322,7 +323,10 @@ void Timwin(const std::vector<std::string>& args) {
   vx::input::SetSaveHook(Ippa);
   project::Commal& c = project::commal();
   c.inputReturnCode = 0;
-  if (!GradeFile::Process().warnings().empty()) vx::input::Pomoc(kMessageGradeFileLines);
+  if (!GradeFile::Process().warnings().empty()) {
+    mpull().HelpKey = Text<10>("kolb");
+    vx::input::Pomoc(kMessageGradeFileLines);
+  }
 
   Text<30> next;
   std::int32_t status = 0;

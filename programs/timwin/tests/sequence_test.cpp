@@ -158,5 +158,28 @@ TEST_F(Sequence, PageMenuRefusesTheFastenerPageOfAGluedColumn) {
   EXPECT_NE(Record(101).modified.trimmed(), "02/02/2020 09:00:00");
 }
 
+// A damaged input file: message 44, the input starts from the defaults and
+// the stored file stays as it was while the input is left unsaved.
+TEST_F(Sequence, DamagedInputFileIsKeptUntilSaved) {
+  AddColumn(101, "STUETZE", Column('C'));
+  ASSERT_EQ(WriteFileAtomic(DataFile(101, 1), std::string(100, 'x')), "");
+  const auto r = InProcess("answer 116 ok\nkey Esc\nanswer 112 no\n", {"$_MEIER", "STUETZE"});
+  EXPECT_EQ(r.status, 0) << r.reason;
+  bool told = false;
+  for (const auto& d : r.dialogs)
+    for (const auto& t : d.texts) told = told || t.find("Eingabedatei der Position ist besch") != std::string::npos;
+  EXPECT_TRUE(told) << [&] {
+    std::string all;
+    for (const auto& d : r.dialogs) {
+      all += std::to_string(d.resource) + ":";
+      for (const auto& t : d.texts) all += t + "|";
+      for (const auto& t : d.fields) all += t + "|";
+    }
+    return all;
+  }();
+  EXPECT_EQ(Bytes(DataFile(101, 1)), std::string(100, 'x'));
+  EXPECT_TRUE(calls_.empty());
+}
+
 }  // namespace
 }  // namespace vx::timber::input::testing
