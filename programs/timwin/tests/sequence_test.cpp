@@ -14,6 +14,7 @@
 #include "project/save_position.h"
 #include "timber/input/pages.h"
 #include "timber/input/timwin.h"
+#include "input/field_services.h"
 
 namespace vx::timber::input::testing {
 namespace {
@@ -179,6 +180,35 @@ TEST_F(Sequence, DamagedInputFileIsKeptUntilSaved) {
   }();
   EXPECT_EQ(Bytes(DataFile(101, 1)), std::string(100, 'x'));
   EXPECT_TRUE(calls_.empty());
+}
+
+// The save request on the load page (F11 and window command 118 reach the
+// library's Ippa): ARB1 and the position are saved with the values entered
+// so far, the flags are back, and the input goes on; Esc on page 4 then
+// leaves the saved input as it is.
+TEST_F(Sequence, SaveRequestOnTheLoadPageSavesAndGoesOn) {
+  AddColumn(101, "STUETZE", Column('C'));
+  struct Seen {
+    std::int32_t status = -1, saving = -1;
+  } seen;
+  pageRoutines().Rup_2 = [&](ColumnRecord& rec) {
+    calls_.push_back("Rup_2:" + std::to_string(project::SaveHookInputStep()));
+    rec.R(24) = 9;
+    vx::input::Ippa();
+    seen.status = vx::input::saveStatus();
+    seen.saving = project::vdx_mqw().saving;
+    project::commal().inputReturnCode = 0;
+  };
+  codes_["Rup_4"] = {3};
+  const auto r = InProcess("type 3\nanswer 112 no\n", {"$_MEIER", "STUETZE"});
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(calls_, (std::vector<std::string>{"Rup_2:3", "Rup_4:4"}));
+  EXPECT_EQ(seen.status, 0);
+  EXPECT_EQ(seen.saving, 0);
+  EXPECT_TRUE(Contains(Show(DataFile(101, 1)), "R(24)=9"));
+  // Saved inside the hook at the load lists: the step and the mark.
+  const project::PositionRecord rec = Record(101);
+  EXPECT_NE(rec.modified.trimmed(), "02/02/2020 09:00:00");
 }
 
 }  // namespace

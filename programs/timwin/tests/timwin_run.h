@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -65,6 +66,8 @@ class TimwinRun : public ::testing::Test {
     runtime_ = fs::temp_directory_path() / ("vx_timwin_run_" + std::to_string(::getpid()));
     fs::create_directories(runtime_);
     fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
+    // Also for the program run in-process.
+    ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
     suite_ = std::make_unique<console::TempSuite>(fs::path(VX_BINARY_DIR) / "suite");
     ASSERT_TRUE(suite_->ok()) << suite_->error();
     dumps_ = suite_->root() / "dumps";
