@@ -1,6 +1,7 @@
 #include "timber/input/pages.h"
 
 #include "project/records.h"
+#include "timber/input/page4.h"
 
 namespace vx::timber::input {
 
@@ -15,7 +16,15 @@ void Verb1(ColumnRecord&) { PassOn(); }
 void Verb2(ColumnRecord&) { PassOn(); }
 void Rup_2(ColumnRecord&) { PassOn(); }
 void Rup_2z(ColumnRecord&) { PassOn(); }
-void Rup_4(ColumnRecord&) { PassOn(); }
+void Rup_4(ColumnRecord& rec) {
+  // Lists without any load: no length is needed, and the code of the page
+  // before stands.
+  if (!AskedLengths(rec).shown) {
+    for (int i = 14; i <= 17; ++i) rec.R(i) = 0;
+    return;
+  }
+  PassOn();
+}
 
 }  // namespace vx::timber::input
 

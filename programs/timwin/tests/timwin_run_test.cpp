@@ -57,5 +57,17 @@ TEST_F(TimwinRun, PrintWritesTheInputListing) {
   EXPECT_TRUE(listing);
 }
 
+TEST_F(TimwinRun, PageFourOfAColumnWithoutLoadsIsSkippedAndClearsTheLengths) {
+  ColumnRecord rec = Column('C');
+  rec.H(1, 1) = rec.SH(1) = 0;
+  for (int i = 14; i <= 17; ++i) rec.R(i) = 4;
+  AddColumn(101, "STUETZE", rec);
+  const ProcessRun r = Run("edit_no_loads.txt", {"STUETZE"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> words = Show(DataFile(101, 1));
+  EXPECT_TRUE(Contains(words, "R(24)=8"));
+  for (const char* w : {"R(14)=4", "R(15)=4", "R(16)=4", "R(17)=4"}) EXPECT_FALSE(Contains(words, w)) << w;
+}
+
 }  // namespace
 }  // namespace vx::timber::input::testing
