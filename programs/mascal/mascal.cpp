@@ -11,6 +11,7 @@
 #include "masonry/calc/load_store.h"
 #include "masonry/calc/result_list.h"
 #include "masonry/input/arb1.h"
+#include "masonry/input/report/input_report.h"
 #include "masonry/kernel/driver.h"
 #include "platform/tessera/tessera.h"
 #include "programs/shell/shell.h"
@@ -168,6 +169,14 @@ int Run(int argc, char** argv) {
     const std::vector<std::string> m100 = masonry::OutputMaskLines(100);
     if (m100.size() >= 3) text1 = Text<25>(m100[2]);
     menu::ShowStatusWindow(text1, text2);
+  }
+
+  // The input report, the same as the input program prints, from ARB1
+  // before it is rewritten as the keyword text.
+  {
+    static masonry::Mwein report;
+    std::int32_t reportStatus = 0;
+    masonry::Maueri(report, reportStatus, 2);
   }
 
   // 11. The keyword text.

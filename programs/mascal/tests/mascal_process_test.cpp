@@ -28,11 +28,17 @@ TEST_F(MascalProcess, CalculatesAPositionAndHandsTheListToTheViewer) {
   const std::string input = Bytes(Project("dat0101.001"));
   ASSERT_EQ(RunProgram("mascal"), 0) << stderrText();
 
-  // The list: control record 23 first, control record 2 last.
+  // The list: the input report first (the position's description and its
+  // walls), then the results from control record 23; control record 2 last.
   std::vector<std::string> list;
   ASSERT_TRUE(ReadTextFile(Project("dat0101.003"), list).ok());
   ASSERT_FALSE(list.empty());
-  EXPECT_EQ(list.front(), "\\  23   2   0");
+  const auto results = std::find(list.begin(), list.end(), "\\  23   2   0");
+  ASSERT_NE(results, list.end());
+  const auto report = std::find(list.begin(), list.end(), "\\  30   0  21POSITIONSBESCHREIBUNG");
+  EXPECT_LT(report - list.begin(), results - list.begin());
+  EXPECT_NE(std::find_if(list.begin(), results, [](const std::string& l) { return l.find("Wand  1:") != std::string::npos; }),
+            results);
   EXPECT_EQ(list.back(), "\\   2   0   0");
   // The results, byte for byte the kernel's file; the input untouched.
   const std::string arb8 = Bytes(Work("arb8"));
@@ -309,7 +315,9 @@ TEST_F(MascalProcess, TheListCarriesTheResultTablesOfEveryWall) {
                         [&](const std::string& l) { return l.find(needle) != std::string::npos; }) -
            list.begin();
   };
-  EXPECT_EQ(list.front().substr(0, 4), "\\  2");
+  // The input report first, then the results from control record 23.
+  EXPECT_NE(std::find_if(list.begin(), list.end(), [](const std::string& l) { return l.rfind("\\  23", 0) == 0; }),
+            list.end());
   EXPECT_EQ(count("Lastkombinationen"), 1);
   EXPECT_EQ(count("Ergebnis der Wand: nachgewiesen"), 3);
   EXPECT_EQ(count("Randspannungen, alle Kombinationen"), 3);
