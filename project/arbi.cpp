@@ -8,6 +8,7 @@
 #include "project/paths.h"
 #include "project/position_files.h"
 #include "project/printlist.h"
+#include "project/projtest.h"
 #include "project/records.h"
 #include "project/units.h"
 #include "runtime/dospath.h"
@@ -205,6 +206,11 @@ void Pllir(std::int32_t channel, Handover& h, std::int32_t& status) {
   }
   if (locked == 1) {
     tessera::Message_LockPosition(nullptr);
+    // In a batch the held position is marked as not calculated, so that the
+    // batch driver does not count it as done.
+    compos().number = h.number;
+    compos().name = h.name;
+    MarkBatchEntrySkipped();
     EndPositionScreen();
     Chai30("STAPEL");
   }

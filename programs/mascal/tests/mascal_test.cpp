@@ -7,6 +7,7 @@
 #include "platform/console/run.h"
 #include "programs/mascal/mascal.h"
 #include "programs/mascal/tests/mascal_run.h"
+#include "project/batch_list.h"
 #include "project/records.h"
 #include "runtime/atomic_file.h"
 #include "runtime/textfile.h"
@@ -131,6 +132,33 @@ TEST_F(MascalInProcess, ResultsThatCannotBeSavedAreReportedAndNotFlagged) {
   EXPECT_EQ(rec.flags[2], '1');  // the list was written
   EXPECT_EQ(rec.flags[7], '0');
   EXPECT_TRUE(fs::exists(Project("dat0101.003")));
+}
+
+TEST_F(MascalInProcess, APositionHeldByAnotherUserIsMarkedNotCalculatedInTheBatch) {
+  // The batch driver has started the position ("   0"); another user holds
+  // it: the lock message, nothing calculated, the entry marked skipped so
+  // that the batch does not count it as done, and the batch goes on.
+  AddPosition(101, "WAENDE", masonry::fixtures::SeparateWalls());
+  std::string stap;
+  for (int n = 0; n < project::kBatchListEntries; ++n) {
+    project::BatchEntry e;
+    if (n == 0) {
+      e.name = Text<16>("WAENDE");
+      e.code = Text<5>("K.734");
+      e.number = 101;
+      e.status = Text<4>(project::kBatchStarted);
+    }
+    stap += project::EncodeBatchEntry(e);
+  }
+  ASSERT_EQ(WriteFileAtomic(Work("STAP"), stap), "");
+  SetOutputMode(2);
+  HandOver(101);
+  tessera_.Script("LockPosition", 1);
+  const auto r = Start();
+  EXPECT_EQ(r.reason, "STAPEL");
+  EXPECT_EQ(tessera_.calls("Message_LockPosition").size(), 1u);
+  EXPECT_FALSE(fs::exists(Project("dat0101.003")));
+  EXPECT_EQ(Bytes(Work("STAP")).substr(25, 4), std::string(project::kBatchSkipped));
 }
 
 TEST_F(MascalInProcess, TheKernelsOwnFailuresEndTheRoadAsUsual) {
