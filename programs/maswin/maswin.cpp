@@ -11,7 +11,7 @@
 #include "masonry/input/arb1.h"
 #include "masonry/input/draw/input_pages.h"
 #include "masonry/input/draw/input_routines.h"
-#include "project/menu/direct_start.h"
+#include "project/menu/input_loop.h"
 #include "project/menu/position_menu.h"
 #include "project/menu/position_take.h"
 #include "project/position_list.h"
@@ -82,49 +82,6 @@ void SaveHook() {
   input::saveStatus() = status;
 }
 
-// The save of the loop. A save that was refused or failed (its message named
-// the file) is said once more for the position, and the input counts as left
-// without saving, so that the next call of the menu offers the temporary
-// save and the work files stay.
-bool SavePosition() {
-  std::int32_t status = 0;
-  project::Pabspr(status);
-  if (status == 0) return true;
-  tessera::Error_Message("Die Eingabe der Position " + PositionName() + " wurde nicht gespeichert.");
-  project::commal().inputReturnCode = 3;
-  return false;
-}
-
-// The input report of the position into its list file "datPPPP.003",
-// written anew.
-void PrintBranch() {
-  std::int32_t unused = 0, channel = 0, status = 0;
-  project::Zeilzn(12, 1, unused, 1, " ");
-  project::Zeilzn(5, -1, channel, 1, " ");
-  project::Compos& pos = project::compos();
-  pos.values[0] = 0;
-  Text<14> name;
-  project::Posnsr(pos.number, 3, name, status);
-  if (status != 0) return;  // the message named the number
-  project::Openan(channel, status, 11, name.view(), project::kOpenUnknown, project::kFormatted,
-                  project::kSequential, 0, 2);
-  masonry::inputRoutines().Maueri(InputRecord(), status, 1);
-  project::Zeilzn(2, 0, unused, 1, " ");
-  project::CloseUnitStatus(channel, status, 0);
-}
-
-// The argument of a direct start as the command line gave it, in a field of
-// 30 bytes (cut at a character's start, so no character is split).
-std::array<char, 30> ArgumentField(const std::string& arg) {
-  std::array<char, 30> field;
-  field.fill(' ');
-  std::size_t n = std::min(arg.size(), field.size());
-  if (n < arg.size())
-    while (n > 0 && (static_cast<unsigned char>(arg[n]) & 0xC0) == 0x80) --n;
-  std::copy_n(arg.begin(), n, field.begin());
-  return field;
-}
-
 }  // namespace
 
 int Run(int argc, char** argv) {
@@ -133,56 +90,24 @@ int Run(int argc, char** argv) {
   //      names a position to open directly.
   project::ProgramIdentity id = ProgramTable();
   const std::vector<std::string> args = shell::StartProgram(id, argc, argv);
-  const bool directStart = args.size() == 1;
-  std::array<char, 30> positionName = ArgumentField(directStart ? args[0] : std::string());
 
   static masonry::MaskFilePages masks(masonry::kInputMaskFile);
   input::SetSaveHook(SaveHook);
 
   // 3. The extra position files (load bindings, support reactions).
   project::comzus() = {16, 17};
-  project::Commal& c = project::commal();
-  c.inputReturnCode = 0;
+  project::commal().inputReturnCode = 0;
   // The defaults of a new position, with the texts of the wall input's mask
   // pages; a page that cannot be read is reported and its texts stay blank.
   std::string reason;
   if (!masonry::Mw_dat(InputRecord(), masks, &reason)) tessera::Error_Message(reason);
 
-  Text<30> next;
-  std::int32_t status = 0;
-  for (;;) {
-    if (directStart) {
-      c.positionAction = 3;
-      menu::Modifi(std::span<char>(positionName.data(), positionName.size()));
-    } else {
-      menu::Mask();
-    }
-    const std::int32_t action = c.positionAction;
-    if (action == 0) {
-      next = Text<30>("START");
-      break;
-    }
-    if (action == 5) {
-      PrintBranch();
-      if (directStart) {
-        // The print took the position for this user; it is theirs no more.
-        project::LoadPositionList(project::kListWriter);
-        menu::GiveBackUserLock();
-        project::ReleasePositionList(project::kListWriter);
-      }
-      next = Text<30>("AUSG.EXE");
-      break;
-    }
-    if (action < 1 || action > 3) continue;
-    masonry::Mauere(InputRecord(), masks, status);
-    const std::int32_t code = c.inputReturnCode;
-    const bool keep = code == 3 || code == 5 || (action == 1 && code == 2);
-    if (keep) continue;
-    if (SavePosition() && action == 3 && directStart) {
-      next = Text<30>(" ");
-      break;
-    }
-  }
+  menu::InputProgram program;
+  program.input = [](std::int32_t& status) { masonry::Mauere(InputRecord(), masks, status); };
+  program.report = [](std::int32_t, std::int32_t& status) {
+    masonry::inputRoutines().Maueri(InputRecord(), status, 1);
+  };
+  const Text<30> next = menu::RunInputLoop(args, program);
   Endmsk();
   project::Chai30(next.view());
 }

@@ -14,7 +14,7 @@
 #include "platform/tessera/tessera.h"
 #include "project/dispatch.h"
 #include "project/load_bindings.h"
-#include "project/menu/direct_start.h"
+#include "project/menu/input_loop.h"
 #include "project/menu/position_menu.h"
 #include "project/menu/position_take.h"
 #include "project/position_files.h"
@@ -76,33 +76,10 @@ void Defaults(ColumnRecord& rec) {
   if (!d.reason.empty()) tessera::Error_Message(Utf8ToCp850(d.reason));
 }
 
-// The save of the loop. A refused or failed save (its message named the
-// file) is said once more, and the input counts as left without saving.
-void SavePosition() {
-  std::int32_t status = 0;
-  project::Pabspr(status);
-  if (status == 0) return;
-  tessera::Error_Message("Die Eingabe der Position " + PositionName() + " wurde nicht gespeichert.");
-  project::commal().inputReturnCode = 3;
-}
-
-// The input listing of the position into its list file "datPPPP.003" of
-// the project directory, written anew.
-void PrintBranch() {
-  std::int32_t unused = 0, unit = 0, status = 0;
-  project::Zeilzn(12, 1, unused, 1, " ");
-  project::Zeilzn(5, -1, unit, 1, " ");
-  project::Compos& pos = project::compos();
-  pos.values[0] = 0;
-  Text<14> name;
-  project::Posnsr(pos.number, 3, name, status);
-  if (status != 0) return;  // the message named the number
-  project::Openan(unit, status, 11, name.view(), project::kOpenUnknown, project::kFormatted, project::kSequential, 0,
-                  2);
+// The input listing of the position into the list file open on `unit`.
+void WriteListing(std::int32_t unit, std::int32_t& status) {
   const output::ListingContext listing{WorkInputPath(), Notice(), Context()};
   output::Kolb_i(unit, status, 1, InputRecord(), listing);
-  project::Zeilzn(2, 0, unused, 1, " ");
-  project::CloseUnitStatus(unit, status, 0);
 }
 
 // The page of a step with the input step word set before it.
@@ -307,64 +284,21 @@ void Kolb_e(std::int32_t& status) {
 }
 
 void Timwin(const std::vector<std::string>& args) {
-  // 1. Exactly one argument left by the shell names a position to open
-  //    directly.
-  const bool directStart = args.size() == 1;
-  std::array<char, 30> positionName;
-  positionName.fill(' ');
-  if (directStart) {
-    // Modifi takes the argument as the command line gave it.
-    const std::string& a = args[0];
-    std::size_t n = std::min(a.size(), positionName.size());
-    if (n < a.size())
-      while (n > 0 && (static_cast<unsigned char>(a[n]) & 0xC0) == 0x80) --n;
-    std::copy_n(a.begin(), n, positionName.begin());
-  }
   vx::input::SetSaveHook(Ippa);
-  project::Commal& c = project::commal();
-  c.inputReturnCode = 0;
+  project::commal().inputReturnCode = 0;
   if (!GradeFile::Process().warnings().empty()) {
     mpull().HelpKey = Text<10>("kolb");
     vx::input::Pomoc(kMessageGradeFileLines);
   }
 
-  Text<30> next;
-  std::int32_t status = 0;
-  for (;;) {
-    // 3. The extra position files: bound loads and support reactions.
-    project::comzus() = {16, 17};
-    if (directStart) {
-      c.positionAction = 3;
-      menu::Modifi(std::span<char>(positionName.data(), positionName.size()));
-    } else {
-      menu::Mask();
-    }
-    const std::int32_t action = c.positionAction;
-    if (action == 0) {
-      next = Text<30>("START");
-      break;
-    }
-    if (action == 5) {
-      PrintBranch();
-      if (directStart) {
-        // The print took the position for this user; it is theirs no more.
-        project::LoadPositionList(project::kListWriter);
-        menu::GiveBackUserLock();
-        project::ReleasePositionList(project::kListWriter);
-      }
-      next = Text<30>("AUSG.EXE");
-      break;
-    }
-    if (action < 1 || action > 3) continue;
-    Kolb_e(status);
-    const std::int32_t code = c.inputReturnCode;
-    if (code == 3 || code == 5 || (action == 1 && code == 2)) continue;
-    SavePosition();
-    if (action == 3 && directStart && c.inputReturnCode != 3) {
-      next = Text<30>(" ");
-      break;
-    }
-  }
+  // 1. Exactly one argument left by the shell names a position to open
+  //    directly; 3. before each position the extra position files: bound
+  //    loads and support reactions.
+  menu::InputProgram program;
+  program.beforePosition = [] { project::comzus() = {16, 17}; };
+  program.input = [](std::int32_t& status) { Kolb_e(status); };
+  program.report = WriteListing;
+  const Text<30> next = menu::RunInputLoop(args, program);
   Endmsk();
   project::Chai30(next.view());
 }
