@@ -261,10 +261,11 @@ void FrameWindow::applyFrame() {
   for (auto& [command, action] : actions_) action->setEnabled(!console_.store().commandGrey(command));
   int w, h;
   console_.childSize(w, h);
-  if (view_->width() != w || view_->height() != h || view_->minimumSize() != QSize(w, h)) {
-    view_->setFixedSize(w, h);
-    setFixedSize(sizeHint());
-  }
+  if (view_->width() != w || view_->height() != h || view_->minimumSize() != QSize(w, h)) view_->setFixedSize(w, h);
+  // The frame holds the menu bar and the whole cell picture: a menu that
+  // appears after the first sizing must not push the last rows out.
+  if (layout()) layout()->activate();
+  if (size() != sizeHint() || minimumSize() != sizeHint()) setFixedSize(sizeHint());
   if (f.shown && !isVisible()) {
     move(f.x, f.y);
     show();
