@@ -10,6 +10,7 @@
 #include "project/units.h"
 #include "runtime/dospath.h"
 #include "runtime/fformat.h"
+#include "runtime/file_faults.h"
 
 namespace vx::project {
 namespace {
@@ -21,9 +22,18 @@ std::function<std::string(std::int32_t)>& MaskTexts() {
   return f;
 }
 
+// The first line of the current print that could not be written.
+std::int32_t g_printStatus = 0;
+
 void PrintLine(std::string_view line) {
   const std::int32_t ch = comdru().outputChannel;
-  if (IoStatus s = WriteLine(ch, line); !s.ok()) {
+  IoStatus s = IoStatus::Ok();
+  // A line is one write of the list file for the file layer's test seam.
+  if (const auto path = UnitPath(ch))
+    if (const int injected = InjectedFault(*path, FileStep::kWrite)) s = IoStatus::FromErrno(injected);
+  if (s.ok()) s = WriteLine(ch, line);
+  if (!s.ok()) {
+    if (g_printStatus == 0) g_printStatus = static_cast<std::int32_t>(s.code);
     tessera::Error_Message("Die Druckliste (Kanal " + std::to_string(ch) +
                            ") kann nicht geschrieben werden: " + Utf8ToCp850(s.message()));
   }
@@ -54,6 +64,7 @@ void Zeilzn(std::int32_t code, std::int32_t value, std::int32_t& result, std::in
       return;
     case 12:
       if (value == 1) {
+        g_printStatus = 0;
         d.pageState = 0;
         d.printStarted = 1;
         d.outputChannel = d.printChannel;
@@ -78,6 +89,8 @@ void Fnwz7(std::int32_t length, std::string_view text) {
 }
 
 void Wprint(std::string_view text) { PrintLine(text.substr(0, std::min<std::size_t>(text.size(), 66))); }
+
+std::int32_t PrintListStatus() { return g_printStatus; }
 
 void SetMaskTextSource(std::function<std::string(std::int32_t)> source) { MaskTexts() = std::move(source); }
 

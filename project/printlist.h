@@ -17,10 +17,17 @@ namespace vx::project {
 // The text of a control record, as the list viewer reads it.
 std::string ControlRecord(std::int32_t code, std::int32_t value, std::string_view text);
 
+// Zeilzn(12, 1) starts a print (and clears the print status below).
 void Zeilzn(std::int32_t code, std::int32_t value, std::int32_t& result, std::int32_t textLength,
             std::string_view text);
 void Fnwz7(std::int32_t length, std::string_view text);
 void Wprint(std::string_view text);
+// The print status: 0 while every line of the current print reached its
+// list, else the code (IoCode) of the first line that could not be written.
+// Each failed line is shown as it happens; a program that marks its result
+// by the list reads this before it does. A line counts as one "write" of the
+// list file for the file layer's test seam (runtime/file_faults.h).
+std::int32_t PrintListStatus();
 // Text line n of the loaded mask; the mask system installs the source.
 void SetMaskTextSource(std::function<std::string(std::int32_t)> source);
 void Txtsch(std::int32_t n);

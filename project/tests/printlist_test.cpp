@@ -1,5 +1,9 @@
 // Control records, text lines and the description block of the print list.
 #include "project/printlist.h"
+
+#include <cerrno>
+
+#include "runtime/file_faults.h"
 #include "project/records.h"
 #include "project/units.h"
 #include "project/tests/fixture.h"
@@ -52,6 +56,23 @@ TEST_F(PrintList, ControlCodesAndStates) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"\\   9   8   0", "\\  12   3   0",
                                                "\\  30   0  21POSITIONSBESCHREIBUNG", std::string(66, 'a'),
                                                "abc", " "}));
+}
+
+// A line that does not reach the list is missing from it and sets the print
+// status, which the lines after it do not clear; the next print starts clean.
+TEST_F(PrintList, AFailedLineIsMissingAndKeptInTheStatus) {
+  EXPECT_EQ(PrintListStatus(), 0);
+  InjectFileFault("dat0007.003", FileStep::kWrite, 2, ENOSPC);
+  Wprint("eins");
+  Wprint("zwei");
+  std::int32_t r = 0;
+  Zeilzn(2, 0, r, 1, " ");
+  EXPECT_EQ(PrintListStatus(), static_cast<std::int32_t>(IoCodeFromErrno(ENOSPC)));
+  EXPECT_NE(PrintListStatus(), 0);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"eins", "\\   2   0   1 "}));
+  ClearFileFaults();
+  Zeilzn(12, 1, r, 0, "");
+  EXPECT_EQ(PrintListStatus(), 0);
 }
 
 TEST_F(PrintList, DescriptionBlockOfAMasonryPosition) {

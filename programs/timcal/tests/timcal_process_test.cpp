@@ -227,6 +227,35 @@ TEST_F(TimcalProcess, LatticeColumnWithALoadTakenOver) {
   EXPECT_FLOAT_EQ(static_cast<float>(s.c.reactions.at(0).value), 42.0f);
 }
 
+// The 20th line of the list cannot be written (the file layer's seam in the
+// started program): the list lacks that line, the run says so, the position
+// is not marked calculated, no load store is written and the chain goes to
+// the batch driver, not to the viewer.
+TEST_F(TimcalProcess, AListLineThatCannotBeWrittenLeavesThePositionUnmarked) {
+  const ColumnRecord rec = Column('C', 2, 8, 6, 12);
+  AddColumn(1, "STUETZE", &rec);
+  HandOver(1);
+  const std::string plann = Bytes(Project("PLANN"));
+  ::setenv("VENDRIX_TEST_FAULTS", "dat0001.003:write:20:ENOSPC", 1);
+  const int rc = RunProgram("timcal");
+  ::unsetenv("VENDRIX_TEST_FAULTS");
+  ASSERT_EQ(rc, 0) << stderrText();
+  std::vector<std::string> golden;
+  ASSERT_TRUE(ReadTextFile(fs::path(VX_TEST_DATA) / "tests/golden/type_c.003", golden).ok());
+  ASSERT_GT(golden.size(), 20u);
+  golden.erase(golden.begin() + 19);
+  EXPECT_EQ(Lines(Project("dat0001.003")), golden);
+  EXPECT_NE(stderrText().find("kann nicht geschrieben werden"), std::string::npos) << stderrText();
+  EXPECT_NE(stderrText().find("Die Liste dat0001.003 der Position STUETZE ist unvollst\xc3\xa4ndig"),
+            std::string::npos)
+      << stderrText();
+  EXPECT_NE(Record(1).state[0], '1');
+  EXPECT_EQ(Bytes(Project("PLANN")), plann);
+  EXPECT_FALSE(fs::exists(Project("dat0001.017")));
+  EXPECT_TRUE(chainEnded_);
+  EXPECT_FALSE(fs::exists(Project("STUETZE.pdf")));
+}
+
 TEST_F(TimcalProcess, RunsThatCalculateNothing) {
   struct Case {
     const char* what;
