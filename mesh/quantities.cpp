@@ -90,6 +90,17 @@ void Malib(MatRowTable& rows, int row, const SeriesValues& s, int sr) {
   }
 }
 
+void StorageMatFromSeries(MatRowTable& rows, int row, const SeriesValues& s, int sr) {
+  // The series in the position layout (reader mode 7).
+  rows.at(row, 3) = s.at(sr, smp::kMatFlag);
+  rows.at(row, kLength) = s.at(sr, smp::kLength);
+  rows.at(row, kWidth) = s.at(sr, smp::kWidth);
+  rows.at(row, 7) = s.at(sr, smp::kPerSquareMetre);
+  rows.at(row, 8) = s.at(sr, smp::kWeight);
+  rows.at(row, 9) = s.at(sr, smp::kWidth);
+  rows.at(row, 10) = 1.0f;
+}
+
 void ListMatBarCounts(const MatRowTable& rows, int row, int& longitudinal, int& transverse) {
   int nl = 0, nr = 0, mA = 0, mE = 0;
   UnpackCounts(rows.at(row, 10), nl, nr);
@@ -237,6 +248,20 @@ void Rmaupo(int& mode, float start, int rowDim, int /*columns*/, float* table, i
     default:
       break;
   }
+}
+
+std::array<double, 7> KeptWeightSums(const Stahlco& r) {
+  std::array<double, 7> sums{};
+  for (int i = 1; i <= r.KeptStorageCount && i <= kMaxRows; ++i)
+    sums[0] += Stafun(r.KeptStorageRows.at(i, 6), 2);
+  for (int i = 1; i <= r.KeptListCount && i <= kMaxRows; ++i) {
+    int group = static_cast<int>(std::round(r.KeptListRows.at(i, 21)));
+    if (group < 1 || group > 3) group = 1;
+    sums[static_cast<std::size_t>(2 + group)] += Stafun(r.KeptListRows.at(i, 6), 2);
+  }
+  for (int k = 0; k < 6; ++k) sums[static_cast<std::size_t>(k)] *= r.Executions;
+  sums[6] = r.WeightSums[6];
+  return sums;
 }
 
 }  // namespace vx::mesh

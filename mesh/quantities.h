@@ -9,6 +9,7 @@
 // thousandths).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -28,6 +29,10 @@ float BarWeight(float d);
 
 // Fills list row `row` of rows from mat `seriesRow` of the list-mat series.
 void Malib(MatRowTable& rows, int row, const SeriesValues& series, int seriesRow);
+// Fills storage row `row` of rows from mat `seriesRow` of the storage-mat
+// series loaded in the position layout: columns 3, 4, 5, 7, 8 and 9 from
+// the mat, 10 (the group) 1.
+void StorageMatFromSeries(MatRowTable& rows, int row, const SeriesValues& series, int seriesRow);
 
 // Numbers of inner bars of list row `row`; 0 in a direction whose spacing is 0.
 void ListMatBarCounts(const MatRowTable& rows, int row, int& longitudinal, int& transverse);
@@ -61,5 +66,10 @@ void Rmdelp(int rowDim, int columns, int key, int& count, float* table, Name* te
 // Numbers column 1 by mode from the start number (saved holds the old
 // numbers while a renumbering is undone-able).
 void Rmaupo(int& mode, float start, int rowDim, int columns, float* table, int count, float* saved);
+
+// The seven weight sums the kept rows give: storage rows count in group 1,
+// list rows in the group of their column 21 (group 1 outside 1 to 3), each
+// row's weight rounded to 0.01, times the executions; the seventh is kept.
+std::array<double, 7> KeptWeightSums(const Stahlco& r);
 
 }  // namespace vx::mesh

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mesh/list_rows.h"
+#include "mesh/quantities.h"
 #include "mesh/record.h"
 #include "project/records.h"
 #include "runtime/text.h"
@@ -49,11 +50,6 @@ using OutputRun = std::function<void(std::int32_t& status)>;
 void SetOutputRun(OutputRun run);  // empty: the stand-in, which prints nothing
 using SeriesMaintenance = std::function<void()>;
 void SetSeriesMaintenance(SeriesMaintenance run);  // empty: the stand-in
-
-// The seven weight sums the kept rows give: storage rows count in group 1,
-// list rows in the group of their column 21 (group 1 outside 1 to 3), each
-// row's weight rounded to 0.01, times the executions; the seventh is kept.
-std::array<double, 7> KeptWeightSums(const Stahlco& r);
 
 // The error word of Mattwr as the full name of the file that failed.
 std::string PlanFileOfError(int word);

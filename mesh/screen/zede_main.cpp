@@ -146,20 +146,6 @@ int Zede_s(std::int32_t, std::int32_t storageSeries, std::int32_t listSeries, fl
   return Mattwr(SharedRecord(), storageSeries, listSeries, startNo, sums);
 }
 
-std::array<double, 7> KeptWeightSums(const Stahlco& r) {
-  std::array<double, 7> sums{};
-  for (int i = 1; i <= r.KeptStorageCount && i <= kMaxRows; ++i)
-    sums[0] += Stafun(r.KeptStorageRows.at(i, 6), 2);
-  for (int i = 1; i <= r.KeptListCount && i <= kMaxRows; ++i) {
-    int group = static_cast<int>(std::round(r.KeptListRows.at(i, 21)));
-    if (group < 1 || group > 3) group = 1;
-    sums[static_cast<std::size_t>(2 + group)] += Stafun(r.KeptListRows.at(i, 6), 2);
-  }
-  for (int k = 0; k < 6; ++k) sums[static_cast<std::size_t>(k)] *= r.Executions;
-  sums[6] = r.WeightSums[6];
-  return sums;
-}
-
 std::string PlanFileOfError(int word) {
   switch (word) {
     case 3: return SlotFileName(kWorkSlot, "arb2");

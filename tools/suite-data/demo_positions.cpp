@@ -4,10 +4,17 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <random>
+#include <sstream>
 #include <system_error>
 
 #include "masonry/input/arb1.h"
 #include "masonry/input/mask_pages.h"
+#include "mesh/files/lfby.h"
+#include "mesh/files/position_files.h"
+#include "mesh/files/series_files.h"
+#include "mesh/quantities.h"
+#include "mesh/record.h"
 #include "project/paths.h"
 #include "project/position_files.h"
 #include "project/position_list.h"
@@ -32,6 +39,7 @@ namespace fs = std::filesystem;
 using masonry::Arb1Field;
 
 constexpr const char* kProjectDirectory = "C:\\VENDRIX\\W1\\D1\\";
+constexpr const char* kWorkFolder = "\\vendrix\\p1w\\work\\";
 // The demo's positions were saved by its user on the day the suite's demo
 // data were made; a fixed date keeps the generated files the same at every
 // build.
@@ -54,8 +62,10 @@ struct Program {
   const char* key;
   const char* code;
   const char* version;
+  int extraFile;  // the kind of the program's further position file, 0 none
 };
-constexpr Program kPrograms[] = {{"masonry", "K.734", "4.50a"}, {"timber", "K.461", "4.50c"}};
+constexpr Program kPrograms[] = {
+    {"masonry", "K.734", "4.50a", 0}, {"timber", "K.461", "4.50c", 0}, {"mat", "K.513", "4.50g", 2}};
 
 const Program* FindProgram(const std::string& key) {
   for (const Program& p : kPrograms)
@@ -85,7 +95,7 @@ std::string ReadPosition(const fs::path& file, Position& p) {
     } else if (key == "name") {
       p.name = value;
     } else if (key == "program") {
-      if (!FindProgram(value)) return where + ": no program " + value + " (masonry, timber)";
+      if (!FindProgram(value)) return where + ": no program " + value + " (masonry, timber, mat)";
       p.program = value;
     } else if (key == "text") {
       p.text = value;
@@ -225,6 +235,180 @@ std::string WriteTimber(const fs::path& tree, const Position& p, const fs::path&
   return {};
 }
 
+// ---- mat plan: mats of the suite's series, saved as the mat program saves -----
+
+struct MatWord {
+  int quantity = 0;
+  std::string designation;
+  float length = 0, width = 0;  // a storage mat cut shorter or narrower; 0 the mat's own
+  std::string where;
+};
+
+// "QUANTITY DESIGNATION [LENGTH WIDTH]" (the cut only for storage mats).
+std::string ParseMat(const Word& w, bool storage, MatWord& m) {
+  std::istringstream in(w.value);
+  std::string quantity, length, width, rest;
+  in >> quantity >> m.designation >> length >> width >> rest;
+  m.where = w.where;
+  if (!ParseInt(quantity, m.quantity) || m.quantity < 1 || m.designation.empty())
+    return "not \"QUANTITY DESIGNATION\"";
+  if (!rest.empty() || (!length.empty() && (!storage || width.empty())))
+    return storage ? "not \"QUANTITY DESIGNATION [LENGTH WIDTH]\"" : "not \"QUANTITY DESIGNATION\"";
+  if (!length.empty() && (!timber::ParseFiniteReal(length, m.length) || !timber::ParseFiniteReal(width, m.width) ||
+                          m.length <= 0 || m.width <= 0))
+    return "length and width are positive numbers";
+  return {};
+}
+
+// The series of a kind loaded into the record as the plan's pages load it;
+// the number of its mats.
+int LoadSeries(mesh::Stahlco& r, bool storage, int series) {
+  mesh::IndexRecord rec;
+  int s = 0;
+  mesh::Infml(s, rec, storage ? series + 1 : series + 11);
+  const int count = s == 0 ? rec.count : 0;
+  if (count == 0) return 0;
+  if (storage) mesh::Tabml(mesh::kSuiteSlot, series, count, 7, s, r.SeriesTable);
+  else mesh::Tabll(mesh::kSuiteSlot, series, count, s, r.SeriesTable);
+  return s == 0 ? count : 0;
+}
+
+// The rows of one kind into MatRows as the mat pages fill them from the
+// series, numbered from start, then into the kind's work file.
+std::string PlanRows(mesh::Stahlco& r, bool storage, int series, const std::vector<MatWord>& mats, float start) {
+  const char* kind = storage ? "storage" : "list";
+  const int count = LoadSeries(r, storage, series);
+  if (count == 0) return std::string("the ") + kind + "-mat series " + std::to_string(series) + " has no mats";
+  mesh::MatRowTable& m = r.MatRows;
+  m.fill(0.0f);
+  r.MatRowNames.clear();
+  const mesh::SeriesValues& s = r.SeriesTable.values;
+  int row = 0;
+  for (const MatWord& w : mats) {
+    ++row;
+    const int k = mesh::FindDesignation(static_cast<int>(mesh::kNameWidth), count, w.designation, r.SeriesTable);
+    if (k == 0)
+      return w.where + ": no mat " + w.designation + " in " + kind + "-mat series " + std::to_string(series);
+    m.at(row, 2) = static_cast<float>(w.quantity);
+    r.MatRowNames[row] = r.SeriesTable.names[k];
+    if (storage) {
+      mesh::StorageMatFromSeries(m, row, s, k);
+      if (w.length > 0) {
+        if (w.length > s.at(k, 4) || w.width > s.at(k, 5)) return w.where + ": the cut is larger than the mat";
+        m.at(row, 4) = w.length;
+        m.at(row, 5) = w.width;
+      }
+      mesh::StorageMatWeight(m, row);
+    } else {
+      mesh::Malib(m, row, s, k);
+      int longitudinal = 0, transverse = 0;
+      mesh::ListMatWeight(m, row, s, k, longitudinal, transverse);
+    }
+  }
+  int numbering = 1;
+  std::array<float, mesh::kMaxRows> saved{};
+  const int columns = storage ? mesh::kStorageColumns : mesh::kListColumns;
+  mesh::Rmaupo(numbering, start, mesh::kMaxRows, columns, m.v.data(), row, saved.data());
+  const std::string work = storage ? "arbL.dat" : "arbZ.dat";
+  mesh::RecordHandle f = mesh::lfbsop(mesh::kWorkSlot, static_cast<std::int32_t>(work.size()), work, mesh::kModeWrite);
+  if (!f) return "the work file " + work + " cannot be opened";
+  mesh::LayerError() = 0;
+  mesh::Matts(f.get(), row, mesh::kMaxRows, columns, m.v.data(), r.MatRowNames.n.data());
+  if (mesh::LayerError() != 0 || mesh::lfbscl(f) != 0) return "the work file " + work + " cannot be written";
+  if (storage) {
+    r.KeptStorageRows = mesh::StorageRowTable();
+    for (int i = 1; i <= row; ++i)
+      for (int c = 1; c <= mesh::kStorageColumns; ++c) r.KeptStorageRows.at(i, c) = m.at(i, c);
+    r.KeptStorageCount = r.StorageCount = row;
+  } else {
+    r.KeptListRows = m;
+    r.KeptListCount = r.ListCount = row;
+  }
+  return {};
+}
+
+// The plan of the position: its storage rows, its list rows, the plan
+// record and ARB1 written by the mat program's save (Mattwr) into a work
+// directory of its own, then copied into the position's files (kinds 1 and
+// 2) as the save of a position copies its work files.
+std::string WriteMat(const Position& p) {
+  int storageSeries = 1, listSeries = 1;
+  std::vector<MatWord> storage, list;
+  for (const Word& w : p.words) {
+    std::string why;
+    if (w.name == "StorageSeries" || w.name == "ListSeries") {
+      int& n = w.name == "StorageSeries" ? storageSeries : listSeries;
+      if (!ParseInt(w.value, n) || n < 1 || n > mesh::kSeriesPerKind) why = "a series is numbered 1 to 9";
+    } else if (w.name == "StorageMat" || w.name == "ListMat") {
+      MatWord m;
+      why = ParseMat(w, w.name == "StorageMat", m);
+      (w.name == "StorageMat" ? storage : list).push_back(m);
+    } else {
+      why = "not a word of a mat plan (StorageSeries, ListSeries, StorageMat, ListMat)";
+    }
+    if (!why.empty()) return w.where + ": " + w.name + ": " + why;
+  }
+  if (storage.empty() && list.empty()) return p.file.string() + ": a mat plan needs a StorageMat or a ListMat";
+  if (storage.size() > static_cast<std::size_t>(mesh::kMaxRows) || list.size() > static_cast<std::size_t>(mesh::kMaxRows))
+    return p.file.string() + ": a plan holds at most 200 rows of each kind";
+
+  // The plan's work files in a directory of their own (drive W:), gone
+  // afterwards whatever happened.
+  struct WorkDirectory {
+    fs::path path;
+    WorkDirectory() {
+      std::random_device rd;
+      path = fs::temp_directory_path() / ("vx-suite-data-" + std::to_string(rd()));
+    }
+    ~WorkDirectory() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+      CurrentDriveMap().drives.erase('W');
+      project::SetPathSlot(mesh::kWorkSlot, static_cast<std::int32_t>(std::string_view(kWorkFolder).size()),
+                           kWorkFolder);
+    }
+  } work;
+  std::error_code ec;
+  fs::create_directories(work.path, ec);
+  if (ec) return work.path.string() + ": " + ec.message();
+  CurrentDriveMap().drives['W'] = work.path;
+  const std::string workSlot = "W:\\";
+  project::SetPathSlot(mesh::kWorkSlot, static_cast<std::int32_t>(workSlot.size()), workSlot);
+
+  mesh::Stahlco& r = mesh::SharedRecord();
+  r = mesh::Stahlco();
+  int s = 0;
+  mesh::Init(r, s);
+  std::string why;
+  if (s != 0) why = "the mat program's state file or series index cannot be read (status " + std::to_string(s) + ")";
+  if (why.empty()) {
+    mesh::StartNewPlan(r);
+    r.StorageWanted = storage.empty() ? 0.0f : 1.0f;
+    r.ListWanted = list.empty() ? 0.0f : 1.0f;
+    if (!storage.empty()) why = PlanRows(r, true, storageSeries, storage, r.StartNo);
+  }
+  if (why.empty() && !list.empty())
+    why = PlanRows(r, false, listSeries, list, r.StartNo + static_cast<float>(r.StorageCount));
+  if (why.empty()) {
+    // As the save of the last page: the kept values become the plan's.
+    r.SavedExecutions = r.Executions;
+    r.SavedAutoNumbering = r.AutoNumbering;
+    r.SavedGradeTexts = r.SteelGradeTexts;
+    project::compos().text1 = Text<50>(Utf8ToCp850(p.text));
+    const int word = mesh::Mattwr(r, storageSeries, listSeries, r.StartNo, mesh::KeptWeightSums(r));
+    // 2 ARB1, 3 the plan record, 4 / 5 a work file of the rows.
+    if (word != 0) why = "the mat plan cannot be saved (error word " + std::to_string(word) + ")";
+  }
+  for (const std::int32_t kind : {static_cast<std::int32_t>(project::kInputFile), std::int32_t{2}}) {
+    if (!why.empty()) break;
+    std::int32_t copied = 0;
+    project::Datu(p.number, kind, 2, copied);
+    if (copied != 0) why = "the plan's file of kind " + std::to_string(kind) + " cannot be copied (status " +
+                           std::to_string(copied) + ")";
+  }
+  return why.empty() ? why : p.file.string() + ": " + why;
+}
+
 // ---- the position's description and its record in the list ------------------
 
 std::string WriteDescription(const Position& p) {
@@ -248,6 +432,7 @@ std::string WriteListRecord(const Position& p, const Program& program) {
   project::commal().version = Text<5>(program.version);
   Text<20> flags("00000000000000000000");
   flags.data()[project::kInputFile - 1] = '1';
+  if (program.extraFile > 0) flags.data()[program.extraFile - 1] = '1';
   std::array<std::int16_t, 15> values{};
   values[12] = 410;  // the record of a program of this generation
   std::array<float, 15> reals{};
@@ -292,7 +477,7 @@ std::string WriteDemoPositions(const fs::path& tree, const std::vector<fs::path>
     if (SameNameNoCase(n, "PLANN") || (n.size() == 11 && SameNameNoCase(n.substr(0, 3), "dat")))
       fs::remove(it->path(), ec);
   }
-  for (auto [slot, path] : {std::pair{2, kProjectDirectory}, {4, "\\vendrix\\p1w\\work\\"}, {6, "\\vendrix\\p1w\\"}})
+  for (auto [slot, path] : {std::pair{2, kProjectDirectory}, {4, kWorkFolder}, {6, "\\vendrix\\p1w\\"}})
     project::SetPathSlot(slot, static_cast<std::int32_t>(std::string_view(path).size()), path);
   // An empty list even without positions.
   if (std::string why = WriteFileAtomic(project / "PLANN", ""); !why.empty()) return (project / "PLANN").string() + ": " + why;
@@ -304,7 +489,9 @@ std::string WriteDemoPositions(const fs::path& tree, const std::vector<fs::path>
       std::int32_t s = 0;
       project::Posnsr(p.number, project::kInputFile, input, s);
       const fs::path target = project / std::string(input.trimmed());
-      const std::string why = p.program == "masonry" ? WriteMasonry(tree, p, target) : WriteTimber(tree, p, target);
+      const std::string why = p.program == "masonry" ? WriteMasonry(tree, p, target)
+                              : p.program == "timber" ? WriteTimber(tree, p, target)
+                                                      : WriteMat(p);
       if (!why.empty()) return why;
       if (std::string d = WriteDescription(p); !d.empty()) return d;
       if (std::string l = WriteListRecord(p, program); !l.empty()) return l;

@@ -1,15 +1,25 @@
 // The demo project as the build wrote it into the suite tree: its position
 // list names the positions of the text files, each with its input file and
-// description, and the wall input files pass the checks of the masonry
-// input. The generator refuses a position file it cannot take whole.
+// description, the wall input files pass the checks of the masonry input,
+// and the mat plan reads back through the mat program and shows in it. The
+// generator refuses a position file it cannot take whole.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <random>
 
 #include "masonry/input/arb1.h"
 #include "masonry/input/tests/test_support.h"
+#include "mesh/files/lfby.h"
+#include "mesh/files/position_files.h"
+#include "mesh/files/series_files.h"
+#include "mesh/list_rows.h"
+#include "mesh/record.h"
+#include "project/paths.h"
+#include "project/position_files.h"
+#include "runtime/dospath.h"
 #include "project/position_list.h"
 #include "runtime/atomic_file.h"
 #include "runtime/text.h"
@@ -33,10 +43,13 @@ TEST(DemoProject, TheListNamesEachPositionWithItsFiles) {
     const char* code;
     const char* version;
     const char* description;  // its first line
+    const char* flags;        // the position's files: input, and the mat plan's record
   } want[] = {
-      {"GIEBELWAND", "K.734", "4.50a", "Giebelwand Achse A, Wandsystem"},
-      {"KELLERWAND NORD", "K.734", "4.50a", "Kelleraußenwand Nord, Einzelwand mit Erddruck:"},
-      {"STUETZE S1", "K.461", "4.50c", "Mehrteilige gespreizte Stütze S1"},
+      {"GIEBELWAND", "K.734", "4.50a", "Giebelwand Achse A, Wandsystem", "10000000000000000000"},
+      {"KELLERWAND NORD", "K.734", "4.50a", "Kelleraußenwand Nord, Einzelwand mit Erddruck:",
+       "10000000000000000000"},
+      {"STUETZE S1", "K.461", "4.50c", "Mehrteilige gespreizte Stütze S1", "10000000000000000000"},
+      {"DECKE UEBER EG", "K.513", "4.50g", "Mattenplan Decke über EG", "11000000000000000000"},
   };
   ASSERT_EQ(plann.size() / project::kPositionRecordLength, std::size(want));
   for (std::size_t n = 0; n < std::size(want); ++n) {
@@ -46,7 +59,7 @@ TEST(DemoProject, TheListNamesEachPositionWithItsFiles) {
     EXPECT_EQ(r.name.trimmed(), want[n].name);
     EXPECT_EQ(r.code.trimmed(), want[n].code);
     EXPECT_EQ(r.version.trimmed(), want[n].version);
-    EXPECT_EQ(r.flags.view(), "10000000000000000000") << want[n].name;
+    EXPECT_EQ(r.flags.view(), want[n].flags) << want[n].name;
     EXPECT_TRUE(project::IsValidDate(r.created.view()) && project::IsValidDate(r.modified.view()));
     EXPECT_EQ(r.creator.trimmed(), "DEMO");
     EXPECT_FALSE(r.text1.trimmed().empty()) << want[n].name;
@@ -90,6 +103,140 @@ TEST(DemoProject, TheWallsPassTheChecksOfTheMasonryInput) {
   EXPECT_EQ(basement.EarthSwitch(1), 1);
 }
 
+// The mat plan read back as the mat program opens a plan: the position's
+// files copied to the work files, the plan record, the header of ARB1 and
+// the rows of both kinds, which fit the series of the suite's catalogue
+// (the check the program makes before it shows a plan).
+TEST(DemoProject, TheMatPlanReadsBackThroughTheMatProgram) {
+  std::random_device rd;
+  const fs::path work = fs::temp_directory_path() / ("vx-demo-plan-" + std::to_string(rd()));
+  fs::create_directories(work);
+  DriveMap& map = CurrentDriveMap();
+  map.drives = {{'C', kTree / "drive-c"}, {'W', work}};
+  map.suiteFolder = kTree / "p1w";
+  for (auto [slot, path] : {std::pair{2, "C:\\VENDRIX\\W1\\D1\\"}, {4, "W:\\"}, {6, "\\vendrix\\p1w\\"}})
+    project::SetPathSlot(slot, static_cast<std::int32_t>(std::string_view(path).size()), path);
+  for (std::int32_t kind : {1, 2}) {
+    std::int32_t s = 0;
+    project::Datu(4, kind, 1, s);
+    ASSERT_EQ(s, 0) << kind;
+  }
+  mesh::Stahlco& r = mesh::SharedRecord();
+  r = mesh::Stahlco();
+  int s = 0;
+  mesh::Init(r, s);
+  ASSERT_EQ(s, 0);
+
+  mesh::PlanRecord plan;
+  mesh::Plansl(11, s, plan);
+  ASSERT_EQ(s, 0);
+  EXPECT_EQ(Cp850ToUtf8(std::string(plan.prstr.trimmed())), "Bewehrung Decke über EG, untere Lage");
+  EXPECT_EQ(plan.str[0].trimmed(), "B500A");
+  EXPECT_EQ(plan.qr, 1);
+  EXPECT_EQ(plan.li, 1);
+  EXPECT_EQ(plan.ausf, 1.0f);
+  // The weights of the storage mats: pieces x length x width x kg/m2.
+  const double storageWeight[] = {6 * 6.0 * 2.3 * 3.02, 4 * 6.0 * 2.3 * 2.99, 2 * 3.5 * 2.3 * 3.02};
+  EXPECT_NEAR(plan.gew1, storageWeight[0] + storageWeight[1] + storageWeight[2], 0.03);
+  EXPECT_GT(plan.gew2, 0.0);
+
+  mesh::PlanSource source;
+  mesh::PlanHeader h;
+  mesh::Matiln(1, s, source, h, r.schneide);
+  ASSERT_EQ(s, 0);
+  EXPECT_EQ(h[3], 3);  // storage rows
+  EXPECT_EQ(h[4], 1);  // list rows
+  EXPECT_EQ(h[6], 1);
+  EXPECT_EQ(h[7], 1);
+  EXPECT_EQ(h[9], 1);
+  EXPECT_EQ(h[10], 1);
+  EXPECT_EQ(h[13], 1);  // automatic numbering
+  EXPECT_EQ(r.schneide.sketch, 0);
+
+  struct Kind {
+    const char* work;
+    bool storage;
+    int count, columns;
+    std::vector<std::string> names;
+    std::vector<float> numbers, quantities, lengths;
+  } kinds[] = {
+      {"arbL.dat", true, 3, mesh::kStorageColumns, {"Q188A", "R257A", "Q188A"}, {1, 2, 3}, {6, 4, 2}, {6, 6, 3.5f}},
+      {"arbZ.dat", false, 1, mesh::kListColumns, {"FL10-150/8-250"}, {4}, {2}, {12}},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.work);
+    mesh::IndexRecord index;
+    mesh::Infml(s, index, k.storage ? 2 : 12);
+    ASSERT_EQ(s, 0);
+    if (k.storage) mesh::Tabml(mesh::kSuiteSlot, 1, index.count, 7, s, r.SeriesTable);
+    else mesh::Tabll(mesh::kSuiteSlot, 1, index.count, s, r.SeriesTable);
+    ASSERT_EQ(s, 0);
+    mesh::PlanSource rows;
+    rows.form = 1;
+    rows.file = mesh::lfbsop(mesh::kWorkSlot, static_cast<std::int32_t>(std::string_view(k.work).size()), k.work,
+                             mesh::kModeRead);
+    ASSERT_TRUE(rows.file);
+    ASSERT_TRUE(mesh::Matl(rows, k.count, mesh::kMaxRows, mesh::kMaxRows, k.columns, r.MatRows.v.data(),
+                           r.MatRowNames.n.data()));
+    mesh::lfbscl(rows.file);
+    for (int i = 1; i <= k.count; ++i) {
+      const auto n = static_cast<std::size_t>(i - 1);
+      EXPECT_EQ(r.MatRowNames[i].trimmed(), k.names[n]);
+      EXPECT_EQ(r.MatRows.at(i, 1), k.numbers[n]);
+      EXPECT_EQ(r.MatRows.at(i, 2), k.quantities[n]);
+      EXPECT_FLOAT_EQ(r.MatRows.at(i, 4), k.lengths[n]);
+      if (k.storage) EXPECT_NEAR(r.MatRows.at(i, 6), storageWeight[n], 0.011) << i;
+      else EXPECT_GT(r.MatRows.at(i, 6), 0.0f);
+    }
+    int check = -9;
+    mesh::RowSeriesCheck(r, k.storage ? 'M' : 'L', static_cast<int>(mesh::kNameWidth), k.count, index.count, check);
+    EXPECT_EQ(check, 0);
+  }
+  fs::remove_all(work);
+}
+
+// zede started on the demo plan by its name, as the launcher's project
+// starts it: the storage-mat page and the list-mat page show the plan's
+// rows. The run leaves each page without saving.
+TEST(DemoProject, ZedeShowsTheMatPlan) {
+  const fs::path zede = fs::path(VX_BINARY_DIR) / "bin" / "zede";
+  if (!fs::exists(zede)) GTEST_SKIP() << "zede is not built";
+  std::random_device rd;
+  const fs::path root = fs::temp_directory_path() / ("vx-demo-zede-" + std::to_string(rd()));
+  fs::create_directories(root / "run");
+  fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
+  fs::copy(kTree, root / "suite", fs::copy_options::recursive);
+  const struct {
+    const char* page;
+    std::vector<std::string> rows;
+  } pages[] = {
+      {"2",
+       {"  1          6  Q188A                6.000   2.300       250.06",
+        "  2          4  R257A                6.000   2.300       165.05",
+        "  3          2  Q188A                3.500   2.300        48.62"}},
+      {"3", {"    4       2 FL10-150/8-250   12.000", "                       FeMa-L   2.500"}},
+  };
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.page);
+    const fs::path dumps = root / ("dumps" + std::string(p.page));
+    fs::create_directories(dumps);
+    std::ofstream(root / "script.txt") << "type " << p.page
+                                       << "\nkey Enter\nkey PgDn\ndump page\nkey Esc\nanswer 112 no\n";
+    const std::string command = "cd '" + (root / "suite" / "p1w").string() + "' && VENDRIX_SUITE='" +
+                                (root / "suite" / "p1w").string() + "' VENDRIX_SCRIPT='" +
+                                (root / "script.txt").string() + "' VENDRIX_DUMP_DIR='" + dumps.string() +
+                                "' XDG_RUNTIME_DIR='" + (root / "run").string() +
+                                "' QT_QPA_PLATFORM=offscreen timeout 60 '" + zede.string() +
+                                "' 'DECKE UEBER EG' > '" + (root / "out.txt").string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::string page, out;
+    ReadFile(dumps / "page.txt", page);
+    ReadFile(root / "out.txt", out);
+    for (const std::string& row : p.rows) EXPECT_NE(page.find(row), std::string::npos) << row << "\n" << page << out;
+  }
+  fs::remove_all(root);
+}
+
 class GeneratorErrors : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -123,6 +270,12 @@ TEST_F(GeneratorErrors, APositionFileThatCannotBeTakenWholeIsRefused) {
       {"position=5\nprogram=timber\n", "position, name and program"},
       {"position=5\nname=S\nprogram=timber\nN(101)=1\n", "N(101)"},
       {"position=5\nname=S\nprogram=timber\n", "not calculable"},
+      {"position=5\nname=P\nprogram=mat\n", "needs a StorageMat or a ListMat"},
+      {"position=5\nname=P\nprogram=mat\nStorageMat=zwei Q188A\n", "line 4: StorageMat: not \"QUANTITY"},
+      {"position=5\nname=P\nprogram=mat\nListMat=1 FL10-150/8-250 6 2\n", "not \"QUANTITY DESIGNATION\""},
+      {"position=5\nname=P\nprogram=mat\nStorageMat=2 X999\n", "no mat X999 in storage-mat series 1"},
+      {"position=5\nname=P\nprogram=mat\nStorageMat=2 Q188A 7 2\n", "the cut is larger than the mat"},
+      {"position=5\nname=P\nprogram=mat\nListSeries=10\n", "numbered 1 to 9"},
   };
   for (const auto& c : cases) {
     const std::string why = WriteDemoPositions(root_ / "tree", {Write("p.txt", c.text)});
