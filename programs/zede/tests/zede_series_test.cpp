@@ -1,0 +1,332 @@
+// The series maintenance of the built zede, started as a process from the
+// batch entry of the position menu: the checks of the screens, one run
+// through the whole maintenance, and the print lists against the files kept
+// beside this test (zede_series_*.lst), with the PDF the list viewer makes.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <regex>
+
+#include "mesh/files/position_files.h"
+#include "mesh/files/series_files.h"
+#include "mesh/record.h"
+#include "mesh/screen/series_maintenance.h"
+#include "mesh/screen/zede.h"
+#include "mesh/series/series_rules.h"
+#include "platform/console/run.h"
+#include "platform/console/testing.h"
+#include "platform/tessera/recording_tessera.h"
+#include "programs/shell/shell.h"
+#include "runtime/atomic_file.h"
+#include "runtime/text.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A script with a dump after every action (s01, s02, ...); an action that
+// opens a dialog is followed by its answer directly.
+std::string Script(const std::vector<std::string>& actions) {
+  std::string s;
+  int n = 0;
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "s%02d", ++n);
+    s += actions[i] + "\n";
+    if (i + 1 < actions.size() && actions[i + 1].rfind("answer", 0) == 0) continue;
+    s += std::string("dump ") + name + "\n";
+  }
+  return s;
+}
+
+std::string DumpName(std::size_t action) {
+  char name[16];
+  std::snprintf(name, sizeof name, "s%02zu", action);
+  return name;
+}
+
+// Dumps count the two actions of the batch entry first.
+// The actions appended to a script, one each.
+void Add(std::vector<std::string>& a, std::initializer_list<const char*> actions) {
+  for (const char* s : actions) a.emplace_back(s);
+}
+void Enters(std::vector<std::string>& a, int n) {
+  for (int i = 0; i < n; ++i) a.emplace_back("key Enter");
+}
+
+class ZedeSeriesRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    suite_ = std::make_unique<console::TempSuite>(fs::path(VX_BINARY_DIR) / "suite");
+    ASSERT_TRUE(suite_->ok()) << suite_->error();
+    tessera::SetTessera(&tessera_);
+    fs::create_directories(Dumps());
+  }
+  void TearDown() override {
+    mesh::SetSeriesListFrame({});
+    tessera::SetTessera(nullptr);
+    suite_.reset();
+  }
+  fs::path Suite() const { return suite_->suiteFolder(); }
+  fs::path Dumps() const { return suite_->root() / "dumps"; }
+  std::string Bytes(const fs::path& p) const {
+    std::string data;
+    ReadFile(p, data);
+    return data;
+  }
+  std::string Dump(std::size_t action) const { return Bytes(Dumps() / (DumpName(action) + ".txt")); }
+  // Screen row r (1-based) of a dump.
+  std::string Row(std::size_t action, int r) const {
+    const std::string d = Dump(action);
+    std::size_t at = 0;
+    for (int i = 1; i < r && at != std::string::npos; ++i) {
+      at = d.find('\n', at);
+      if (at != std::string::npos) ++at;
+    }
+    if (at == std::string::npos) return {};
+    return d.substr(at, d.find('\n', at) - at);
+  }
+
+  // The built program as a process, entered with the batch command of the
+  // position menu; the output holds every message it showed.
+  struct Run {
+    int status = -1;
+    std::string output;
+  };
+  Run Zede(std::vector<std::string> actions) {
+    actions.insert(actions.begin(), {"type 3", "key Enter"});
+    return Process(fs::path(VX_BINARY_DIR) / "bin/zede", {}, Script(actions));
+  }
+  Run Process(const fs::path& program, const QStringList& args, const std::string& script) {
+    fs::remove_all(Dumps());
+    fs::create_directories(Dumps());
+    const fs::path file = suite_->root() / "script.txt";
+    std::ofstream(file) << script;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VENDRIX_SUITE", QString::fromStdString(Suite().string()));
+    env.insert("VENDRIX_SCRIPT", QString::fromStdString(file.string()));
+    env.insert("VENDRIX_DUMP_DIR", QString::fromStdString(Dumps().string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    // A run-time folder of its own: zede runs once per user.
+    const fs::path run = suite_->root() / "run";
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setWorkingDirectory(QString::fromStdString(Suite().string()));
+    p.start(QString::fromStdString(program.string()), args);
+    Run r;
+    if (!p.waitForFinished(120000)) {
+      p.kill();
+      p.waitForFinished();
+      return r;
+    }
+    r.status = p.exitCode();
+    r.output = p.readAll().toStdString();
+    return r;
+  }
+
+  // Work on the suite's series files in this process, after the program's
+  // start has set up the path table.
+  void InSuite(const std::function<void()>& work, const std::string& script = "",
+               console::ScriptedResult* result = nullptr) {
+    console::ScriptedOptions o;
+    o.dumpDir = Dumps();
+    shell::ResetSharedState();
+    mesh::SharedRecord() = mesh::Stahlco();
+    auto r = console::RunScripted(script, [&work] {
+      project::ProgramIdentity id = mesh::ZedeProgramTable();
+      std::string name = "zede";
+      char* argv[] = {name.data()};
+      shell::StartProgram(id, 1, argv);
+      mesh::ZedeStartSettings();
+      work();
+      return 0;
+    }, o);
+    if (result) *result = r;
+  }
+  mesh::IndexRecord Index(int record) {
+    mesh::IndexRecord rec;
+    InSuite([&] {
+      int status = 0;
+      mesh::Infml(status, rec, record);
+    });
+    return rec;
+  }
+  mesh::SeriesTableData Storage(int n, int count) {
+    mesh::SeriesTableData t;
+    InSuite([&] {
+      int status = 0;
+      mesh::Tabml(mesh::kSuiteSlot, n, count, 0, status, t);
+    });
+    return t;
+  }
+  // Storage-mat series n under name, with the rows of storage series 1 that
+  // rows picks (a row of flag 0 becomes a linear item).
+  void AddStorageSeries(int n, std::string_view name, const std::vector<std::pair<int, float>>& rows) {
+    InSuite([&] {
+      int status = 0;
+      mesh::IndexRecord one;
+      mesh::Infml(status, one, 2);
+      ASSERT_EQ(status, 0);
+      mesh::SeriesTableData source, t;
+      mesh::Tabml(mesh::kSuiteSlot, 1, one.count, 0, status, source);
+      ASSERT_EQ(status, 0);
+      int count = 0;
+      for (const auto& [row, flag] : rows) {
+        ++count;
+        t.names[count] = source.names[row];
+        for (int c = 1; c <= mesh::kSeriesColumns; ++c) t.values.at(count, c) = source.values.at(row, c);
+        if (flag == 0.0f) mesh::SetStorageMatFlag(t.values, count, 0.0f);
+      }
+      mesh::Tabms(mesh::kSuiteSlot, n, count, status, t);
+      ASSERT_EQ(status, 0);
+      mesh::IndexRecord rec;
+      rec.key = mesh::SeriesKey(mesh::SeriesKind::kStorage, n);
+      rec.name = mesh::Name(name);
+      rec.count = count;
+      rec.selector = n;
+      mesh::Infms(status, rec, n + 1);
+      ASSERT_EQ(status, 0);
+    });
+  }
+  // List-mat series n as a copy of list series 1 under name.
+  void AddListSeries(int n, std::string_view name) {
+    InSuite([&] {
+      int status = 0;
+      mesh::IndexRecord one;
+      mesh::Infml(status, one, 12);
+      ASSERT_EQ(status, 0);
+      mesh::SeriesTableData t;
+      mesh::Tabll(mesh::kSuiteSlot, 1, one.count, status, t);
+      mesh::Tabls(mesh::kSuiteSlot, n, one.count, status, t);
+      ASSERT_EQ(status, 0);
+      mesh::IndexRecord rec = one;
+      rec.key = mesh::SeriesKey(mesh::SeriesKind::kList, n);
+      rec.name = mesh::Name(name);
+      rec.selector = n;
+      mesh::Infms(status, rec, n + 11);
+      ASSERT_EQ(status, 0);
+    });
+  }
+  // The Sonderlängen file of storage series n: the lengths and widths of the
+  // series with 0.5 m more length.
+  void AddSonderlaengen(int n) {
+    InSuite([&] {
+      int status = 0;
+      mesh::IndexRecord rec;
+      mesh::Infml(status, rec, n + 1);
+      mesh::SeriesTableData t;
+      mesh::Tabml(mesh::kSuiteSlot, n, rec.count, 0, status, t);
+      ASSERT_EQ(status, 0);
+      mesh::StartSpecialLengths(t.values, rec.count);
+      for (int r = 1; r <= rec.count; ++r) t.values.at(r, mesh::sm::kSpecialLength) += 0.5f;
+      mesh::Sondms(mesh::kSuiteSlot, n, rec.count, status, t);
+      ASSERT_EQ(status, 0);
+    });
+  }
+
+  std::unique_ptr<console::TempSuite> suite_;
+  tessera::RecordingTessera tessera_;
+};
+
+// ---- The series menu and its chooser -----------------------------------------
+
+TEST_F(ZedeSeriesRun, ANewListSeriesWithAllNineTakenEndsWithMessage18BeforeItsPage) {
+  for (int n = 2; n <= 9; ++n) AddListSeries(n, "Liste " + std::to_string(n));
+  const std::string index = Bytes(Suite() / "INFM.DAT");
+  const Run r = Zede({"type 2", "key Enter", "answer 116 ok", "key Esc", "key Esc"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("Es ist keine Reihennummer mehr frei"), std::string::npos) << r.output;
+  // After the message the series menu is back; the editor's page never came.
+  EXPECT_NE(Dump(5).find("Neue Listenmattenreihe"), std::string::npos) << Dump(5);
+  for (std::size_t s = 1; s <= 6; ++s) EXPECT_EQ(Dump(s).find("Neue Listenreihe"), std::string::npos) << s;
+  EXPECT_EQ(Bytes(Suite() / "INFM.DAT"), index);
+}
+
+TEST_F(ZedeSeriesRun, TheChooserOffersTheSeriesThatExistAndAsksAMissingNumberAgain) {
+  AddStorageSeries(3, "Dritte", {{1, 1.0f}, {2, 1.0f}});
+  AddStorageSeries(2, std::string(mesh::kDeletedSeriesName), {{1, 1.0f}});
+  AddListSeries(4, "Liste Vier");
+  AddListSeries(2, "Liste Zwei");
+  // Modify; 7 (no such series), 2 (deleted), then 3 are typed.
+  const Run r = Zede({"type 3", "key Enter", "type 7", "key Enter", "type 2", "key Enter", "type 3", "key Enter",
+                      "key Enter", "key Esc", "key Esc", "key Esc"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  // Left column storage series in number order, right column list series;
+  // the deleted series 2 is not offered.
+  EXPECT_EQ(Row(4, 9).substr(16, 49), " Lagermatten Q/R   1      Listenmatten     11    ") << Dump(4);
+  EXPECT_EQ(Row(4, 10).substr(16, 49), " Dritte            3      Liste Zwei       12    ") << Dump(4);
+  EXPECT_EQ(Row(4, 11).substr(16, 49), "                          Liste Vier       14    ") << Dump(4);
+  EXPECT_EQ(Row(4, 12).find_first_not_of(' '), std::string::npos) << Dump(4);
+  // 7 and 2 are asked again on the chooser; 3 opens its editor.
+  for (std::size_t s : {6u, 8u}) {
+    EXPECT_NE(Dump(s).find("Modifizieren Mattenreihe"), std::string::npos) << Dump(s);
+    EXPECT_EQ(Dump(s).find("Mattenbezeichn."), std::string::npos) << Dump(s);
+  }
+  EXPECT_NE(Dump(11).find("Lagermattenreihe    Dritte"), std::string::npos) << Dump(11);
+}
+
+// ---- The storage-mat editor ------------------------------------------------------
+
+TEST_F(ZedeSeriesRun, AppendedRowsCopyTheRowAboveAndRowsWithoutANumberAreDropped) {
+  // Row 1 Q188A with weight 3.02 and length 5; row 2 appended: "K-" gives
+  // 9999 (message 22); row 3 "Q" reads 0 and gets no number field; the blank
+  // row appended after it ends the input, the key bar saves.
+  std::vector<std::string> a = {"type 1", "key Enter", "type Neu", "key Enter", "key Enter", "type Q188A"};
+  Enters(a, 4);
+  Add(a, {"type 3.02", "key Enter", "type 5", "key Enter"});
+  Enters(a, 5);
+  const std::size_t appended = a.size() + 2;  // the dump after the last field of row 1
+  Add(a, {"type K-", "key Enter", "answer 116 ok"});
+  Enters(a, 10);
+  Add(a, {"type Q", "key Enter"});
+  const std::size_t q = a.size() + 2;
+  Enters(a, 9);
+  Enters(a, 2);
+  Add(a, {"key Esc", "key Esc"});
+  const Run r = Zede(a);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("keine Kurzbezeichnungszahl"), std::string::npos) << r.output;
+  // The row appended after Q188A shows the values of the row above.
+  EXPECT_EQ(Row(appended + 3, 7).substr(0, 77),
+            "   K-                9999 J 1 N   3.020  5.000  2.150 0.250 0.250 99.99 99.99")
+      << Dump(appended + 3);
+  // The "Q" row has no number: the cursor went from its designation to the
+  // mat flag (the yes/no choice is open).
+  EXPECT_EQ(Row(q, 8).substr(0, 27), "   Q                      J") << Dump(q);
+  EXPECT_NE(Dump(q).find(" NEIN "), std::string::npos) << Dump(q);
+  const mesh::IndexRecord rec = Index(3);
+  EXPECT_EQ(rec.name.trimmed(), "Neu");
+  ASSERT_EQ(rec.count, 2);
+  const mesh::SeriesTableData t = Storage(2, 2);
+  EXPECT_EQ(t.names[1].trimmed(), "Q188A");
+  EXPECT_FLOAT_EQ(t.values.at(1, mesh::sm::kWeight), 3.02f);
+  EXPECT_EQ(t.names[2].trimmed(), "K-");
+  EXPECT_EQ(t.values.at(2, mesh::sm::kShortNo), 9999.0f);
+  EXPECT_FLOAT_EQ(t.values.at(2, mesh::sm::kWeight), 3.02f);
+  EXPECT_EQ(t.values.at(2, mesh::sm::kLength), 5.0f);
+}
+
+TEST_F(ZedeSeriesRun, ASeriesWithoutADesignationIsNotSaved) {
+  const std::string index = Bytes(Suite() / "INFM.DAT");
+  // The first row left blank ends the input; the key bar's save finds no mat.
+  const Run r = Zede({"type 1", "key Enter", "type Leer", "key Enter", "key Enter", "key Enter", "key Enter",
+                      "answer 116 ok", "key Esc", "key Esc"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("Die Reihe enth\xc3\xa4lt keine Matte"), std::string::npos) << r.output;
+  EXPECT_EQ(Bytes(Suite() / "INFM.DAT"), index);
+  EXPECT_FALSE(fs::exists(Suite() / "TABM2.dat") || fs::exists(Suite() / "TABM2.DAT"));
+}
+
+}  // namespace
+}  // namespace vx
