@@ -328,5 +328,68 @@ TEST_F(ZedeSeriesRun, ASeriesWithoutADesignationIsNotSaved) {
   EXPECT_FALSE(fs::exists(Suite() / "TABM2.dat") || fs::exists(Suite() / "TABM2.DAT"));
 }
 
+
+// ---- The list-mat editor -------------------------------------------------------
+
+TEST_F(ZedeSeriesRun, ABlankedListMatIsRemovedAndOutOfRangeValuesAreRefused) {
+  // List series 1: mat 1 blanked; on mat 2 "aL" typed as 10000, "GL1" 9.95
+  // (range 0 to 9.9) and then 0.5; the key bar saves.
+  std::vector<std::string> a = {"type 3", "key Enter", "type 11", "key Enter", "key Enter", "key Enter",
+                                "key Space", "key Enter", "key Enter", "key Enter", "type 10000"};
+  Enters(a, 5);
+  Add(a, {"type 9.95", "key Enter", "key Enter", "type 0.5", "key Enter", "key PgDn", "key Enter", "key Esc",
+          "key Esc"});
+  const Run r = Zede(a);
+  EXPECT_EQ(r.status, 0) << r.output;
+  // The blanked mat shows nothing on either line, its type text neither.
+  EXPECT_EQ(Row(10, 6).find_first_not_of(' '), std::string::npos) << Dump(10);
+  EXPECT_EQ(Row(10, 7).find_first_not_of(' '), std::string::npos) << Dump(10);
+  // The four places of "aL" take no fifth digit; 9.95 gets the range message.
+  EXPECT_EQ(Row(13, 8).substr(0, 30), " L8-150R10/8-200   8.000 1000 ") << Dump(13);
+  EXPECT_NE(Dump(20).find("MAX = 9.900 < 9.950"), std::string::npos) << Dump(20);
+  const mesh::IndexRecord rec = Index(12);
+  ASSERT_EQ(rec.count, 6);
+  mesh::SeriesTableData t;
+  InSuite([&] {
+    int status = 0;
+    mesh::Tabll(mesh::kSuiteSlot, 1, rec.count, status, t);
+    ASSERT_EQ(status, 0);
+  });
+  EXPECT_EQ(t.names[1].trimmed(), "L8-150R10/8-200");
+  EXPECT_EQ(t.values.at(1, mesh::lm::kAL), 1000.0f);
+  EXPECT_FLOAT_EQ(t.values.at(1, mesh::lm::kGL1), 0.5f);
+  EXPECT_EQ(t.names[6].trimmed(), "FLQ12-150/10-200");
+}
+
+// ---- The printouts --------------------------------------------------------------
+
+TEST_F(ZedeSeriesRun, LeavingThePrintOptionsWith5ChoosesTheSeriesAgainAnd3GoesToTheMenu) {
+  // The options of the list frame are fixed in the program (they answer 0);
+  // here they answer 5, then 3.
+  std::vector<std::int32_t> answers = {5, 3};
+  std::size_t asked = 0;
+  int started = 0;
+  console::ScriptedResult r;
+  InSuite([&] {
+    mesh::SetSeriesListFrame({[&](std::string_view) { return answers.at(std::min(asked++, answers.size() - 1)); },
+                              [&](std::string_view, const mesh::Name&, std::int32_t) { return ++started, 0; },
+                              [] {}});
+    mesh::Stahlco& m = mesh::SharedRecord();
+    std::int32_t s = 0;
+    mesh::Init(m, s);
+    mesh::Zede3();
+  }, Script({"type 4", "key Enter", "key Enter", "key Enter", "key Enter", "key Enter", "key Esc"}), &r);
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(asked, 2u);
+  EXPECT_EQ(started, 0);
+  EXPECT_FALSE(fs::exists(Suite() / "DRUCK.LST"));
+  // After 5 the chooser of the print entry again, after 3 the series menu.
+  const std::string again = Bytes(Dumps() / "s04.txt");
+  EXPECT_NE(again.find("Ausgabe Mattenreihe"), std::string::npos) << again;
+  EXPECT_NE(again.find("Lagermatten Q/R   1"), std::string::npos) << again;
+  const std::string menu = Bytes(Dumps() / "s06.txt");
+  EXPECT_NE(menu.find("Neue Lagermattenreihe"), std::string::npos) << menu;
+}
+
 }  // namespace
 }  // namespace vx
