@@ -391,5 +391,41 @@ TEST_F(ZedeSeriesRun, LeavingThePrintOptionsWith5ChoosesTheSeriesAgainAnd3GoesTo
   EXPECT_NE(menu.find("Neue Lagermattenreihe"), std::string::npos) << menu;
 }
 
+// ---- Sonderlängen ----------------------------------------------------------------
+
+TEST_F(ZedeSeriesRun, SonderlaengenOfferTheSeriesByTheirFileAndALinearItemHasNoWidthField) {
+  // Series 3: a mat, a linear item and a mat, with a Sonderlängen file;
+  // series 1 has none.
+  AddStorageSeries(3, "Dritte", {{1, 1.0f}, {2, 0.0f}, {3, 1.0f}});
+  AddSonderlaengen(3);
+  ASSERT_TRUE(fs::exists(Suite() / "SOND3"));
+  // "Change" offers series 3 alone; "new" offers 1 and 3, and series 3 is
+  // typed in anew: the mat 7.5 x 2.5, the linear item 3.5, the last mat 4.5.
+  const Run r = Zede({"type 6", "key Enter", "type 2", "key Enter", "key Esc", "type 1", "key Enter", "type 3",
+                      "key Enter", "type 7.5", "key Enter", "type 2.5", "key Enter", "type 3.5", "key Enter",
+                      "type 4.5", "key Enter", "key Enter", "key Enter", "key Esc", "key Esc", "key Esc"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  const std::string change = Dump(6), fresh = Dump(9);
+  EXPECT_NE(change.find(" Dritte           3"), std::string::npos) << change;
+  EXPECT_EQ(change.find("Lagermatten Q/R"), std::string::npos) << change;
+  EXPECT_NE(fresh.find(" Lagermatten Q/R  1"), std::string::npos) << fresh;
+  EXPECT_NE(fresh.find(" Dritte           3"), std::string::npos) << fresh;
+  // The linear item's row shows no Sonderbreite.
+  const std::string linear = Row(11, 7);
+  EXPECT_EQ(linear.substr(0, 20), "   " + std::string(Storage(3, 3).names[2].view()).substr(0, 16) + " ") << Dump(11);
+  EXPECT_EQ(linear.substr(22, 1), "n") << linear;
+  EXPECT_EQ(linear.substr(64).find_first_not_of(' '), std::string::npos) << linear;
+  mesh::SeriesTableData t;
+  int count = 0, status = 0;
+  InSuite([&] { mesh::Sondml(mesh::kSuiteSlot, 3, count, status, t); });
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(count, 3);
+  EXPECT_FLOAT_EQ(t.values.at(1, mesh::sm::kSpecialLength), 7.5f);
+  EXPECT_FLOAT_EQ(t.values.at(1, mesh::sm::kSpecialWidth), 2.5f);
+  EXPECT_FLOAT_EQ(t.values.at(2, mesh::sm::kSpecialLength), 3.5f);
+  EXPECT_FLOAT_EQ(t.values.at(3, mesh::sm::kSpecialLength), 4.5f);
+  EXPECT_FLOAT_EQ(t.values.at(3, mesh::sm::kSpecialWidth), t.values.at(3, mesh::sm::kWidth));
+}
+
 }  // namespace
 }  // namespace vx
