@@ -427,5 +427,121 @@ TEST_F(ZedeSeriesRun, SonderlaengenOfferTheSeriesByTheirFileAndALinearItemHasNoW
   EXPECT_FLOAT_EQ(t.values.at(3, mesh::sm::kSpecialWidth), t.values.at(3, mesh::sm::kWidth));
 }
 
+// ---- The whole maintenance in one run --------------------------------------------
+
+// One index record of INFM.DAT as the file holds it.
+std::string IndexBytes(const std::string& file, int record) {
+  const std::size_t at = static_cast<std::size_t>(record - 1) * mesh::kIndexRecordLength;
+  return file.size() >= at + mesh::kIndexRecordLength ? file.substr(at, mesh::kIndexRecordLength) : std::string();
+}
+
+TEST_F(ZedeSeriesRun, TheWholeMaintenanceFromTheBatchEntryToANewPlan) {
+  const std::string index = Bytes(Suite() / "INFM.DAT");
+  const std::string table1 = Bytes(Suite() / "TABM1.dat");
+  const int count1 = Index(2).count;
+  std::vector<std::string> a;
+  // 1. Storage series 2: three mats and a linear item (no number from
+  //    "STAB8": message 22; mat flag 0).
+  Add(a, {"type 1", "key Enter", "type Eigene Reihe", "key Enter", "key Enter"});
+  for (const char* mat : {"q188a", "R257A", "Q335A"}) {
+    a.push_back(std::string("type ") + mat);
+    Enters(a, 11);
+  }
+  Add(a, {"type STAB8", "key Enter", "answer 116 ok", "key Enter", "type 0", "key Enter"});
+  Enters(a, 6);  // its fields, the blank row after it, the key bar's save
+  // 2. Series 1 changed (weight of its first mat 3.5) and saved as a copy
+  //    under a new name: the copy takes the first free number, 3.
+  Add(a, {"type 3", "key Enter", "type 1", "key Enter", "key Enter", "type Kopie", "key Enter", "key Enter",
+          "key Enter", "key Enter", "key Enter", "key Enter", "type 3.5", "key Enter", "key PgDn", "key Enter"});
+  // 3. A list series with one "FeMa-LQ" mat (the type button's hot key in
+  //    the last field, the fourth type).
+  Add(a, {"type 2", "key Enter", "type Liste LQ", "key Enter", "key Enter", "type lq1", "key Enter"});
+  Enters(a, 25);
+  Add(a, {"key Alt+T", "type 4", "key Enter", "key PgDn", "key Enter"});
+  // 4. Sonderlängen of series 1: its first mat 5.5 m.
+  Add(a, {"type 6", "key Enter", "type 1", "key Enter", "type 1", "key Enter", "type 5.5", "key Enter", "key PgDn",
+          "key Enter", "key Esc"});
+  // 5. Series 2 deleted.
+  Add(a, {"type 5", "key Enter", "type 2", "key Enter", "key Enter", "type 1", "key Enter"});
+  // 6. The chooser shows what exists; back to the position menu.
+  Add(a, {"type 3", "key Enter"});
+  const std::size_t chooser = a.size() + 2;
+  Add(a, {"key Esc", "key Esc"});
+  // 7. A new plan: list mats switched on, then the two series pull-downs.
+  // (description, steel grade, storage mats as they are)
+  Add(a, {"type 1", "key Enter", "type E2E", "key Enter", "key Enter", "key Enter", "key Enter", "type 1",
+          "key Enter"});
+  const std::size_t storagePull = a.size() + 2;
+  a.emplace_back("key Enter");
+  const std::size_t listPull = a.size() + 2;
+  Add(a, {"key Esc", "key Esc", "key Esc", "key Esc"});
+  const Run r = Zede(a);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("keine Kurzbezeichnungszahl"), std::string::npos) << r.output;
+
+  // INFM.DAT: series 2 deleted, the copy as series 3, the list series 2;
+  // every other record as it was.
+  const std::string after = Bytes(Suite() / "INFM.DAT");
+  ASSERT_EQ(after.size(), index.size());
+  for (int rec = 1; rec <= 19; ++rec) {
+    if (rec != 3 && rec != 4 && rec != 13) {
+      EXPECT_EQ(IndexBytes(after, rec), IndexBytes(index, rec)) << rec;
+    }
+  }
+  const mesh::IndexRecord deleted = Index(3), copy = Index(4), list = Index(13);
+  EXPECT_EQ(deleted.key.trimmed(), "TABM2");
+  EXPECT_EQ(deleted.name.view(), mesh::kDeletedSeriesName);
+  EXPECT_EQ(deleted.count, 0);
+  EXPECT_EQ(copy.key.trimmed(), "TABM3");
+  EXPECT_EQ(copy.name.trimmed(), "Kopie");
+  EXPECT_EQ(copy.count, count1);
+  EXPECT_EQ(copy.selector, 3);
+  EXPECT_EQ(list.key.trimmed(), "TABL2");
+  EXPECT_EQ(list.name.trimmed(), "Liste LQ");
+  EXPECT_EQ(list.count, 1);
+
+  // The table of series 2 stays on disk with what was typed.
+  const mesh::SeriesTableData two = Storage(2, 4);
+  EXPECT_EQ(two.names[1].trimmed(), "Q188A");
+  EXPECT_EQ(two.names[3].trimmed(), "Q335A");
+  EXPECT_EQ(two.names[4].trimmed(), "STAB8");
+  EXPECT_EQ(two.values.at(4, mesh::sm::kMatFlag), 0.0f);
+  EXPECT_FLOAT_EQ(two.values.at(4, mesh::sm::kOverlapTrans), -0.6f);
+  // The copy holds series 1 with the changed weight; series 1 is unchanged.
+  EXPECT_EQ(Bytes(Suite() / "TABM1.dat"), table1);
+  const mesh::SeriesTableData one = Storage(1, count1), three = Storage(3, count1);
+  for (int row = 1; row <= count1; ++row) {
+    EXPECT_EQ(three.names[row], one.names[row]) << row;
+    for (int c = 1; c <= 13; ++c) {
+      if (row != 1 || c != mesh::sm::kWeight) {
+        EXPECT_EQ(three.values.at(row, c), one.values.at(row, c)) << row;
+      }
+    }
+  }
+  EXPECT_FLOAT_EQ(three.values.at(1, mesh::sm::kWeight), 3.5f);
+  // The list series' "TABL2.DAT" and the Sonderlängen file "SOND1".
+  mesh::SeriesTableData lq, sonder;
+  int status = 0, sonderCount = 0;
+  InSuite([&] {
+    mesh::Tabll(mesh::kSuiteSlot, 2, 1, status, lq);
+    if (status == 0) mesh::Sondml(mesh::kSuiteSlot, 1, sonderCount, status, sonder);
+  });
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(lq.names[1].trimmed(), "LQ1");
+  EXPECT_EQ(lq.values.at(1, mesh::lm::kType), 5.0f);
+  EXPECT_EQ(sonderCount, count1);
+  EXPECT_FLOAT_EQ(sonder.values.at(1, mesh::sm::kSpecialLength), 5.5f);
+  EXPECT_FLOAT_EQ(sonder.values.at(2, mesh::sm::kSpecialLength), one.values.at(2, mesh::sm::kLength));
+
+  // The chooser offers exactly the series that exist.
+  EXPECT_EQ(Row(chooser, 9).substr(16, 49), " Lagermatten Q/R   1      Listenmatten     11    ") << Dump(chooser);
+  EXPECT_EQ(Row(chooser, 10).substr(16, 49), " Kopie             3      Liste LQ         12    ") << Dump(chooser);
+  EXPECT_EQ(Row(chooser, 11).find_first_not_of(' '), std::string::npos) << Dump(chooser);
+  // A new plan's pull-downs list the new series, not the deleted one.
+  EXPECT_NE(Dump(storagePull).find("Kopie            3"), std::string::npos) << Dump(storagePull);
+  EXPECT_EQ(Dump(storagePull).find("Eigene Reihe"), std::string::npos) << Dump(storagePull);
+  EXPECT_NE(Dump(listPull).find("Liste LQ         2"), std::string::npos) << Dump(listPull);
+}
+
 }  // namespace
 }  // namespace vx
