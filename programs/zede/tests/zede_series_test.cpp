@@ -23,8 +23,10 @@
 #include "platform/console/testing.h"
 #include "platform/tessera/recording_tessera.h"
 #include "programs/shell/shell.h"
+#include "programs/zede/zede.h"
 #include "runtime/atomic_file.h"
 #include "runtime/text.h"
+#include "runtime/textfile.h"
 
 namespace vx {
 namespace {
@@ -541,6 +543,89 @@ TEST_F(ZedeSeriesRun, TheWholeMaintenanceFromTheBatchEntryToANewPlan) {
   EXPECT_NE(Dump(storagePull).find("Kopie            3"), std::string::npos) << Dump(storagePull);
   EXPECT_EQ(Dump(storagePull).find("Eigene Reihe"), std::string::npos) << Dump(storagePull);
   EXPECT_NE(Dump(listPull).find("Liste LQ         2"), std::string::npos) << Dump(listPull);
+}
+
+// ---- The print lists ---------------------------------------------------------------
+
+// The print list against the file kept beside this test (VX_WRITE_EXPECTED
+// writes it anew).
+void CompareWithExpected(const fs::path& list, const std::string& name) {
+  const fs::path file = fs::path(VX_TEST_DATA) / "tests" / name;
+  std::vector<std::string> got, expected;
+  ASSERT_TRUE(ReadTextFile(list, got).ok()) << list;
+  if (std::getenv("VX_WRITE_EXPECTED")) {
+    std::ofstream out(file, std::ios::binary);
+    for (const auto& l : got) out << l << "\r\n";
+  }
+  ASSERT_TRUE(ReadTextFile(file, expected).ok()) << file;
+  ASSERT_EQ(got.size(), expected.size()) << name;
+  for (std::size_t n = 0; n < got.size(); ++n) EXPECT_EQ(got[n], expected[n]) << name << " line " << n + 1;
+}
+
+int PdfPages(const fs::path& pdf) {
+  std::string data;
+  if (!ReadFile(pdf, data)) return -1;
+  const std::regex page("/Type\\s*/Page(?![s])");
+  return static_cast<int>(std::distance(std::sregex_iterator(data.begin(), data.end(), page), std::sregex_iterator()));
+}
+
+TEST_F(ZedeSeriesRun, PrintListsOfTheSeriesAndTheirPdf) {
+  // Storage series 1, list series 1 (its mats of all four types, one with a
+  // double bar) and the Sonderlängen of series 1, each printed in a run of
+  // its own from the batch entry.
+  AddSonderlaengen(1);
+  struct Case {
+    const char* expected;
+    std::vector<std::string> actions;
+  };
+  const Case cases[] = {
+      {"zede_series_storage1.lst", {"type 4", "key Enter", "key Enter", "key Enter"}},
+      {"zede_series_list1.lst", {"type 4", "key Enter", "type 11", "key Enter", "key Enter"}},
+      {"zede_series_sonder1.lst", {"type 6", "key Enter", "type 3", "key Enter", "key Enter", "key Enter"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    fs::remove(Suite() / "DRUCK.LST");
+    const Run r = Zede(c.actions);
+    EXPECT_NE(r.status, -1) << r.output;
+    ASSERT_TRUE(fs::exists(Suite() / "DRUCK.LST")) << r.output;
+    CompareWithExpected(Suite() / "DRUCK.LST", c.expected);
+  }
+
+  // In this process the program ends with "AUSGQW", and the chain starts
+  // the list viewer on "druck.lst" to show it (the fixed print options set
+  // the output mode to "show only"). The viewer run headless with "/p" in
+  // place of the show request writes the PDF of the list beside it.
+  tessera_.Clear();
+  fs::remove(Suite() / "DRUCK.LST");
+  console::ScriptedOptions o;
+  o.dumpDir = Dumps();
+  shell::ResetSharedState();
+  mesh::SharedRecord() = mesh::Stahlco();
+  const auto r = console::RunScripted(Script({"type 3", "key Enter", "type 4", "key Enter", "key Enter", "key Enter"}),
+                                      [] {
+                                        std::string name = "zede";
+                                        char* argv[] = {name.data()};
+                                        return zede::Run(1, argv);
+                                      },
+                                      o);
+  EXPECT_EQ(r.reason, "AUSGQW");
+  CompareWithExpected(Suite() / "DRUCK.LST", "zede_series_storage1.lst");
+  const auto viewer = tessera_.calls("Run_Next_Windows_Program_Argv");
+  ASSERT_EQ(viewer.size(), 1u);
+  std::vector<std::string> args = viewer[0].args;
+  ASSERT_GE(args.size(), 7u);
+  EXPECT_EQ(args.front(), "lister32");
+  EXPECT_EQ(args.at(1), "/s");
+  EXPECT_EQ(args.at(args.size() - 2), "/pos");
+  EXPECT_EQ(args.back(), "druck.lst");
+  QStringList print = {"/p"};
+  for (std::size_t i = 3; i < args.size(); ++i) print << QString::fromStdString(args[i]);
+  const Run v = Process(fs::path(VX_BINARY_DIR) / "bin/lister32", print, "");
+  EXPECT_EQ(v.status, 0) << v.output;
+  const fs::path pdf = Suite() / "druck.pdf";
+  EXPECT_NE(v.output.find(pdf.string()), std::string::npos) << v.output;
+  EXPECT_GE(PdfPages(pdf), 1) << pdf;
 }
 
 }  // namespace
