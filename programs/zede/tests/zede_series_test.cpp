@@ -320,16 +320,31 @@ TEST_F(ZedeSeriesRun, AppendedRowsCopyTheRowAboveAndRowsWithoutANumberAreDropped
 }
 
 TEST_F(ZedeSeriesRun, ASeriesWithoutADesignationIsNotSaved) {
-  const std::string index = Bytes(Suite() / "INFM.DAT");
-  // The first row left blank ends the input; the key bar's save finds no mat.
-  const Run r = Zede({"type 1", "key Enter", "type Leer", "key Enter", "key Enter", "key Enter", "key Enter",
-                      "answer 116 ok", "key Esc", "key Esc"});
-  EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("Die Reihe enth\xc3\xa4lt keine Matte"), std::string::npos) << r.output;
-  EXPECT_EQ(Bytes(Suite() / "INFM.DAT"), index);
-  EXPECT_FALSE(fs::exists(Suite() / "TABM2.dat") || fs::exists(Suite() / "TABM2.DAT"));
+  AddStorageSeries(3, "Dritte", {{1, 1.0f}, {2, 1.0f}});
+  const std::string index = Bytes(Suite() / "INFM.DAT"), table = Bytes(Suite() / "TABM3.dat");
+  struct Case {
+    const char* what;
+    std::vector<std::string> actions;
+  };
+  const Case cases[] = {
+      // A new series whose first row is left blank: that ends the input.
+      {"new", {"type 1", "key Enter", "type Leer", "key Enter", "key Enter", "key Enter"}},
+      // Series 3 with both designations blanked.
+      {"blanked", {"type 3", "key Enter", "type 3", "key Enter", "key Enter", "key Enter", "key Space", "key Enter",
+                   "key Space", "key Enter"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> a = c.actions;
+    // The key bar's save finds no mat: message 17.
+    Add(a, {"key Enter", "answer 116 ok", "key Esc", "key Esc"});
+    const Run r = Zede(a);
+    EXPECT_EQ(r.status, 0) << c.what << r.output;
+    EXPECT_NE(r.output.find("Die Reihe enth\xc3\xa4lt keine Matte"), std::string::npos) << c.what << r.output;
+    EXPECT_EQ(Bytes(Suite() / "INFM.DAT"), index) << c.what;
+    EXPECT_EQ(Bytes(Suite() / "TABM3.dat"), table) << c.what;
+    EXPECT_FALSE(fs::exists(Suite() / "TABM2.dat") || fs::exists(Suite() / "TABM2.DAT")) << c.what;
+  }
 }
-
 
 // ---- The list-mat editor -------------------------------------------------------
 
