@@ -48,13 +48,14 @@ std::string Script(const std::vector<std::string>& actions) {
   return s;
 }
 
+// The dump after action n; a run through Zede() counts the two actions of
+// the batch entry first.
 std::string DumpName(std::size_t action) {
   char name[16];
   std::snprintf(name, sizeof name, "s%02zu", action);
   return name;
 }
 
-// Dumps count the two actions of the batch entry first.
 // The actions appended to a script, one each.
 void Add(std::vector<std::string>& a, std::initializer_list<const char*> actions) {
   for (const char* s : actions) a.emplace_back(s);
