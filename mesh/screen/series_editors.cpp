@@ -413,9 +413,8 @@ void Zede3l(std::int32_t itab, std::string& occupancy) {
     if (typed.blank()) {
       t.names[row] = Name();
       v.at(row, lm::kType) = 0.0f;
-      Blanks(x, line, 16);
-      Blanks(x + 17, line, 60);
-      Blanks(x + 17, line + 1, 60);
+      // Both lines of the mat go blank, its type text as well.
+      drawRow(row, line);
       return {After::kEndRow};
     }
     if (BadName(typed)) {
