@@ -21,17 +21,23 @@
 #include <vector>
 
 #include "mesh/files/position_files.h"
+#include "mesh/files/series_files.h"
+#include "mesh/output/data_set.h"
 #include "mesh/record.h"
 #include "platform/console/run.h"
 #include "platform/tessera/linux_tessera.h"
 #include "platform/tessera/recording_tessera.h"
 #include "programs/shell/shell.h"
 #include "programs/zede/zede.h"
+#include "mesh/output/list_frame.h"
+#include "mesh/screen/zede.h"
+#include "screen/window_layer.h"
 #include "platform/console/testing.h"
 #include "project/position_list.h"
 #include "project/printlist.h"
 #include "runtime/atomic_file.h"
 #include "runtime/ini.h"
+#include "runtime/le.h"
 #include "runtime/seqfile.h"
 
 namespace vx::zede_output_testing {
@@ -193,7 +199,7 @@ class ZedeOutput : public ::testing::Test {
     }
   }
   fs::path PlanFile(int number, int kind) const {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "dat%04d.%03d", number, kind);
     return Project() / name;
   }
@@ -273,7 +279,7 @@ TEST_F(ZedeOutput, PrintFromThePositionMenuWritesListDrawingAndPdf) {
   const std::vector<std::string> lines = Lines(list);
   std::string all;
   for (const auto& l : lines) all += l + "\n";
-  char drawing[16];
+  char drawing[32];
   std::snprintf(drawing, sizeof drawing, "dat%04d.101", number);
   // In this order: position block, storage section and its footer, list
   // section and its footer, sketch, drawing reference, weight summary.
@@ -330,6 +336,126 @@ TEST_F(ZedeOutput, PrintFromThePositionMenuWritesListDrawingAndPdf) {
   ASSERT_EQ(Exec("lister32", args, {}), 0) << Errors();
   EXPECT_TRUE(WaitFor(Project() / "PBEIDE.pdf", 1)) << Errors();
   EXPECT_EQ(Bytes(Project() / "PBEIDE.pdf").rfind("%PDF", 0), 0u);
+}
+
+// With screen output a print line goes to the screen at the text row of
+// the print state, behind the margin of settings 21 and 22 and cut to the
+// width of setting 23, less its first character; only while the print
+// channel is the output channel, no screen hold is set and the two batch
+// words agree.
+TEST_F(ZedeOutput, ScreenOutputShowsThePrintLineInTheTextRow) {
+  struct Case {
+    const char* name;
+    std::int32_t hold, secondBatchWord;
+    bool shown;
+  };
+  for (const Case& c : {Case{"shown", 0, 0, true}, Case{"held", 1, 0, false},
+                        Case{"batch words differ", 0, 1, false}}) {
+    const fs::path dumps = Dumps() / c.name;
+    fs::create_directories(dumps);
+    shell::ResetSharedState();
+    console::ScriptedOptions o;
+    o.dumpDir = dumps;
+    console::RunScripted("", [&c] {
+      project::ProgramIdentity id = mesh::ZedeProgramTable();
+      std::string name = "zede";
+      char* argv[] = {name.data()};
+      shell::StartProgram(id, 1, argv);
+      mesh::ZedeStartSettings();
+      project::Comdru& d = project::comdru();
+      d.setting(3) = 2;
+      d.setting(21) = 5;
+      d.setting(22) = 2;
+      d.setting(23) = 12;
+      d.batchWord = 7;
+      d.outputChannel = d.printChannel;
+      d.controlSwitch = c.hold;
+      d.batchWords = {0, c.secondBatchWord, 0, 0};
+      mesh::Fnwz6(14, "SCHNEIDESKIZZE");
+      // The screen as it stands when the program next waits.
+      std::int32_t scan = 0, character = 0, kind = 0;
+      char text[2] = {};
+      for (int i = 0; i < 3; ++i) WaitForEvent(scan, character, kind, text);
+      return 0;
+    }, o);
+    const std::vector<std::string> screen = Lines(Bytes(dumps / "final.txt"));
+    ASSERT_GE(screen.size(), 8u) << c.name;
+    std::string all;
+    for (const auto& l : screen) all += l + "\n";
+    EXPECT_EQ(screen[6].substr(0, 16), c.shown ? "  SCHNEIDES     " : std::string(16, ' ')) << c.name << "\n" << all;
+  }
+  shell::ResetSharedState();
+}
+
+// The cutting-sketch data set of a printed plan: "ARB.DAT" and "ARBT.DAT"
+// in the suite folder, "TABM1" with the plan's storage series in the
+// data-set directory of path slot 3, whose "INFM" takes the values of
+// "ITTT" in records 1 and 2 and keeps its third.
+TEST_F(ZedeOutput, DataSetOfAPrintedPlan) {
+  const int number = PlanWithoutList("PBEIDE", false);
+  ASSERT_EQ(Run(PrintActions("PBEIDE")), 0) << Errors();
+  const fs::path dir = suite_->suiteFolder() / "skizze";
+  ASSERT_TRUE(fs::is_directory(dir));
+  std::string ittt;
+  for (std::uint32_t v = 1; v <= 40; ++v) {
+    char b[4];
+    EncodeU32(b, v * 10);
+    ittt.append(b, 4);
+  }
+  ASSERT_EQ(WriteFileAtomic(dir / "ITTT", ittt), "");
+  const std::string third(44, 'c');
+  ASSERT_EQ(WriteFileAtomic(dir / "INFM", std::string(44, 'a') + "TABM9   Lagermatten Q/R " + std::string(20, 'z') + third),
+            "");
+
+  shell::ResetSharedState();
+  mesh::SharedRecord() = mesh::Stahlco();
+  tessera::SetTessera(&tessera_);
+  std::int32_t count = -1;
+  std::int32_t seriesRows = 0;
+  console::RunScripted("", [&] {
+    project::ProgramIdentity id = mesh::ZedeProgramTable();
+    std::string name = "zede";
+    char* argv[] = {name.data()};
+    shell::StartProgram(id, 1, argv);
+    mesh::ZedeStartSettings();
+    project::compos().number = number;
+    project::compos().name = Text<16>("PBEIDE");
+    mesh::Msch0(count);
+    mesh::IndexRecord index;
+    std::int32_t s = 0;
+    mesh::Infml(s, index, 2);
+    seriesRows = index.count;
+    return 0;
+  });
+  tessera::SetTessera(nullptr);
+  EXPECT_TRUE(tessera_.calls("Error_Message").empty());
+  EXPECT_EQ(count, 2);
+  ExpectApproved(Bytes(suite_->suiteFolder() / "ARB.DAT"), "ARB.DAT");
+  ExpectApproved(Bytes(suite_->suiteFolder() / "ARBT.DAT"), "ARBT.DAT");
+  ExpectApproved(Bytes(dir / "TABM1"), "TABM1");
+  ASSERT_GT(seriesRows, 0);
+  const std::string infm = Bytes(dir / "INFM");
+  ASSERT_EQ(infm.size(), 132u);
+  for (std::size_t at : {std::size_t{0}, std::size_t{44}}) {
+    EXPECT_EQ(infm.substr(at, 24), "TABM1   Lagermatten Q/R ");
+    EXPECT_EQ(DecodeU32(infm.data() + at + 24), static_cast<std::uint32_t>(seriesRows) * 10);
+    EXPECT_EQ(DecodeU32(infm.data() + at + 28), 10u);
+  }
+  EXPECT_EQ(infm.substr(88), third);
+}
+
+// A plan with its special lengths asked for, of a series that has none:
+// the print names the missing special lengths and lays the sketch out from
+// the standard length.
+TEST_F(ZedeOutput, SpecialLengthsOfASeriesWithoutThemAreReportedAndLeftOut) {
+  const int number = PlanWithoutList("PSOND", true);
+  ASSERT_EQ(Run(PrintActions("PSOND")), 0) << Errors();
+  EXPECT_NE(Errors().find("Zur Lagermattenreihe 1 gibt es keine Sonderl\xc3\xa4ngen"), std::string::npos) << Errors();
+  const std::vector<std::string> lines = Lines(Bytes(PlanFile(number, 3)));
+  EXPECT_NE(IndexOf(lines, "     2   Q188A              6.000   2.300      41.67       83.35"), -1);
+  EXPECT_NE(IndexOf(lines, "     3   Q257A              6.000   2.300      56.86      170.57"), -1);
+  EXPECT_NE(IndexOf(lines, "Gesamtgewicht (nach Schneideskiz.)                        253.92 kg"), -1);
+  EXPECT_TRUE(fs::exists(PlanFile(number, 101)));
 }
 
 }  // namespace
