@@ -1,21 +1,20 @@
-// zede's outputs from the position menu, started as a process on a copy of
-// the suite: the list file of the plan, its drawing files, the plan record's
-// sketch total, the list viewer's PDF, compared with the approved files
-// beside this test (VX_APPROVE=1 writes them anew).
+// zede's outputs, on a copy of the suite: the print from the position menu
+// (the built program as a process) with the plan's list file, its drawing
+// file, the plan record's sketch total and the list viewer's PDF; the
+// cutting-sketch data set of the printed plan; the print line on the
+// screen. Files are compared with the approved files beside this test
+// (zede_output_approved/; VX_APPROVE=1 writes them anew).
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,22 +22,22 @@
 #include "mesh/files/position_files.h"
 #include "mesh/files/series_files.h"
 #include "mesh/output/data_set.h"
+#include "mesh/output/list_frame.h"
 #include "mesh/record.h"
+#include "mesh/screen/zede.h"
 #include "platform/console/run.h"
+#include "platform/console/testing.h"
 #include "platform/tessera/linux_tessera.h"
 #include "platform/tessera/recording_tessera.h"
 #include "programs/shell/shell.h"
 #include "programs/zede/zede.h"
-#include "mesh/output/list_frame.h"
-#include "mesh/screen/zede.h"
-#include "screen/window_layer.h"
-#include "platform/console/testing.h"
 #include "project/position_list.h"
 #include "project/printlist.h"
 #include "runtime/atomic_file.h"
 #include "runtime/ini.h"
 #include "runtime/le.h"
 #include "runtime/seqfile.h"
+#include "screen/window_layer.h"
 
 namespace vx::zede_output_testing {
 namespace {
@@ -60,7 +59,7 @@ std::string Script(const std::vector<std::string>& actions) {
   return s;
 }
 
-// A new plan "PBEIDE" of storage and list mats: 2 x Q188A and 3 x Q257A
+// A new plan of storage and list mats: 2 x Q188A and 3 x Q257A
 // (6.000 x 2.300 m) of storage series 1, one FeMa-L FL10-150/8-250 of list
 // series 1 with DL2 8; saved with the cutting sketch on (and, when asked,
 // its special lengths).
@@ -333,6 +332,7 @@ TEST_F(ZedeOutput, PrintFromThePositionMenuWritesListDrawingAndPdf) {
   EXPECT_EQ(args.back(), "PBEIDE");
   args.erase(args.begin());
   args.insert(args.begin(), "/p");
+  ASSERT_TRUE(fs::exists(fs::path(VX_BINARY_DIR) / "bin/lister32")) << "the list viewer lister32 is not built";
   ASSERT_EQ(Exec("lister32", args, {}), 0) << Errors();
   EXPECT_TRUE(WaitFor(Project() / "PBEIDE.pdf", 1)) << Errors();
   EXPECT_EQ(Bytes(Project() / "PBEIDE.pdf").rfind("%PDF", 0), 0u);
