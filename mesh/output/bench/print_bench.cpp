@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> print = {"type 4", "key Enter", "type PBENCH", "key Enter"};
   double times[2] = {0, 0};
-  int sheets = 0;
+  int pages = 0, sheets = 0;
   for (const bool sketch : {true, false}) {
     std::vector<double> t;
     for (int i = 0; i < runs; ++i) {
@@ -201,12 +201,22 @@ int main(int argc, char** argv) {
       t.push_back(s);
     }
     times[sketch ? 0 : 1] = Median(t);
-    if (sketch)
-      for (int page = 101; fs::exists(b.PlanFile(page)); ++page) sheets = page - 100;
+    if (sketch) {
+      for (int page = 101; fs::exists(b.PlanFile(page)); ++page) pages = page - 100;
+      // The stock mats of the weight summary: the lines after its heading.
+      std::string list;
+      vx::ReadFile(b.PlanFile(3), list);
+      const std::size_t at = list.find("GESAMTGEWICHT NACH SCHNEIDESKIZZE");
+      for (std::size_t p = list.find("Q257A", at); at != std::string::npos && p != std::string::npos;
+           p = list.find("Q257A", p + 1)) {
+        const std::size_t line = list.rfind('\n', p) + 1;
+        if (p - line == 9) sheets += std::atoi(list.substr(line, 6).c_str());
+      }
+    }
   }
   std::printf("zede, print of a plan of %d mats from the position menu (median of %d runs, user + system)\n", mats,
               runs);
-  std::printf("  sketch on : %8.3f s  (%d drawing pages)\n", times[0], sheets);
+  std::printf("  sketch on : %8.3f s  (%d stock mats on %d drawing pages)\n", times[0], sheets, pages);
   std::printf("  sketch off: %8.3f s\n", times[1]);
   std::printf("  ratio on/off: %.2f\n", times[1] > 0 ? times[0] / times[1] : 0.0);
   return 0;
