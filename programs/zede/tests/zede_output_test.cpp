@@ -218,8 +218,16 @@ class ZedeOutput : public ::testing::Test {
     return number;
   }
   // The file compared with its approved copy beside this test; VX_APPROVE=1
-  // writes the copy anew.
-  void ExpectApproved(const std::string& actual, const std::string& approvedName) {
+  // writes the copy anew. The names of the plan's own files carry its entry
+  // number, which follows the demo project's positions: the copy has
+  // "dat####." in their place.
+  void ExpectApproved(std::string actual, const std::string& approvedName, int number = 0) {
+    if (number > 0) {
+      char own[32];
+      std::snprintf(own, sizeof own, "dat%04d.", number);
+      for (std::size_t at = actual.find(own); at != std::string::npos; at = actual.find(own, at + 8))
+        actual.replace(at, 8, "dat####.");
+    }
     const fs::path approved = fs::path(VX_TEST_DATA) / "tests/zede_output_approved" / approvedName;
     if (std::getenv("VX_APPROVE")) {
       fs::create_directories(approved.parent_path());
@@ -300,7 +308,7 @@ TEST_F(ZedeOutput, PrintFromThePositionMenuWritesListDrawingAndPdf) {
   }
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), project::ControlRecord(2, 0, " "));
-  ExpectApproved(list, "PBEIDE.003");
+  ExpectApproved(list, "PBEIDE.003", number);
 
   // The drawing page under the position's name, and no second one.
   ASSERT_TRUE(fs::exists(PlanFile(number, 101)));
