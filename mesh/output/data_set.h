@@ -10,25 +10,13 @@
 #include <vector>
 
 #include "mesh/files/position_files.h"
+#include "mesh/output/data_set_index.h"
 #include "mesh/record.h"
 
 namespace vx::mesh {
 
-inline constexpr std::int32_t kDataSetSlot = 3;
-
 // The comma line of a series row (60 characters) in the series layout.
 std::string Tabm1Line(const SeriesValues& values, int row);
-
-// The two "INFM" records written from record 2 and the values A and B.
-struct InfmRecords {
-  std::string first, second;
-};
-InfmRecords RewriteInfm(const std::string& record2, std::int32_t a, std::int32_t b);
-
-// Reads value A (record seriesCount) and B (record 1) of "ITTT" and
-// rewrites records 1 and 2 of "INFM"; a missing record, or a series without
-// rows, is refused with a message and "INFM" stays as it is.
-void UpdateDataSetIndex(int seriesCount);
 
 // The records of "ARB.DAT".
 std::vector<std::string> ArbDatHead(const PlanHeader& header, std::int32_t storageCount);

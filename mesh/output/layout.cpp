@@ -380,8 +380,10 @@ std::int64_t AreaLowerBound(const std::vector<StockRow>& series, const std::vect
   for (const LayoutPiece& p : pieces)
     if (p.mat && p.quantity > 0) area[p.designation] += double(p.length) * p.width * std::floor(p.quantity);
   std::int64_t bound = 0;
-  for (const auto& [designation, a] : area) {
-    const auto m = std::find_if(series.begin(), series.end(), [&](const StockRow& r) {
+  for (const auto& entry : area) {
+    const std::string& designation = entry.first;
+    const double a = entry.second;
+    const auto m = std::find_if(series.begin(), series.end(), [&designation](const StockRow& r) {
       return r.mat && r.designation == designation;
     });
     if (m == series.end() || m->length <= 0 || m->width <= 0) continue;

@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
 
   // Records 1 to 4 carry nothing the programs use; 5 to 14 are slots 1 to 10.
   std::string rechnen = Records(vx::project::kPathRecordLength, 4, ' ');
-  const std::string slots[10] = {"\\vendrix\\p1w\\", "C:\\VENDRIX\\W1\\D1\\", "", "\\vendrix\\p1w\\work\\", "",
-                                 "\\vendrix\\p1w\\"};
+  // Slot 3: the directory of the cutting-sketch data set, filled by the sketch step that follows the mat list.
+  const std::string slots[10] = {"\\vendrix\\p1w\\", "C:\\VENDRIX\\W1\\D1\\", "\\vendrix\\p1w\\skizze\\",
+                                 "\\vendrix\\p1w\\work\\", "", "\\vendrix\\p1w\\"};
   for (const auto& s : slots) rechnen += EncodePathRecord(static_cast<std::int32_t>(s.size()), s);
 
   int highest = 0;
@@ -82,7 +83,9 @@ int main(int argc, char** argv) {
     r.title = p.title;
     Put(pronamew, vx::project::kProgramNameRecordLength, p.number - 64, EncodeProgramNameRecord(r));
   }
-  const bool ok = Save(tree / "p1w" / "RECHNEN", rechnen) && Save(tree / "p1w" / "versv", versv) &&
+  std::error_code made;
+  fs::create_directories(tree / "p1w" / "skizze", made);
+  const bool ok = !made && Save(tree / "p1w" / "RECHNEN", rechnen) && Save(tree / "p1w" / "versv", versv) &&
                   Save(tree / "p1w" / "work" / "pronamew", pronamew) &&
                   Save(tree / "drive-c" / "vendrix" / "W1" / "$.NAM", "Demoprojekt Wohnhaus\r\n");
   if (!ok) return 1;
