@@ -270,11 +270,9 @@ void Zede4l(std::int32_t lgqul, std::array<float, kMaxRows>& storagePosNos, std:
       StamskMessage(74, 0);
       return {After::kGoto, kQty};
     }
-    PrepareDesignationList(r, seriesCount, 6, 32, 18);
-    mpull().MessageNumber = -30;
     char text[16];
-    float unused = 0;
-    input::Fne(15, line, 16, r.MatRowNames[row].view(), 0, 'A', 0, std::string(buffer.name.view()), c, 2, unused, text);
+    EditDesignation(r, seriesCount, 6, 32, 18, 30, 15, line, r.MatRowNames[row].view(), std::string(buffer.name.view()),
+                    c, text);
     if (c != 0) return {};
     Name typed(std::string_view(text, 16));
     if (typed.blank()) return {After::kAgain};
