@@ -18,9 +18,11 @@
 #include "mesh/screen/zede.h"
 #include "platform/console/run.h"
 #include "platform/console/testing.h"
+#include "platform/tessera/linux_tessera.h"
 #include "platform/tessera/recording_tessera.h"
 #include "platform/tessera/tessera.h"
 #include "programs/shell/shell.h"
+#include "programs/zede/zede.h"
 #include "runtime/atomic_file.h"
 
 namespace vx::zede_testing {
@@ -61,6 +63,29 @@ inline int LongestName(const mesh::SeriesTableData& t, int count) {
   return n;
 }
 
+// Records every call and copies files as the common services do, so that a
+// plan's work copies are made.
+class CopyingTessera : public tessera::RecordingTessera {
+ public:
+  void copyf(std::string_view source, std::string_view target, std::int32_t& status) override {
+    tessera::RecordingTessera::copyf(source, target, status);
+    files_.copyf(source, target, status);
+  }
+
+ private:
+  tessera::LinuxTessera files_;
+};
+
+// A new storage-mat plan: general data as offered, one row of two Q188A,
+// the appended row left empty, the cutting sketch as it is, then the menu
+// left.
+inline std::vector<std::string> NewStoragePlanActions(const std::string& name) {
+  std::vector<std::string> a = {"type 1", "key Enter", "type " + name, "key Enter"};
+  a = Keys(a, "key Enter", 9);  // description, 7 fields, key bar
+  return Then(a, {"type 2", "key Enter", "type q188a", "key Enter", "key Enter", "key Enter", "key Enter",
+                  "key Enter", "key Enter", "key Esc"});
+}
+
 class PageFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,6 +94,11 @@ class PageFixture : public ::testing::Test {
     tessera::SetTessera(&tessera_);
     Reset();
     fs::create_directories(Dumps());
+    for (int n = 1; n < 101; ++n) {
+      char name[16];
+      std::snprintf(name, sizeof name, "dat%04d.001", n);
+      if (fs::exists(Project() / name)) demo_.push_back(n);
+    }
   }
   void TearDown() override {
     tessera::SetTessera(nullptr);
@@ -79,6 +109,18 @@ class PageFixture : public ::testing::Test {
     mesh::SharedRecord() = mesh::Stahlco();
   }
   fs::path Dumps() const { return suite_->root() / "dumps"; }
+  fs::path Project() const { return suite_->root() / "drive-c/vendrix/W1/D1"; }
+  // A new position takes the first entry after the demo project's own.
+  int PlanEntry() const {
+    int n = 1;
+    while (std::find(demo_.begin(), demo_.end(), n) != demo_.end()) ++n;
+    return n;
+  }
+  fs::path PlanFile(int kind) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "dat%04d.%03d", PlanEntry(), kind);
+    return Project() / name;
+  }
   std::string Bytes(const fs::path& p) const {
     std::string data;
     ReadFile(p, data);
@@ -119,6 +161,18 @@ class PageFixture : public ::testing::Test {
     }, o);
   }
 
+  // The program in this process; the result's reason is the next-program
+  // code.
+  console::ScriptedResult Start(const std::string& script, std::vector<std::string> args) {
+    console::ScriptedOptions o;
+    o.dumpDir = Dumps();
+    return console::RunScripted(script, [args]() mutable {
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      return zede::Run(static_cast<int>(argv.size()), argv.data());
+    }, o);
+  }
+
   // Loads storage series 1 (kind 'M') or list series 1 (kind 'L') into the
   // shared record; returns the length of its longest designation.
   static int LoadSeries(char kind) {
@@ -139,7 +193,8 @@ class PageFixture : public ::testing::Test {
   }
 
   std::unique_ptr<console::TempSuite> suite_;
-  tessera::RecordingTessera tessera_;
+  std::vector<int> demo_;  // the demo project's own positions
+  CopyingTessera tessera_;
 };
 
 }  // namespace vx::zede_testing
