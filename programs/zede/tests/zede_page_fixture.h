@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -171,6 +177,35 @@ class PageFixture : public ::testing::Test {
       for (auto& a : args) argv.push_back(a.data());
       return zede::Run(static_cast<int>(argv.size()), argv.data());
     }, o);
+  }
+
+  // The built program as a process on the suite copy, with its script and
+  // dumps; its exit code (-1 when it did not end in time).
+  int StartProcess(const std::string& script, const QStringList& args, std::string* output = nullptr) {
+    const fs::path file = suite_->root() / "script.txt";
+    std::ofstream(file) << script;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VENDRIX_SUITE", QString::fromStdString(suite_->suiteFolder().string()));
+    env.insert("VENDRIX_SCRIPT", QString::fromStdString(file.string()));
+    env.insert("VENDRIX_DUMP_DIR", QString::fromStdString(Dumps().string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    // A run-time directory of its own: zede runs as a single instance per
+    // user, and the tests' processes run side by side.
+    const fs::path run = suite_->root() / "run";
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QString::fromStdString((fs::path(VX_BINARY_DIR) / "bin/zede").string()), args);
+    if (!p.waitForFinished(120000)) {
+      p.kill();
+      p.waitForFinished();
+      return -1;
+    }
+    if (output) *output = p.readAll().toStdString();
+    return p.exitCode();
   }
 
   // Loads storage series 1 (kind 'M') or list series 1 (kind 'L') into the

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mesh/quantities.h"
+#include "runtime/le.h"
 #include "programs/zede/tests/zede_page_fixture.h"
 
 namespace vx {
@@ -338,6 +339,58 @@ TEST_F(ZedeRowPages, DesignationCheckAtThePageEnd) {
     EXPECT_EQ(Texts(result).find("keine g\xc3\xbcltige Bezeichnung") != std::string::npos, c.message) << Texts(result);
     Reset();
   }
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+class ZedeListScreen : public zede_testing::PageFixture {};
+
+// Through the built program: a new list-mat plan whose "FeMa-LQ" row is
+// turned into " Liste" with the " Typ " button's hot key from its last core
+// field, then its "ueEn" typed as 200, which does not fit 10.0 m with "ueAn"
+// 100 and "aQ" 200. The screen shows the core values gone and the fitting
+// 300; the plan keeps the row as shown.
+TEST_F(ZedeListScreen, TypeChangedToListeAndAnEndOverhangThatDoesNotFit) {
+  std::vector<std::string> a = {"type 1", "key Enter", "type PTYP", "key Enter", "key Enter", "key Enter",
+                                "type 0", "key Enter"};
+  a = zede_testing::Keys(a, "key Enter", 6);
+  a = zede_testing::Then(a, {"type 1", "key Enter", "type FLQ12*", "key Enter", "key Enter"});
+  a = zede_testing::Keys(a, "key Enter", 19);  // length to "Bk"
+  const std::size_t beforeChoice = a.size();   // the dump on "Rk"
+  a = zede_testing::Then(a, {"key Alt+T", "type 1", "key Enter"});
+  const std::size_t afterChoice = a.size();
+  a = zede_testing::Keys(a, "key Enter", 7);  // length to "ueAn"
+  a = zede_testing::Then(a, {"type 200", "key Enter"});
+  const std::size_t fitted = a.size();
+  a = zede_testing::Then(a, {"key Enter", "key PgDn", "key Enter", "key Esc"});
+  auto dump = [](std::size_t n) {
+    char name[8];
+    std::snprintf(name, sizeof name, "s%02zu", n);
+    return std::string(name);
+  };
+  std::string output;
+  ASSERT_EQ(StartProcess(zede_testing::DumpedScript(a), {}, &output), 0) << output;
+
+  // Row 1 stands on screen rows 6 and 7; the core values from column 69.
+  const std::string lq = DumpRow(dump(beforeChoice), 6), lq2 = DumpRow(dump(beforeChoice), 7);
+  EXPECT_NE(lq.find("FLQ12-150/10-200"), std::string::npos) << Dump(dump(beforeChoice));
+  EXPECT_NE(lq.substr(68), std::string(lq.size() - 68, ' ')) << Dump(dump(beforeChoice));
+  EXPECT_NE(lq2.substr(68), std::string(lq2.size() - 68, ' '));
+  const std::string liste = DumpRow(dump(afterChoice), 6), liste2 = DumpRow(dump(afterChoice), 7);
+  EXPECT_EQ(liste.substr(68).find_first_not_of(' '), std::string::npos) << Dump(dump(afterChoice));
+  EXPECT_EQ(liste2.substr(68).find_first_not_of(' '), std::string::npos) << Dump(dump(afterChoice));
+  EXPECT_NE(liste2.find("Liste"), std::string::npos) << Dump(dump(afterChoice));
+  EXPECT_EQ(DumpRow(dump(fitted), 6).substr(63, 4), " 300") << Dump(dump(fitted));
+
+  const std::string arb1 = Bytes(PlanFile(1));
+  ASSERT_GE(arb1.size(), 102u + 12u * 4u) << output;
+  const char* row = arb1.data() + 102;
+  EXPECT_EQ(DecodeF32(row + 8), 2.0f);     // type " Liste"
+  EXPECT_EQ(DecodeF32(row + 44), 300.0f);  // "ueEn"
 }
 
 }  // namespace
