@@ -344,17 +344,7 @@ void Zede4m(std::int32_t lgqum, std::array<float, kMaxRows>& listPosNos, std::in
                             return {After::kAgain};
                           }
                         }
-                        const SeriesValues& s = r.SeriesTable.values;
-                        r.RowSeriesIndex[static_cast<std::size_t>(row)] = k;
-                        m.at(row, 3) = s.at(k, 1);
-                        m.at(row, 4) = s.at(k, 4);
-                        m.at(row, 5) = s.at(k, 5);
-                        m.at(row, 7) = s.at(k, 2);
-                        m.at(row, 8) = s.at(k, 3);
-                        m.at(row, 9) = s.at(k, 5);
-                        m.at(row, 10) = 1.0f;
-                        r.MatRowNames[row] = Name(r.SeriesTable.names[k].view().substr(0, n));
-                        StorageMatWeight(m, row);
+                        TakeStorageMat(r, row, k, static_cast<int>(n));
                         Fnw(43, line, 29, std::string(29, ' '));
                         draw(row, line);
                         return {};

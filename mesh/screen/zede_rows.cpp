@@ -1,10 +1,27 @@
 #include "mesh/screen/zede_rows.h"
 
+#include <algorithm>
+
 #include "mesh/files/position_files.h"
 #include "mesh/quantities.h"
 #include "project/menu/position_menu.h"
 
 namespace vx::mesh {
+
+void TakeStorageMat(Stahlco& r, int row, int k, int n) {
+  const SeriesValues& s = r.SeriesTable.values;
+  MatRowTable& m = r.MatRows;
+  r.RowSeriesIndex[static_cast<std::size_t>(row)] = k;
+  m.at(row, 3) = s.at(k, 1);
+  m.at(row, 4) = s.at(k, 4);
+  m.at(row, 5) = s.at(k, 5);
+  m.at(row, 7) = s.at(k, 2);
+  m.at(row, 8) = s.at(k, 3);
+  m.at(row, 9) = s.at(k, 5);
+  m.at(row, 10) = 1.0f;
+  r.MatRowNames[row] = Name(r.SeriesTable.names[k].view().substr(0, static_cast<std::size_t>(std::clamp(n, 0, 16))));
+  StorageMatWeight(m, row);
+}
 
 void RemoveRow(Stahlco& r, int row, int columns, std::int32_t& count) {
   for (int i = row; i < count; ++i) {

@@ -22,6 +22,10 @@ void SortRowsKeepingSeries(Stahlco& r, int count, int columns, int n, int series
 void EditDesignation(const Stahlco& r, std::int32_t count, std::int32_t listRow, std::int32_t listColumn,
                      std::int32_t maxShown, std::int32_t help, std::int32_t column, std::int32_t line,
                      std::string_view current, std::string_view proposal, std::int32_t& code, char (&text)[16]);
+// Storage row `row` takes series mat k: its series row, mat flag, length,
+// width, bar values, the first n characters of its designation and the
+// weight of the row.
+void TakeStorageMat(Stahlco& r, int row, int k, int n);
 // The next free number after last: whole steps, 10000 wraps to 1.0, none
 // of the own nor the other rows' numbers.
 float NextFreeNumber(float last, const Stahlco& r, int ownCount, const float* own, int otherCount,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mesh/quantities.h"
+#include "mesh/screen/zede_rows.h"
 #include "runtime/le.h"
 #include "programs/zede/tests/zede_page_fixture.h"
 
@@ -27,22 +28,11 @@ mesh::Stahlco& R() { return mesh::SharedRecord(); }
 // as the page fills it when the designation is typed.
 void StorageRow(int row, float number, float quantity, const std::string& name, int n) {
   mesh::Stahlco& r = R();
-  const mesh::SeriesValues& s = r.SeriesTable.values;
   const int k = mesh::FindDesignation(n, r.seriesIndex.storageCount, name, r.SeriesTable);
   ASSERT_GT(k, 0) << name;
-  mesh::MatRowTable& m = r.MatRows;
-  m.at(row, 1) = number;
-  m.at(row, 2) = quantity;
-  m.at(row, 3) = s.at(k, 1);
-  m.at(row, 4) = s.at(k, 4);
-  m.at(row, 5) = s.at(k, 5);
-  m.at(row, 7) = s.at(k, 2);
-  m.at(row, 8) = s.at(k, 3);
-  m.at(row, 9) = s.at(k, 5);
-  m.at(row, 10) = 1.0f;
-  r.MatRowNames[row] = mesh::Name(r.SeriesTable.names[k].view());
-  r.RowSeriesIndex[static_cast<std::size_t>(row)] = k;
-  mesh::StorageMatWeight(m, row);
+  r.MatRows.at(row, 1) = number;
+  r.MatRows.at(row, 2) = quantity;
+  mesh::TakeStorageMat(r, row, k, n);
   r.StorageCount = std::max(r.StorageCount, row);
 }
 
