@@ -95,6 +95,7 @@ TEST_F(ZedeRowPages, StorageRowsAppendedAndRemoved) {
     std::vector<float> wantNumbers;
     std::vector<float> wantQuantities;
     std::vector<std::string> wantNames;
+    int listRows = 0, lastList = 0;  // the plan's list rows and last list number
   };
   const std::vector<std::string> mats = {"Q188A", "R257A", "Q335A", "Q424A", "R524A"};
   const Case cases[] = {
@@ -107,11 +108,20 @@ TEST_F(ZedeRowPages, StorageRowsAppendedAndRemoved) {
       {"quantity 0 on row 3 of 5", 1, {1, 2, 3, 4, 5},
        Then(Keys({}, "key Enter", 8), {"type 0", "key Enter", "key Esc"}), {1, 2, 4, 5}, {1, 1, 1, 1},
        {"Q188A", "R257A", "Q424A", "R524A"}},
+      // Automatic numbering in a plan with list rows up to number 12: the
+      // first row appended after row 5 follows the list rows, the next one
+      // that row.
+      {"automatic numbering after the list rows", 1, {1, 2, 3, 4, 5},
+       Then(Keys({}, "key Enter", 20), {"type 1", "key Enter", "key Enter", "key Enter", "key Enter", "key Esc"}),
+       {1, 2, 3, 4, 5, 13, 14}, {1, 1, 1, 1, 1, 1, 0}, {"Q188A", "R257A", "Q335A", "Q424A", "R524A", "R524A", "R524A"},
+       2, 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    lastList_ = c.lastList;
     const std::int32_t code = Storage(c.actions, [&](int n) {
       R().AutoNumbering = c.autoNumbering;
+      R().ListCount = c.listRows;
       for (std::size_t i = 0; i < c.numbers.size(); ++i)
         StorageRow(static_cast<int>(i) + 1, c.numbers[i], 1.0f, mats[i], n);
     });
@@ -306,7 +316,8 @@ TEST_F(ZedeScrolledLists, DesignationListAndPopUp) {
 
 // The designation check at the page end: a row with a quantity and a mat
 // that is not in the series gives message 69 and its designation is edited;
-// a page end from a mouse press elsewhere on the page skips the check.
+// a page end from a mouse press elsewhere on the page than on the key bar's
+// forward button skips the check.
 TEST_F(ZedeRowPages, DesignationCheckAtThePageEnd) {
   struct Case {
     const char* name;
@@ -315,6 +326,7 @@ TEST_F(ZedeRowPages, DesignationCheckAtThePageEnd) {
   };
   const Case cases[] = {
       {"page end by key", {"key PgDn", "answer 116 ok", "key Esc"}, true},
+      {"a press on the key bar's forward button", {"click 78 25", "answer 116 ok", "key Esc"}, true},
       {"a press elsewhere", {"click 10 12", "key Esc"}, false},
   };
   for (const Case& c : cases) {
