@@ -328,6 +328,8 @@ TEST_F(ZedeRowPages, DesignationCheckAtThePageEnd) {
       {"page end by key", {"key PgDn", "answer 116 ok", "key Esc"}, true},
       {"a press on the key bar's forward button", {"click 78 25", "answer 116 ok", "key Esc"}, true},
       {"a press elsewhere", {"click 10 12", "key Esc"}, false},
+      // The press is over once a key ends the page.
+      {"a key after a press elsewhere", {"click 10 12", "key PgDn", "answer 116 ok", "key Esc"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
