@@ -388,6 +388,9 @@ TEST_F(ZedeListScreen, TypeChangedToListeAndAnEndOverhangThatDoesNotFit) {
   EXPECT_EQ(liste.substr(68).find_first_not_of(' '), std::string::npos) << Dump(dump(afterChoice));
   EXPECT_EQ(liste2.substr(68).find_first_not_of(' '), std::string::npos) << Dump(dump(afterChoice));
   EXPECT_NE(liste2.find("Liste"), std::string::npos) << Dump(dump(afterChoice));
+  // The row drawn again shows its double-bar flags as yes/no.
+  EXPECT_EQ(liste.substr(43, 1), "N") << Dump(dump(afterChoice));
+  EXPECT_EQ(liste2.substr(43, 1), "N");
   EXPECT_EQ(DumpRow(dump(fitted), 6).substr(63, 4), " 300") << Dump(dump(fitted));
 
   const std::string arb1 = Bytes(PlanFile(1));

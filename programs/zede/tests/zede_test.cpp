@@ -231,7 +231,7 @@ TEST_F(Zede, ListMatPlanWithAFeMaLRow) {
       << Dump("s12");
   EXPECT_EQ(Dump("s12").find("Aktivieren Lagermattenreihe"), std::string::npos);
   // The core values of a 12 m "FeMa-L": "Lk" 9.000 and "Ak" 1.500.
-  EXPECT_NE(Dump("s19").find("1       1 FL10-150/8-250   12.000  0.0 0  0.000  0  0  125  125 9.000 1.500"),
+  EXPECT_NE(Dump("s19").find("1       1 FL10-150/8-250   12.000  0.0 N  0.000  0  0  125  125 9.000 1.500"),
             std::string::npos)
       << Dump("s19");
   EXPECT_NE(Dump("s19").find("FeMa-L   2.500"), std::string::npos);
