@@ -30,7 +30,7 @@ void Zede40(int mode, int row, MatRowTable& rows, NameTable<kMaxRows>& names, Ro
       b.flags[static_cast<std::size_t>(k + 2)] = static_cast<float>(thousandths);
       b.col(counts) = static_cast<float>(whole);
     }
-    b.name.assign(names[row].view().substr(0, 12));
+    b.name.assign(names[row].view().substr(0, 16));
   } else if (mode == 2) {
     for (int c = 1; c <= kListColumns; ++c) rows.at(row, c) = b.col(c);
     for (int k = 0; k < 2; ++k) {

@@ -20,18 +20,19 @@ namespace vx::mesh {
 // One saved list row: its 25 columns, with "DL2" (9) and "DQ2" (15) as
 // magnitudes and the packed counts 10 and 16 as their whole parts; flags
 // 1 and 2 = 1.0 for a double bar (a negative 9 / 15), flags 3 and 4 the
-// thousandths of 10 and 16 ("nr", "mE"); the first 12 characters of the
-// designation.
+// thousandths of 10 and 16 ("nr", "mE"); the designation, all 16
+// characters: one of 13 to 16 characters cut to 12 would be proposed, and
+// put back, as a name the series does not hold.
 struct RowBuffer {
   std::array<float, kListColumns> values{};
   std::array<float, 4> flags{};
-  Text<12> name;
+  Text<16> name;
   float& col(int c) { return values[static_cast<std::size_t>(c - 1)]; }
   float col(int c) const { return values[static_cast<std::size_t>(c - 1)]; }
 };
 
 // Mode 1 saves list row `row` into the buffer, mode 2 puts the buffer back
-// into the row (its designation blank-padded to 16); other modes do nothing.
+// into the row; other modes do nothing.
 void Zede40(int mode, int row, MatRowTable& rows, NameTable<kMaxRows>& names, RowBuffer& buffer);
 
 // The end overhang (mm) that length (m), start overhang and spacing (mm)

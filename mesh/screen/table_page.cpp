@@ -15,6 +15,20 @@ void SetStateWord(std::int32_t code, std::int32_t value) {
   Lmgpma(put, code, value);
 }
 
+std::int32_t StateWord(std::int32_t code) {
+  std::int32_t get = 0, value = 0;
+  Lmgpma(get, code, value);
+  return value;
+}
+
+// The page end came from a mouse press elsewhere than on the key bar's
+// forward button (row 25 beyond column 75): the engineer is moving to
+// another place of the page, not leaving it.
+bool ClickedElsewhere() {
+  if (StateWord(kStateMouseButton) != 1) return false;
+  return !(StateWord(kStateTargetRow) == 25 && StateWord(kStateTargetColumn) > 75);
+}
+
 }  // namespace
 
 std::int32_t RunTablePage(TablePage& t) {
@@ -67,7 +81,7 @@ std::int32_t RunTablePage(TablePage& t) {
   for (;;) {
     if (atPageEnd) {
       atPageEnd = false;
-      if (t.firstWithoutDesignation) {
+      if (t.firstWithoutDesignation && !ClickedElsewhere()) {
         const int k = t.firstWithoutDesignation();
         if (k > 0) {
           StamskMessage(69, 0);

@@ -115,6 +115,8 @@ void Zede4l(std::int32_t lgqul, std::array<float, kMaxRows>& storagePosNos, std:
     counts(row, 16, ma, me);
     show(32, line, "F6.3", m.at(row, 4));
     show(39, line, "F4.1", std::fabs(m.at(row, 9)));
+    // The double-bar flags are yes/no fields, drawn as they are edited.
+    mpull().yesNo = 1;
     show(44, line, "F1.0", m.at(row, 9) < 0.0f ? 1.0f : 0.0f);
     show(46, line, "F6.3", m.at(row, 8));
     show(53, line, "I2", static_cast<float>(nl));
@@ -123,6 +125,7 @@ void Zede4l(std::int32_t lgqul, std::array<float, kMaxRows>& storagePosNos, std:
     show(64, line, "I4", m.at(row, 12));
     show(32, line + 1, "F6.3", m.at(row, 5));
     show(39, line + 1, "F4.1", std::fabs(m.at(row, 15)));
+    mpull().yesNo = 1;
     show(44, line + 1, "F1.0", m.at(row, 15) < 0.0f ? 1.0f : 0.0f);
     show(46, line + 1, "F6.3", m.at(row, 14));
     show(53, line + 1, "I2", static_cast<float>(ma));
@@ -270,11 +273,9 @@ void Zede4l(std::int32_t lgqul, std::array<float, kMaxRows>& storagePosNos, std:
       StamskMessage(74, 0);
       return {After::kGoto, kQty};
     }
-    PrepareDesignationList(r, seriesCount, 6, 32, 18);
-    mpull().MessageNumber = -30;
     char text[16];
-    float unused = 0;
-    input::Fne(15, line, 16, r.MatRowNames[row].view(), 0, 'A', 0, std::string(buffer.name.view()), c, 2, unused, text);
+    EditDesignation(r, seriesCount, 6, 32, 18, 30, 15, line, r.MatRowNames[row].view(), std::string(buffer.name.view()),
+                    c, text);
     if (c != 0) return {};
     Name typed(std::string_view(text, 16));
     if (typed.blank()) return {After::kAgain};

@@ -23,26 +23,38 @@ void Zede4p(std::int32_t row, std::int32_t column, std::int32_t count, Name& tex
             std::int32_t& code) {
   const Stahlco& r = SharedRecord();
   const std::string pattern(text.view());
+  const int last = std::min<int>(count, kSeriesRows);
+  auto matches = [&](int k) { return k >= 1 && k <= last && input::wildcard(16, r.SeriesTable.names[k].view(), pattern); };
+  auto put = [&](std::int32_t place, int k) {
+    Mpull& p = mpull();
+    const auto i = static_cast<std::size_t>(place - 1);
+    p.entryTexts[i] = Text<50>(" " + std::string(r.SeriesTable.names[k].view()));
+    p.values[i] = static_cast<float>(k);
+    p.disabled[i] = 0;
+    p.entryWords[i] = 0;
+  };
+  auto blank = [&](std::int32_t place) {
+    Mpull& p = mpull();
+    const auto i = static_cast<std::size_t>(place - 1);
+    p.entryTexts[i] = Text<50>();
+    p.values[i] = 0.0f;
+    p.disabled[i] = 1;
+  };
   for (;;) {
     Mpull& p = mpull();
     const std::int32_t shown = std::clamp<std::int32_t>(24 - row, 1, 25);
-    std::int32_t matches = 0, placed = 0;
-    for (int k = 1; k <= count && k <= kSeriesRows; ++k) {
-      if (!input::wildcard(16, r.SeriesTable.names[k].view(), pattern)) continue;
-      ++matches;
-      if (placed >= shown) continue;
-      const auto i = static_cast<std::size_t>(placed++);
-      p.entryTexts[i] = Text<50>(" " + std::string(r.SeriesTable.names[k].view()));
-      p.values[i] = static_cast<float>(k);
-      p.disabled[i] = 0;
-      p.entryWords[i] = 0;
+    std::int32_t found = 0, placed = 0;
+    for (int k = 1; k <= last; ++k) {
+      if (!matches(k)) continue;
+      ++found;
+      if (placed < shown) put(++placed, k);
     }
-    if (matches == 0) {
+    if (found == 0) {
       code = 3;
       return;
     }
     p.width = 18;
-    p.total = matches;
+    p.total = found;
     p.count = placed;
     p.first = 1;
     p.listRow = row;
@@ -53,10 +65,35 @@ void Zede4p(std::int32_t row, std::int32_t column, std::int32_t count, Name& tex
     bool among = false;
     for (std::int32_t i = 0; i < placed; ++i) among = among || p.values[static_cast<std::size_t>(i)] == static_cast<float>(index);
     if (!among) index = static_cast<std::int32_t>(p.values[0]);
-    float value = static_cast<float>(index);
+    const float value = static_cast<float>(index);
     char unused[1] = {' '};
     float result = value;
-    input::Fne(column, row, 4, "F3.0", value, 'N', value, "", code, 2, result, unused);
+    std::int32_t shownFirst = 1;
+    for (;;) {
+      input::Fne(column, row, 4, "F3.0", value, 'N', value, "", code, 2, result, unused);
+      if (p.scrollState <= 0) break;
+      // The list was scrolled past the shown matches: the kept entries move,
+      // the freed places take the next matches in series order.
+      const std::int32_t shift = p.first - shownFirst;
+      shownFirst = p.first;
+      std::int32_t fill = 0, next = 0;
+      StamskScroll(shift, fill, next);
+      if (fill == 0) continue;
+      int k = next;
+      if (shift > 0) {
+        for (std::int32_t place = fill; place <= placed; ++place) {
+          while (k <= last && !matches(k)) ++k;
+          if (k <= last) put(place, k++);
+          else blank(place);
+        }
+      } else {
+        for (std::int32_t place = fill; place >= 1; --place) {
+          while (k >= 1 && !matches(k)) --k;
+          if (k >= 1) put(place, k--);
+          else blank(place);
+        }
+      }
+    }
     if (code == 0) {
       const int k = static_cast<int>(std::trunc(result));
       if (k < 1 || k > count) continue;
@@ -68,26 +105,43 @@ void Zede4p(std::int32_t row, std::int32_t column, std::int32_t count, Name& tex
   }
 }
 
-void PrepareDesignationList(const Stahlco& r, std::int32_t count, std::int32_t row, std::int32_t column,
-                            std::int32_t maxShown) {
-  Mpull& p = mpull();
-  const std::int32_t shown = std::min(count, maxShown);
-  for (int k = 1; k <= shown; ++k) {
-    const auto i = static_cast<std::size_t>(k - 1);
-    const std::string name(r.SeriesTable.names[k].view().substr(0, 12));
-    p.entryTexts[i] = Text<50>(" " + name);
-    p.valueTexts[i] = Text<50>(name);
-    p.values[i] = static_cast<float>(k);
-    p.disabled[i] = 0;
-    p.entryWords[i] = 0;
+void EditDesignation(const Stahlco& r, std::int32_t count, std::int32_t listRow, std::int32_t listColumn,
+                     std::int32_t maxShown, std::int32_t help, std::int32_t column, std::int32_t line,
+                     std::string_view current, std::string_view proposal, std::int32_t& code, char (&text)[16]) {
+  const std::int32_t shown = std::clamp<std::int32_t>(std::min(count, maxShown), 0, 25);
+  std::int32_t first = 1;
+  for (;;) {
+    Mpull& p = mpull();
+    // Shown entry k is series row first + k - 1.
+    for (std::int32_t k = 1; k <= shown; ++k) {
+      const auto i = static_cast<std::size_t>(k - 1);
+      const std::int32_t seriesRow = first + k - 1;
+      if (seriesRow > count || seriesRow > kSeriesRows) {
+        p.entryTexts[i] = Text<50>();
+        p.valueTexts[i] = Text<50>();
+        p.disabled[i] = 1;
+        continue;
+      }
+      const std::string name(r.SeriesTable.names[seriesRow].view().substr(0, 12));
+      p.entryTexts[i] = Text<50>(" " + name);
+      p.valueTexts[i] = Text<50>(name);
+      p.values[i] = static_cast<float>(seriesRow);
+      p.disabled[i] = 0;
+      p.entryWords[i] = 0;
+    }
+    p.count = shown;
+    p.total = count;
+    p.first = first;
+    p.width = 13;
+    p.listRow = listRow;
+    p.listColumn = listColumn;
+    p.definedKind = p.workingKind = count > 0 ? 1 : 0;
+    if (help != 0) p.MessageNumber = -help;
+    float unused = 0;
+    input::Fne(column, line, 16, current, 0, 'A', 0, proposal, code, 2, unused, text);
+    if (p.scrollState <= 0) return;
+    first = std::max(p.first, 1);
   }
-  p.count = shown;
-  p.total = count;
-  p.first = 1;
-  p.width = 13;
-  p.listRow = row;
-  p.listColumn = column;
-  p.definedKind = p.workingKind = count > 0 ? 1 : 0;
 }
 
 float NextFreeNumber(float last, const Stahlco& r, int ownCount, const float* own, int otherCount,
@@ -262,11 +316,9 @@ void Zede4m(std::int32_t lgqum, std::array<float, kMaxRows>& listPosNos, std::in
                           StamskMessage(74, 0);
                           return {After::kGoto, 1};
                         }
-                        PrepareDesignationList(r, seriesCount, 5, 42, 19);
                         char buffer[16];
-                        float unused = 0;
-                        input::Fne(25, line, 16, r.MatRowNames[row].view(), 0, 'A', 0, prop.name.view(), c, 2, unused,
-                                   buffer);
+                        EditDesignation(r, seriesCount, 5, 42, 19, 0, 25, line, r.MatRowNames[row].view(),
+                                        prop.name.view(), c, buffer);
                         if (c != 0) return {};
                         Name typed(std::string_view(buffer, 16));
                         if (typed.blank()) return {After::kAgain};
@@ -292,10 +344,7 @@ void Zede4m(std::int32_t lgqum, std::array<float, kMaxRows>& listPosNos, std::in
                             return {After::kAgain};
                           }
                         }
-                        r.RowSeriesIndex[static_cast<std::size_t>(row)] = k;
-                        StorageMatFromSeries(m, row, r.SeriesTable.values, k);
-                        r.MatRowNames[row] = Name(r.SeriesTable.names[k].view().substr(0, n));
-                        StorageMatWeight(m, row);
+                        TakeStorageMat(r, row, k, static_cast<int>(n));
                         Fnw(43, line, 29, std::string(29, ' '));
                         draw(row, line);
                         return {};

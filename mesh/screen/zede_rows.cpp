@@ -1,10 +1,20 @@
 #include "mesh/screen/zede_rows.h"
 
+#include <algorithm>
+
 #include "mesh/files/position_files.h"
 #include "mesh/quantities.h"
 #include "project/menu/position_menu.h"
 
 namespace vx::mesh {
+
+void TakeStorageMat(Stahlco& r, int row, int k, int n) {
+  MatRowTable& m = r.MatRows;
+  r.RowSeriesIndex[static_cast<std::size_t>(row)] = k;
+  StorageMatFromSeries(m, row, r.SeriesTable.values, k);
+  r.MatRowNames[row] = Name(r.SeriesTable.names[k].view().substr(0, static_cast<std::size_t>(std::clamp(n, 0, 16))));
+  StorageMatWeight(m, row);
+}
 
 void RemoveRow(Stahlco& r, int row, int columns, std::int32_t& count) {
   for (int i = row; i < count; ++i) {

@@ -28,7 +28,7 @@ TEST(RowBuffer, SavesMagnitudesAndCountsAndPutsThemBack) {
   EXPECT_FLOAT_EQ(b.flags[1], 0.0f);
   EXPECT_FLOAT_EQ(b.col(16), 4.0f);
   EXPECT_FLOAT_EQ(b.flags[3], 7.0f);
-  EXPECT_EQ(b.name.view(), "FEMA-L 4711 ");
+  EXPECT_EQ(b.name.view(), "FEMA-L 4711 LONG");
 
   // The row is edited, then restored from the buffer.
   rows.at(3, 9) = 10.0f;
@@ -40,7 +40,7 @@ TEST(RowBuffer, SavesMagnitudesAndCountsAndPutsThemBack) {
   EXPECT_FLOAT_EQ(rows.at(3, 10), 3.012f);
   EXPECT_FLOAT_EQ(rows.at(3, 16), PackCounts(4.0f, 7.0f));
   EXPECT_FLOAT_EQ(rows.at(3, 4), 4.5f);
-  EXPECT_EQ(names[3].view(), "FEMA-L 4711     ");
+  EXPECT_EQ(names[3].view(), "FEMA-L 4711 LONG");
 }
 
 TEST(ListRowOverhangs, TestModeReplacesAnEndThatDoesNotFit) {

@@ -4,8 +4,6 @@
 // this process and read the chain code it ended with.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
 
 #include <algorithm>
@@ -19,9 +17,9 @@
 #include "mesh/screen/zede.h"
 #include "platform/console/run.h"
 #include "platform/console/testing.h"
-#include "platform/tessera/linux_tessera.h"
 #include "platform/tessera/recording_tessera.h"
 #include "programs/shell/shell.h"
+#include "programs/zede/tests/zede_page_fixture.h"
 #include "programs/zede/zede.h"
 #include "project/position_list.h"
 #include "project/printlist.h"
@@ -41,19 +39,7 @@ namespace fs = std::filesystem;
 
 // A script with a dump after every action, so that each key reaches the
 // field that waits for it; the dumps are named s01, s02, ...
-std::string Script(const std::vector<std::string>& actions) {
-  // (an action that opens a dialog is followed by its answer directly)
-  std::string s;
-  int n = 0;
-  for (std::size_t i = 0; i < actions.size(); ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "s%02d", ++n);
-    s += actions[i] + "\n";
-    if (i + 1 < actions.size() && actions[i + 1].rfind("answer", 0) == 0) continue;
-    s += std::string("dump ") + name + "\n";
-  }
-  return s;
-}
+std::string Script(const std::vector<std::string>& actions) { return zede_testing::DumpedScript(actions); }
 
 // A new storage-mat plan "PNEU": general data taken as offered, row 1 two
 // mats chosen by the pattern "Q*", row 2 three mats Q257A typed in small
@@ -68,111 +54,14 @@ std::vector<std::string> NewPlanActions() {
   return a;
 }
 
-// Records every call and copies files as the common services do, so that a
-// plan's work copies are made.
-class CopyingTessera : public tessera::RecordingTessera {
- public:
-  void copyf(std::string_view source, std::string_view target, std::int32_t& status) override {
-    tessera::RecordingTessera::copyf(source, target, status);
-    files_.copyf(source, target, status);
-  }
-
- private:
-  tessera::LinuxTessera files_;
-};
-
-class Zede : public ::testing::Test {
+class Zede : public zede_testing::PageFixture {
  protected:
-  void SetUp() override {
-    suite_ = std::make_unique<console::TempSuite>(fs::path(VX_BINARY_DIR) / "suite");
-    ASSERT_TRUE(suite_->ok()) << suite_->error();
-    tessera::SetTessera(&tessera_);
-    Reset();
-    fs::create_directories(Dumps());
-    for (int n = 1; n < 101; ++n) {
-      char name[16];
-      std::snprintf(name, sizeof name, "dat%04d.001", n);
-      if (fs::exists(Project() / name)) demo_.push_back(n);
-    }
-  }
-  void TearDown() override {
-    tessera::SetTessera(nullptr);
-    suite_.reset();
-  }
-  void Reset() {
-    shell::ResetSharedState();
-    mesh::SharedRecord() = mesh::Stahlco();
-  }
-  fs::path Project() const { return suite_->root() / "drive-c/vendrix/W1/D1"; }
-  // A file of the plan the tests make: a new position takes the first entry
-  // after the demo project's own positions.
-  int PlanEntry() const {
-    int n = 1;
-    while (std::find(demo_.begin(), demo_.end(), n) != demo_.end()) ++n;
-    return n;
-  }
   // The plan's 400-byte record of the position list.
   std::string PlanRecord() const {
     const std::string plann = Bytes(Project() / "PLANN");
     const std::size_t at = static_cast<std::size_t>(PlanEntry() - 1) * 400;
     return plann.size() >= at + 400 ? plann.substr(at, 400) : std::string();
   }
-  fs::path PlanFile(int kind) const {
-    const int n = PlanEntry();
-    char name[16];
-    std::snprintf(name, sizeof name, "dat%04d.%03d", n, kind);
-    return Project() / name;
-  }
-  fs::path Dumps() const { return suite_->root() / "dumps"; }
-  std::string Bytes(const fs::path& p) const {
-    std::string data;
-    ReadFile(p, data);
-    return data;
-  }
-  std::string Dump(const std::string& name) const { return Bytes(Dumps() / (name + ".txt")); }
-
-  // The built program as a process.
-  int StartProcess(const std::string& script, const QStringList& args, std::string* output = nullptr) {
-    const fs::path file = suite_->root() / "script.txt";
-    std::ofstream(file) << script;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VENDRIX_SUITE", QString::fromStdString(suite_->suiteFolder().string()));
-    env.insert("VENDRIX_SCRIPT", QString::fromStdString(file.string()));
-    env.insert("VENDRIX_DUMP_DIR", QString::fromStdString(Dumps().string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    // A run-time directory of its own: zede runs as a single instance per
-    // user, and the tests' processes run side by side.
-    const fs::path run = suite_->root() / "run";
-    fs::create_directories(run);
-    fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QString::fromStdString((fs::path(VX_BINARY_DIR) / "bin/zede").string()), args);
-    if (!p.waitForFinished(120000)) {
-      p.kill();
-      p.waitForFinished();
-      return -1;
-    }
-    if (output) *output = p.readAll().toStdString();
-    return p.exitCode();
-  }
-
-  // The program in this process; the result's reason is the next-program code.
-  console::ScriptedResult Start(const std::string& script, std::vector<std::string> args) {
-    console::ScriptedOptions o;
-    o.dumpDir = Dumps();
-    return console::RunScripted(script, [args]() mutable {
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      return zede::Run(static_cast<int>(argv.size()), argv.data());
-    }, o);
-  }
-
-  std::unique_ptr<console::TempSuite> suite_;
-  std::vector<int> demo_;  // the demo project's own positions
-  CopyingTessera tessera_;
 };
 
 // One storage row of "ARB1" as the record files hold it: ten reals and the
@@ -342,7 +231,7 @@ TEST_F(Zede, ListMatPlanWithAFeMaLRow) {
       << Dump("s12");
   EXPECT_EQ(Dump("s12").find("Aktivieren Lagermattenreihe"), std::string::npos);
   // The core values of a 12 m "FeMa-L": "Lk" 9.000 and "Ak" 1.500.
-  EXPECT_NE(Dump("s19").find("1       1 FL10-150/8-250   12.000  0.0 0  0.000  0  0  125  125 9.000 1.500"),
+  EXPECT_NE(Dump("s19").find("1       1 FL10-150/8-250   12.000  0.0 N  0.000  0  0  125  125 9.000 1.500"),
             std::string::npos)
       << Dump("s19");
   EXPECT_NE(Dump("s19").find("FeMa-L   2.500"), std::string::npos);
@@ -531,22 +420,7 @@ TEST_F(ZedeSave, AWorkFileThatCannotBeWrittenIsReportedAndNothingIsMarked) {
 }
 
 // The pages on their own, after the program's start.
-class ZedePages : public Zede {
- protected:
-  console::ScriptedResult Page(const std::string& script, std::function<void()> page) {
-    console::ScriptedOptions o;
-    o.dumpDir = Dumps();
-    return console::RunScripted(script, [page] {
-      project::ProgramIdentity id = mesh::ZedeProgramTable();
-      std::string name = "zede";
-      char* argv[] = {name.data()};
-      shell::StartProgram(id, 1, argv);
-      mesh::ZedeStartSettings();
-      page();
-      return 0;
-    }, o);
-  }
-};
+class ZedePages : public Zede {};
 
 TEST_F(ZedePages, PageMenuRefusesAnEntryBeyondTheStepSavedByTheHook) {
   // A typed entry number is taken while the entry is offered; after a save by
