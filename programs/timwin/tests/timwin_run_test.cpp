@@ -11,8 +11,33 @@ TEST_F(TimwinRun, NewColumnIsSavedFromTheMenu) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(DumpRow("menu", 1).find("POSITIONSMENUE"), std::string::npos);
   ASSERT_TRUE(fs::exists(DataFile(entry, 1)));
-  // A new column holds the defaults of a new position.
-  EXPECT_TRUE(Show(DataFile(entry, 1)).empty());
+  // Page 1 shows the grade of the single parts and its values before the
+  // input, the new grade and its values after it.
+  EXPECT_NE(DumpRow("page1", 17).find("Güte             3 S10"), std::string::npos) << DumpRow("page1", 17);
+  EXPECT_NE(DumpRow("page1done", 17).find("Güte             5 S13        3 S10"), std::string::npos);
+  EXPECT_NE(DumpRow("page1done", 21).find("zul. Biegung      13.00        10.00"), std::string::npos);
+  // The input file and the work file ARB1 hold what was typed, with the
+  // words page 1 derives: fastener kind nails, R(28) = b for packs, the
+  // governing thickness and width in m.
+  const std::vector<std::string> words = Show(DataFile(entry, 1));
+  for (const char* w : {"C(83)=C", "R(24)=8", "R(27)=12", "R(23)=6", "R(26)=20", "N(1)=5", "C(183..186)=S13",
+                        "Z(1,2)=13", "N(5)=1", "R(28)=12", "R(44)=0.06", "R(45)=0.12"})
+    EXPECT_TRUE(Contains(words, w)) << w;
+  MaskFileLines masks(suite_->suiteFolder());
+  GradeFile grades;
+  grades.LoadOnce(suite_->suiteFolder());
+  const RecordContext ctx{masks, grades};
+  ColumnRecord work;
+  Rup_dat(work, ctx);
+  struct NoNotice : OldRecordNotice {
+    int Show() override { return 0; }
+  } notice;
+  const LoadResult read = Kolb_l(suite_->suiteFolder() / "work" / "arb1", work, 3, notice, ctx);
+  ASSERT_EQ(read.status, RecordStatus::Ok);
+  EXPECT_EQ(work.C(83), 'C');
+  EXPECT_FLOAT_EQ(work.R(24), 8.0f);
+  EXPECT_EQ(work.N(1), 5);
+  EXPECT_EQ(work.N(3), 2);
   const project::PositionRecord rec = Record(entry);
   EXPECT_EQ(rec.name.trimmed(), "STUETZE9");
   EXPECT_EQ(rec.code.view(), "K.461");
