@@ -94,5 +94,23 @@ TEST_F(TimwinRun, PageFourOfAColumnWithoutLoadsIsSkippedAndClearsTheLengths) {
   for (const char* w : {"R(14)=4", "R(15)=4", "R(16)=4", "R(17)=4"}) EXPECT_FALSE(Contains(words, w)) << w;
 }
 
+TEST_F(TimwinRun, PageFourTakesTheLengthsOfAColumnUnderCompression) {
+  ColumnRecord rec = Column('C');
+  rec.R(15) = 2;
+  AddColumn(101, "STUETZE", rec);
+  const ProcessRun r = Run("page4_lengths.txt", {"STUETZE"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Without a moment the lateral-buckling length is not needed.
+  EXPECT_NE(DumpRow("p4a", 18).find("nicht erforderl."), std::string::npos) << DumpRow("p4a", 18);
+  EXPECT_EQ(DumpRow("p4a", 11).find("nicht erforderl."), std::string::npos);
+  // The new member length proposes the buckling lengths.
+  EXPECT_NE(DumpRow("p4b", 11).find("  6.000"), std::string::npos) << DumpRow("p4b", 11);
+  EXPECT_NE(DumpRow("p4b", 13).find("  6.000"), std::string::npos) << DumpRow("p4b", 13);
+  EXPECT_NE(r.err.find("höchstens ein Drittel"), std::string::npos) << r.err;
+  const std::vector<std::string> words = Show(DataFile(101, 1));
+  for (const char* w : {"R(8)=6", "R(14)=6", "R(16)=3", "R(9)=1.2"}) EXPECT_TRUE(Contains(words, w)) << w;
+  for (const auto& w : words) EXPECT_NE(w.rfind("R(15)=", 0), 0u) << w;
+}
+
 }  // namespace
 }  // namespace vx::timber::input::testing
