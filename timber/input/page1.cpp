@@ -95,10 +95,8 @@ void RedrawSketch(const ColumnRecord& rec) {
   output::Rup_typ(rec);
 }
 
-MaskFileLines& Masks() {
-  static MaskFileLines masks{std::filesystem::current_path()};
-  return masks;
-}
+// The mask files of the suite folder, the program's current directory.
+MaskFileLines Masks() { return MaskFileLines{std::filesystem::current_path()}; }
 
 // The factor button: its label (line 1 of mask 316) with R(1) in
 // characters 32 to 41.
@@ -531,12 +529,13 @@ void Rup_1(ColumnRecord& rec) {
         std::array<char, 4> name{};
         std::string why;
         std::int32_t group = 0;
-        if (Pimholz(rec.N(1), group, name.data(), letter, scratch.data(), Masks(), &why)) {
+        MaskFileLines masks = Masks();
+        if (Pimholz(rec.N(1), group, name.data(), letter, scratch.data(), masks, &why)) {
           rec.N(29) = group;
           for (int i = 0; i < 4; ++i) rec.C(183 + i) = name[static_cast<std::size_t>(i)];
           rec.C(81) = letter;
         }
-        if (Pimholz(rec.N(2), group, name.data(), letter, scratch.data(), Masks(), &why)) {
+        if (Pimholz(rec.N(2), group, name.data(), letter, scratch.data(), masks, &why)) {
           rec.N(30) = group;
           for (int i = 0; i < 4; ++i) rec.C(187 + i) = name[static_cast<std::size_t>(i)];
           rec.C(82) = letter;
