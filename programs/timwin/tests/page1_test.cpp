@@ -13,6 +13,9 @@
 #include "timber/input/page1.h"
 #include "timber/input/pages.h"
 #include "timber/input/timwin.h"
+#include "input/field_services.h"
+#include "project/save_position.h"
+#include "runtime/atomic_file.h"
 
 namespace vx::timber::input::testing {
 namespace {
@@ -139,6 +142,54 @@ TEST_F(Page1, TypeHShowsFourPartsAndTheFactorScalesTheShownValues) {
   EXPECT_EQ(DumpRow("typeh", 21).substr(17, 8), "   10.00") << DumpRow("typeh", 21);
   EXPECT_EQ(DumpRow("factor", 21).substr(17, 8), "    8.00") << DumpRow("factor", 21);
   EXPECT_NE(DumpRow("factor", 23).find("0.800"), std::string::npos) << DumpRow("factor", 23);
+}
+
+// F11 on page 1 through the key dispatch of the field editor: the input so
+// far is saved and the page goes on; the page is then left with Esc, which
+// saves nothing more. When the position is held by another user, F11 shows
+// the lock message, the save status stays nonzero and nothing is saved.
+TEST_F(Page1, SaveKeyOnThePageSavesTheInputSoFar) {
+  struct Case {
+    const char* what;
+    const char* holder;  // the user text of the position record while the page runs
+    bool saved;
+  };
+  const Case cases[] = {{"free position", "", true}, {"held by another user", "SCHULZ", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shell::ResetSharedState();
+    menu::NewPositionHandled() = false;
+    InputRecord() = ColumnRecord{};
+    AddColumn(101, "STUETZE", Dimensions(Column('C')));
+    const std::string before = Bytes(DataFile(101, 1));
+    const std::string holder = c.holder;
+    pageRoutines().Rup_1 = [this, holder](ColumnRecord& rec) {
+      if (!holder.empty()) {
+        const fs::path plann = suite_->root() / kProject / "PLANN";
+        std::string list = Bytes(plann);
+        list.replace(100 * project::kPositionRecordLength + project::record::kUser, 50, Padded(holder, 50));
+        EXPECT_EQ(WriteFileAtomic(plann, list), "");
+      }
+      Rup_1(rec);
+    };
+    const auto r = InProcess("type 1\nkey Enter\ntype 9\nkey Enter\nkey F11\ndump saved\nkey Esc\n"
+                             "answer 112 no\n");
+    EXPECT_EQ(r.status, 0) << r.reason;
+    // The page goes on after the save: the cursor is in the next field.
+    EXPECT_NE(DumpRow("saved", 9).find("h1 =   9.0 cm"), std::string::npos) << DumpRow("saved", 9);
+    EXPECT_EQ(project::vdx_mqw().saving, 0);
+    bool lockShown = false;
+    for (const auto& d : r.dialogs) lockShown = lockShown || d.caption == "Position gesperrt";
+    EXPECT_EQ(lockShown, !c.saved);
+    if (c.saved) {
+      EXPECT_EQ(vx::input::saveStatus(), 0);
+      EXPECT_TRUE(Contains(Show(DataFile(101, 1)), "R(24)=9"));
+      EXPECT_NE(Record(101).modified.trimmed(), "02/02/2020 09:00:00");
+    } else {
+      EXPECT_NE(vx::input::saveStatus(), 0);
+      EXPECT_EQ(Bytes(DataFile(101, 1)), before);
+    }
+  }
 }
 
 TEST(Page1Rules, GoverningDimensionsForPlacingFasteners) {
