@@ -97,6 +97,11 @@ TEST_F(Page1, RefusalsAndTakenValues) {
        "nicht in der Gütedatei", 1, {"N(5)=4"}},
       {"grade 15 beeps", 'A', {}, "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype 15\nkey Enter\n",
        "", 1, {"N(5)=4"}},
+      {"grade 1 of the single parts: -33 on leaving, then grade 3", 'A', {{1, 1}},
+       "key PgDn\nkey Enter\nanswer 116 ok\ntype 3\nkey Enter\n", "Holzgüte 1", 1, {"N(5)=4"}},
+      {"packs without a grade: their permissible values are asked on leaving", 'A', {{2, 0}},
+       "key PgDn\nkey Enter\nanswer 116 ok\ntype 9\nkey Enter\ntype 0.8\nkey Enter\n", "größer als 0", 1,
+       {"N(2)=0", "Z(1,3)=9", "Z(7,3)=0.8", "N(30)=4"}},
       {"a lattice without a grade of the diagonals: -13 on leaving, then grade 9", 'F', {{2, 0}},
        "key PgDn\nkey Enter\nanswer 116 ok\ntype 9\nkey Enter\n", "Diagonalen der Gitterst", 1,
        {"N(2)=9", "N(30)=2", "C(187..190)=BS14"}},
@@ -111,6 +116,9 @@ TEST_F(Page1, RefusalsAndTakenValues) {
     ColumnRecord rec = Dimensions(Column(c.type));
     rec.R(28) = c.type == 'A' || c.type == 'E' ? 0 : 12;
     for (const auto& [i, v] : c.n) rec.N(i) = v;
+    // Without a grade the permissible values are the engineer's.
+    if (rec.N(2) == 0)
+      for (int i = 1; i <= 8; ++i) rec.Z(i, 3) = 0;
     AddColumn(101, "STUETZE", rec);
     const auto r = InProcess("type 1\n" + c.keys + finish);
     EXPECT_EQ(r.status, 0) << r.reason;
