@@ -13,6 +13,8 @@
 #include "timber/input/page1.h"
 #include "timber/input/pages.h"
 #include "timber/input/timwin.h"
+#include "timber/input/text_window.h"
+#include "screen/screen_state.h"
 #include "input/field_services.h"
 #include "project/save_position.h"
 #include "runtime/atomic_file.h"
@@ -198,6 +200,25 @@ TEST_F(Page1, SaveKeyOnThePageSavesTheInputSoFar) {
       EXPECT_EQ(Bytes(DataFile(101, 1)), before);
     }
   }
+}
+
+// The framed explanation line of the load pages, drawn on the load page of
+// the running program: centred in its width; nothing for a text longer
+// than the width, a width above 80 or below 3.
+TEST_F(Page1, ExplanationLineIsCentredInItsWindow) {
+  AddColumn(101, "STUETZE", Dimensions(Column('C')));
+  pageRoutines().Rup_2 = [](ColumnRecord&) {
+    Lmtext(16, 20, 58, 10, "Lastfall H und mehr");
+    Lmtext(18, 20, 10, 12, "zu langer Text");
+    Lmtext(19, 1, 81, 4, "breit");
+    Lmtext(20, 20, 2, 1, "X");
+    Lmtama();
+    project::commal().inputReturnCode = 0;
+  };
+  const auto r = InProcess("type 3\ndump explanation\nkey Enter\ntype 5\n");
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(DumpRow("explanation", 16).substr(19, 58), std::string(24, ' ') + "Lastfall H" + std::string(24, ' '));
+  for (int row : {18, 19, 20}) EXPECT_EQ(DumpRow("explanation", row), std::string(80, ' ')) << row;
 }
 
 TEST(Page1Rules, GoverningDimensionsForPlacingFasteners) {
