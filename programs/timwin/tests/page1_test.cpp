@@ -221,6 +221,61 @@ TEST_F(Page1, ExplanationLineIsCentredInItsWindow) {
   for (int row : {18, 19, 20}) EXPECT_EQ(DumpRow("explanation", row), std::string(80, ' ')) << row;
 }
 
+// Page 4 on the screen, opened through the page menu at page 4 ("4"), left
+// by its key bar; "5" in the closing page menu saves the column.
+class Page4Run : public Page1 {
+ protected:
+  void SetUp() override {
+    Page1::SetUp();
+    pageRoutines().Rup_4 = input::Rup_4;
+  }
+};
+
+TEST_F(Page4Run, AskedLengthsAndTheSlendernessOfOnePart) {
+  struct Case {
+    const char* what;
+    bool moment;  // a moment in list H instead of the axial force
+    std::string keys;
+    const char* message;
+    std::vector<std::string> words;
+    std::vector<std::string> absent;  // words that must be 0
+  };
+  const std::vector<Case> cases = {
+      {"only a moment: l, the lateral-buckling length and s1 are asked", true,
+       "key Enter\ntype 3.5\nkey Enter\nkey Enter\nkey Enter\n", "", {"R(8)=6", "R(15)=3.5", "R(9)=1"},
+       {"R(14)=", "R(16)="}},
+      {"s1 = 1.40 m gives a slenderness above 60, 1.38 m is taken", false,
+       "key Enter\nkey Enter\nkey Enter\ntype 1.40\nkey Enter\nkey Enter\nanswer 116 ok\ntype 1.38\nkey Enter\n",
+       "zu schlank", {"R(8)=6", "R(14)=6", "R(16)=6", "R(9)=1.38"}, {"R(15)="}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shell::ResetSharedState();
+    menu::NewPositionHandled() = false;
+    InputRecord() = ColumnRecord{};
+    ColumnRecord rec = Dimensions(Column('C'));
+    rec.R(27) = 16;
+    rec.R(8) = rec.R(14) = rec.R(15) = rec.R(16) = 6;
+    rec.R(9) = 1;
+    if (c.moment) {
+      rec.H(1, 1) = rec.SH(1) = 0;
+      rec.H(1, 5) = rec.SH(5) = 5;
+    }
+    AddColumn(101, "STUETZE", rec);
+    const auto r = InProcess("type 4\n" + c.keys + "key Enter\ntype 5\n");
+    EXPECT_EQ(r.status, 0) << r.reason;
+    if (*c.message) {
+      EXPECT_TRUE(Shown(r, c.message));
+    } else {
+      for (const auto& d : r.dialogs) ADD_FAILURE() << d.caption << ": " << (d.texts.empty() ? "" : d.texts[0]);
+    }
+    const std::vector<std::string> words = Show(DataFile(101, 1));
+    for (const auto& w : c.words) EXPECT_TRUE(Contains(words, w)) << w << " in " << ::testing::PrintToString(words);
+    for (const auto& a : c.absent)
+      for (const auto& w : words) EXPECT_NE(w.rfind(a, 0), 0u) << w;
+  }
+}
+
 TEST(Page1Rules, GoverningDimensionsForPlacingFasteners) {
   struct Case {
     char type;
