@@ -35,7 +35,7 @@ constexpr std::int32_t kStaticMask = 11, kHeadMask = 310, kGradeNamesMask = 316,
 // field (pending switch, factor button), kKeyBar the page end.
 enum Field : int {
   kType = 1, kParts, kThickness, kWidth, kGap, kGap2, kMemberThickness, kDiagonalWidth, kLengthOrAngle,
-  kGrade1, kGrade2, kCompression2, kBending2, kShear2, kButton, kKeyBar, kLeave
+  kGrade1, kGrade2, kCompression2, kBending2, kShear2, kButton, kKeyBar, kLeave, kBackOut
 };
 
 bool Lattice(char t) { return t == 'F' || t == 'G' || t == 'H'; }
@@ -289,7 +289,11 @@ void Rup_1(ColumnRecord& rec) {
   const auto travel = [&](int at) {
     switch (code) {
       case 1: f = kKeyBar; return false;
-      case 2: f = step(at, true); back = true; return false;
+      case 2:
+        // Back from the first field leaves the page backwards.
+        f = at == kType ? kBackOut : step(at, true);
+        back = true;
+        return false;
       case 3: f = kLeave; return false;
       case 4: f = step(at, false); back = false; return false;
       case 5: f = kType; back = false; return false;
@@ -543,6 +547,9 @@ void Rup_1(ColumnRecord& rec) {
         c.inputReturnCode = pageCode;
         return;
       }
+      case kBackOut:
+        c.inputReturnCode = 2;
+        return;
       case kLeave:
       default:
         c.inputReturnCode = 3;

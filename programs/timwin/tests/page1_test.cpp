@@ -163,8 +163,11 @@ TEST_F(Page1, SaveKeyOnThePageSavesTheInputSoFar) {
     const char* what;
     const char* holder;  // the user text of the position record while the page runs
     bool saved;
+    const char* save;    // the script line of the save request
   };
-  const Case cases[] = {{"free position", "", true}, {"held by another user", "SCHULZ", false}};
+  const Case cases[] = {{"free position", "", true, "key F11"},
+                       {"the window's save command", "", true, "menu 118"},
+                       {"held by another user", "SCHULZ", false, "key F11"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     shell::ResetSharedState();
@@ -182,8 +185,8 @@ TEST_F(Page1, SaveKeyOnThePageSavesTheInputSoFar) {
       }
       Rup_1(rec);
     };
-    const auto r = InProcess("type 1\nkey Enter\ntype 9\nkey Enter\nkey F11\ndump saved\nkey Esc\n"
-                             "answer 112 no\n");
+    const auto r = InProcess("type 1\nkey Enter\ntype 9\nkey Enter\n" + std::string(c.save) +
+                             "\ndump saved\nkey Esc\nanswer 112 no\n");
     EXPECT_EQ(r.status, 0) << r.reason;
     // The page goes on after the save: the cursor is in the next field.
     EXPECT_NE(DumpRow("saved", 9).find("h1 =   9.0 cm"), std::string::npos) << DumpRow("saved", 9);
@@ -200,6 +203,18 @@ TEST_F(Page1, SaveKeyOnThePageSavesTheInputSoFar) {
       EXPECT_EQ(Bytes(DataFile(101, 1)), before);
     }
   }
+}
+
+// Back from the type letter (the first field) leaves page 1 with code 2:
+// the existing column is saved with its input file as it was.
+TEST_F(Page1, BackFromTheFirstFieldLeavesThePage) {
+  AddColumn(101, "STUETZE", Dimensions(Column('C')));
+  const std::string before = Bytes(DataFile(101, 1));
+  const auto r = InProcess("type 1\nkey Left\n");
+  EXPECT_EQ(r.status, 0) << r.reason;
+  for (const auto& d : r.dialogs) ADD_FAILURE() << d.caption << ": " << (d.texts.empty() ? "" : d.texts[0]);
+  EXPECT_EQ(Bytes(DataFile(101, 1)), before);
+  EXPECT_NE(Record(101).modified.trimmed(), "02/02/2020 09:00:00");
 }
 
 // The framed explanation line of the load pages, drawn on the load page of
