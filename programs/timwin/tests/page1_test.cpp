@@ -217,6 +217,21 @@ TEST_F(Page1, BackFromTheFirstFieldLeavesThePage) {
   EXPECT_NE(Record(101).modified.trimmed(), "02/02/2020 09:00:00");
 }
 
+// Without the grade file the page says so when it starts and refuses a new
+// grade with the same message; the column keeps its grade and values.
+TEST_F(Page1, MissingGradeFileIsReportedAndNoGradeIsTaken) {
+  AddColumn(101, "STUETZE", Dimensions(Column('C')));
+  ASSERT_TRUE(fs::remove(suite_->suiteFolder() / kGradeFileName));
+  const auto r = InProcess("type 1\nanswer 116 ok\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+                           "type 5\nkey Enter\nanswer 116 ok\nkey PgDn\nkey Enter\ntype 5\n");
+  EXPECT_EQ(r.status, 0) << r.reason;
+  int shown = 0;
+  for (const auto& d : r.dialogs)
+    for (const auto& t : d.texts) shown += t.find("fehlt oder kann nicht gelesen") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(shown, 2);
+  for (const auto& w : Show(DataFile(101, 1))) EXPECT_NE(w.rfind("N(1)=", 0), 0u) << w;
+}
+
 // The framed explanation line of the load pages, drawn on the load page of
 // the running program: centred in its width; nothing for a text longer
 // than the width, a width above 80 or below 3.
