@@ -94,8 +94,13 @@ TEST_F(TimwinRun, PageFourOfAColumnWithoutLoadsIsSkippedAndClearsTheLengths) {
   for (const char* w : {"R(14)=4", "R(15)=4", "R(16)=4", "R(17)=4"}) EXPECT_FALSE(Contains(words, w)) << w;
 }
 
-TEST_F(TimwinRun, PageFourTakesTheLengthsOfAColumnUnderCompression) {
-  ColumnRecord rec = Column('C');
+// A glued column under compression through page 1 and page 4 of the
+// running program, saved, then calculated by timcal from the hand-over the
+// input left: the list holds the input listing and the results, and the
+// position carries the result mark.
+TEST_F(TimwinRun, PagesOneAndFourThenTheCalculation) {
+  ColumnRecord rec = Column('A');
+  rec.R(26) = 20;
   rec.R(15) = 2;
   AddColumn(101, "STUETZE", rec);
   const ProcessRun r = Run("page4_lengths.txt", {"STUETZE"});
@@ -108,8 +113,22 @@ TEST_F(TimwinRun, PageFourTakesTheLengthsOfAColumnUnderCompression) {
   EXPECT_NE(DumpRow("p4b", 13).find("  6.000"), std::string::npos) << DumpRow("p4b", 13);
   EXPECT_NE(r.err.find("höchstens ein Drittel"), std::string::npos) << r.err;
   const std::vector<std::string> words = Show(DataFile(101, 1));
-  for (const char* w : {"R(8)=6", "R(14)=6", "R(16)=3", "R(9)=1.2"}) EXPECT_TRUE(Contains(words, w)) << w;
+  for (const char* w : {"R(8)=6", "R(14)=6", "R(16)=3", "R(9)=1.2", "N(29)=1", "R(28)=12"})
+    EXPECT_TRUE(Contains(words, w)) << w;
   for (const auto& w : words) EXPECT_NE(w.rfind("R(15)=", 0), 0u) << w;
+
+  const ProcessRun calc = Start("timcal", {}, Environment("no_keys.txt"), suite_->suiteFolder());
+  EXPECT_EQ(calc.status, 0) << calc.err;
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadTextFile(DataFile(101, 3), lines).ok());
+  bool listing = false, results = false;
+  for (const auto& l : lines) {
+    listing = listing || l.find("QUERSCHNITT UND BAUSTOFF") != std::string::npos;
+    results = results || l.find("KNICKSPANNUNGSNACHWEIS") != std::string::npos;
+  }
+  EXPECT_TRUE(listing);
+  EXPECT_TRUE(results) << calc.err;
+  EXPECT_EQ(Record(101).state[0], '1');
 }
 
 }  // namespace
