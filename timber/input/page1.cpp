@@ -297,7 +297,12 @@ void Rup_1(ColumnRecord& rec) {
       case 3: f = kLeave; return false;
       case 4: f = step(at, false); back = false; return false;
       case 5: f = kType; back = false; return false;
-      default: back = false; return fieldState == 2;
+      default:
+        back = false;
+        if (fieldState == 2) return true;
+        // The first pass only draws the field.
+        f = step(at, false);
+        return false;
     }
   };
   const auto next = [&](int at) { f = step(at, false); };
