@@ -95,9 +95,9 @@ TEST_F(TimwinRun, PageFourOfAColumnWithoutLoadsIsSkippedAndClearsTheLengths) {
 }
 
 // A glued column under compression through page 1 and page 4 of the
-// running program, saved, then calculated by timcal from the hand-over the
-// input left: the list holds the input listing and the results, and the
-// position carries the result mark.
+// running program, saved; then the batch command of the position menu: the
+// list holds the input listing and the results, the position carries the
+// result mark and its load store exists.
 TEST_F(TimwinRun, PagesOneAndFourThenTheCalculation) {
   ColumnRecord rec = Column('A');
   rec.R(26) = 20;
@@ -117,8 +117,13 @@ TEST_F(TimwinRun, PagesOneAndFourThenTheCalculation) {
     EXPECT_TRUE(Contains(words, w)) << w;
   for (const auto& w : words) EXPECT_NE(w.rfind("R(15)=", 0), 0u) << w;
 
-  const ProcessRun calc = Start("timcal", {}, Environment("no_keys.txt"), suite_->suiteFolder());
-  EXPECT_EQ(calc.status, 0) << calc.err;
+  // The batch command of the position menu chains the batch driver, which
+  // starts timcal on the position.
+  const ProcessRun batch = Run("batch_menu.txt");
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  for (int i = 0; i < 150 && (Record(101).state[0] != '1' || !fs::exists(DataFile(101, 17))); ++i) ::usleep(200000);
+  EXPECT_EQ(Record(101).state[0], '1');
+  EXPECT_TRUE(fs::exists(DataFile(101, 17)));
   std::vector<std::string> lines;
   ASSERT_TRUE(ReadTextFile(DataFile(101, 3), lines).ok());
   bool listing = false, results = false;
@@ -127,8 +132,7 @@ TEST_F(TimwinRun, PagesOneAndFourThenTheCalculation) {
     results = results || l.find("KNICKSPANNUNGSNACHWEIS") != std::string::npos;
   }
   EXPECT_TRUE(listing);
-  EXPECT_TRUE(results) << calc.err;
-  EXPECT_EQ(Record(101).state[0], '1');
+  EXPECT_TRUE(results);
 }
 
 }  // namespace
