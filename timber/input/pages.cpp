@@ -1,7 +1,6 @@
 #include "timber/input/pages.h"
 
 #include "project/records.h"
-#include "timber/input/page4.h"
 
 namespace vx::timber::input {
 
@@ -11,20 +10,10 @@ namespace {
 void PassOn() { project::commal().inputReturnCode = 0; }
 }  // namespace
 
-void Rup_1(ColumnRecord&) { PassOn(); }
 void Verb1(ColumnRecord&) { PassOn(); }
 void Verb2(ColumnRecord&) { PassOn(); }
 void Rup_2(ColumnRecord&) { PassOn(); }
 void Rup_2z(ColumnRecord&) { PassOn(); }
-void Rup_4(ColumnRecord& rec) {
-  // Lists without any load: no length is needed, and the code of the page
-  // before stands.
-  if (!AskedLengths(rec).shown) {
-    for (int i = 14; i <= 17; ++i) rec.R(i) = 0;
-    return;
-  }
-  PassOn();
-}
 
 }  // namespace vx::timber::input
 

@@ -28,6 +28,7 @@
 #include "screen/screen_records.h"
 #include "screen/window_layer.h"
 #include "timber/grades.h"
+#include "timber/input/page1.h"
 #include "timber/input/pages.h"
 #include "timber/mask_lines.h"
 #include "timber/output/input_listing.h"
@@ -88,10 +89,7 @@ void RunPage(std::int32_t step, ColumnRecord& rec) {
   PageRoutines& pages = pageRoutines();
   switch (step) {
     case kPage1: pages.Rup_1(rec); break;
-    case kFastenerPage:
-      if (rec.N(5) == 1) pages.Verb1(rec);
-      else if (rec.N(5) == 2) pages.Verb2(rec);
-      break;
+    case kFastenerPage: FastenerPage(rec); break;
     case kLoadPages: pages.Rup_2(rec); break;
     case kPage4: pages.Rup_4(rec); break;
     default: break;

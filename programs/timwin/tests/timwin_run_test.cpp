@@ -11,8 +11,33 @@ TEST_F(TimwinRun, NewColumnIsSavedFromTheMenu) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(DumpRow("menu", 1).find("POSITIONSMENUE"), std::string::npos);
   ASSERT_TRUE(fs::exists(DataFile(entry, 1)));
-  // A new column holds the defaults of a new position.
-  EXPECT_TRUE(Show(DataFile(entry, 1)).empty());
+  // Page 1 shows the grade of the single parts and its values before the
+  // input, the new grade and its values after it.
+  EXPECT_NE(DumpRow("page1", 17).find("Güte             3 S10"), std::string::npos) << DumpRow("page1", 17);
+  EXPECT_NE(DumpRow("page1done", 17).find("Güte             5 S13        3 S10"), std::string::npos);
+  EXPECT_NE(DumpRow("page1done", 21).find("zul. Biegung      13.00        10.00"), std::string::npos);
+  // The input file and the work file ARB1 hold what was typed, with the
+  // words page 1 derives: fastener kind nails, R(28) = b for packs, the
+  // governing thickness and width in m.
+  const std::vector<std::string> words = Show(DataFile(entry, 1));
+  for (const char* w : {"C(83)=C", "R(24)=8", "R(27)=12", "R(23)=6", "R(26)=20", "N(1)=5", "C(183..186)=S13",
+                        "Z(1,2)=13", "N(5)=1", "R(28)=12", "R(44)=0.06", "R(45)=0.12"})
+    EXPECT_TRUE(Contains(words, w)) << w;
+  MaskFileLines masks(suite_->suiteFolder());
+  GradeFile grades;
+  grades.LoadOnce(suite_->suiteFolder());
+  const RecordContext ctx{masks, grades};
+  ColumnRecord work;
+  Rup_dat(work, ctx);
+  struct NoNotice : OldRecordNotice {
+    int Show() override { return 0; }
+  } notice;
+  const LoadResult read = Kolb_l(suite_->suiteFolder() / "work" / "arb1", work, 3, notice, ctx);
+  ASSERT_EQ(read.status, RecordStatus::Ok);
+  EXPECT_EQ(work.C(83), 'C');
+  EXPECT_FLOAT_EQ(work.R(24), 8.0f);
+  EXPECT_EQ(work.N(1), 5);
+  EXPECT_EQ(work.N(3), 2);
   const project::PositionRecord rec = Record(entry);
   EXPECT_EQ(rec.name.trimmed(), "STUETZE9");
   EXPECT_EQ(rec.code.view(), "K.461");
@@ -67,6 +92,47 @@ TEST_F(TimwinRun, PageFourOfAColumnWithoutLoadsIsSkippedAndClearsTheLengths) {
   const std::vector<std::string> words = Show(DataFile(101, 1));
   EXPECT_TRUE(Contains(words, "R(24)=8"));
   for (const char* w : {"R(14)=4", "R(15)=4", "R(16)=4", "R(17)=4"}) EXPECT_FALSE(Contains(words, w)) << w;
+}
+
+// A glued column under compression through page 1 and page 4 of the
+// running program, saved; then the batch command of the position menu: the
+// list holds the input listing and the results, the position carries the
+// result mark and its load store exists.
+TEST_F(TimwinRun, PagesOneAndFourThenTheCalculation) {
+  ColumnRecord rec = Column('A');
+  rec.R(26) = 20;
+  rec.R(15) = 2;
+  AddColumn(101, "STUETZE", rec);
+  const ProcessRun r = Run("page4_lengths.txt", {"STUETZE"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Without a moment the lateral-buckling length is not needed.
+  EXPECT_NE(DumpRow("p4a", 18).find("nicht erforderl."), std::string::npos) << DumpRow("p4a", 18);
+  EXPECT_EQ(DumpRow("p4a", 11).find("nicht erforderl."), std::string::npos);
+  // The new member length proposes the buckling lengths.
+  EXPECT_NE(DumpRow("p4b", 11).find("  6.000"), std::string::npos) << DumpRow("p4b", 11);
+  EXPECT_NE(DumpRow("p4b", 13).find("  6.000"), std::string::npos) << DumpRow("p4b", 13);
+  EXPECT_NE(r.err.find("höchstens ein Drittel"), std::string::npos) << r.err;
+  const std::vector<std::string> words = Show(DataFile(101, 1));
+  for (const char* w : {"R(8)=6", "R(14)=6", "R(16)=3", "R(9)=1.2", "N(29)=1", "R(28)=12"})
+    EXPECT_TRUE(Contains(words, w)) << w;
+  for (const auto& w : words) EXPECT_NE(w.rfind("R(15)=", 0), 0u) << w;
+
+  // The batch command of the position menu chains the batch driver, which
+  // starts timcal on the position.
+  const ProcessRun batch = Run("batch_menu.txt");
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  for (int i = 0; i < 150 && (Record(101).state[0] != '1' || !fs::exists(DataFile(101, 17))); ++i) ::usleep(200000);
+  EXPECT_EQ(Record(101).state[0], '1');
+  EXPECT_TRUE(fs::exists(DataFile(101, 17)));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadTextFile(DataFile(101, 3), lines).ok());
+  bool listing = false, results = false;
+  for (const auto& l : lines) {
+    listing = listing || l.find("QUERSCHNITT UND BAUSTOFF") != std::string::npos;
+    results = results || l.find("KNICKSPANNUNGSNACHWEIS") != std::string::npos;
+  }
+  EXPECT_TRUE(listing);
+  EXPECT_TRUE(results);
 }
 
 }  // namespace
