@@ -6,6 +6,7 @@
 #include "input/mask_file.h"
 #include "masonry/calc/keyword_writer.h"
 #include "masonry/calc/result_array.h"
+#include "masonry/calc/result_lines.h"
 #include "masonry/kernel/arb8_records.h"
 #include "project/printlist.h"
 #include "runtime/text.h"
@@ -14,25 +15,9 @@ namespace vx::masonry {
 
 namespace {
 
-constexpr int kMaxSegments = 50;
-constexpr int kMaxStrips = 999;
-constexpr int kCombinationWords = 70;
-constexpr int kStripGroups = 10;
-constexpr int kPointLoadWords = 19;
-constexpr std::int64_t kHeaderWords = 31;  // 124 bytes: counts, 10 status records, 10 block offsets
+using namespace result_lines;
 
 int Clamp1to6(int v) { return v >= 1 && v <= 6 ? v : 6; }
-
-// Blanks columns from..to (1-based) of an 80-column line.
-void Blank(std::string& line, int from, int to) {
-  for (int c = from; c <= to && c <= static_cast<int>(line.size()); ++c) line[static_cast<std::size_t>(c - 1)] = ' ';
-}
-
-std::string Padded(std::string_view s, std::size_t width = 80) {
-  std::string out(s.substr(0, std::min(s.size(), width)));
-  out.resize(width, ' ');
-  return out;
-}
 
 }  // namespace
 
@@ -623,11 +608,9 @@ void ResultListWriter::Mw_bes(int wall) {
 
 void ResultListWriter::WriteSegmentTable(int wall) {
   const ResultMask k = masks_(75);
-  const std::string heading = std::string(Trimmed(k.Line(1))) + " " +
-                              std::string(Trimmed(rec_.WallName(wall).view()));
   Line("");
   Control(9, 7);
-  Line(heading);
+  WallHeadingRecord(wall, k.Line(1));
   Line("");
   Control(13, 0);
   for (int n : {2, 3, 4}) Line(k.Line(n));
@@ -660,7 +643,7 @@ bool ResultListWriter::BasementBlock(int wall, int m) {
   const bool simplified = rec_.WallType(wall) == -1;
   Line("");
   Control(9, 9);
-  Line(std::string(Trimmed(k.Line(10))) + " " + std::string(Trimmed(rec_.WallName(wall).view())));
+  WallHeadingRecord(wall, k.Line(10));
   Line(k.Line(mode_ == 1 ? 1 : 2));
   Line(k.Line(8));
   Line(k.Line(9));
@@ -1039,6 +1022,16 @@ void ResultListWriter::StressTables(int p, int wall) {
         break;
       }
       Mw_a1s12(wall, st.combinations);
+      if (rec_.PrintOption(1) != 3 && Mw_zusat(st.combinations)) {
+        Control(9, 10);
+        Line("");
+        Line(masks_(73).Line(1));
+        if ((HasZdStrips(st.combinations) && Mw_a1zd(wall, st.combinations) == 1) ||
+            (HasZsStrips(st.combinations) && Mw_a1zs(wall, st.combinations) == 1)) {
+          Control(15, 0);
+          break;
+        }
+      }
     }
     if (PointLoadTables(wall, st.combinations) == 1) {
       Control(15, 0);
@@ -1106,13 +1099,27 @@ void ResultListWriter::Write(bool passLimit) {
       DamagedBlock(p);
       continue;
     }
-    if (Mw_a1w()) {
+    Mw_teil(wall);
+    const bool notTabulated = Mw_a1w();
+    const bool tabulated = mode_ == 0 || (p <= kSystemRows && rec_.SystemRowFlag1(p) != 0);
+    if (switch1 != 3 && tabulated) {
+      if (!notTabulated) Mw_asch(st.summaryBase, wall, wall);
+      Mw_adeck(st.combinations, wall, wall);
+      if (mode_ == 1) WriteSegmentTable(wall);
+    }
+    if (mode_ == 1 && p <= kSystemRows) {
+      const int stack = rec_.SystemRowFlag1(p);
+      const bool lastSystemWall = p == count && stack == 0;
+      st.lastSystemWall = lastSystemWall;
+      if (rec_.PrintOption(2) == 1 && (stack == 1 || lastSystemWall)) Mw_a1n1(st.combinations, wall, wall);
+      if (rec_.PrintOption(3) == 1 && stack == 1) Mw_a1n2(wall, st.combinations, wall);
+    }
+    if (notTabulated) {
       Line("");
       Line(masks_(110).Line(14));
       continue;
     }
-    const bool tabulated = mode_ == 0 || (p <= kSystemRows && rec_.SystemRowFlag1(p) != 0);
-    if (switch1 != 3 && tabulated && mode_ == 1) WriteSegmentTable(wall);
+    if (mode_ == 1) SystemTables(p, wall);
     if (mode_ == 0 && rec_.PrintOption(9) == 1) Mw_a1sgr(wall, st.combinations);
     if (rec_.PrintOption(10) != 0 && tabulated && rec_.EarthSwitch(wall) == 1 &&
         BasementBlock(wall, st.combinations)) {

@@ -159,9 +159,12 @@ TEST(CombinationList, CountsAndLines) {
   }
 }
 
-// The approved list of a wall system of three storeys (more exact method).
+// The approved list of a wall system of three storeys (more exact method),
+// with the distribution tables of switches 2 to 7.
 TEST(ResultList, ApprovedWallSystemList) {
-  const std::string list = List(SystemInput(3), KernelFile("system_three_storeys.txt"));
+  Mwein rec = SystemInput(3);
+  for (int k = 2; k <= 7; ++k) rec.SetPrintOption(k, 1);
+  const std::string list = List(rec, KernelFile("system_three_storeys.txt"));
   const std::string approvedPath = kSource + "/masonry/calc/tests/approved/system_three_storeys.lst";
   std::string approved;
   if (std::getenv("VX_APPROVE")) {
@@ -204,8 +207,9 @@ TEST(ResultList, ControlRecordOrderAndSwitch8) {
   rec.SetPrintOption(8, 2);
   Captured twice;
   ResultListWriter(rec, Masks(), twice.Sink()).Write();
-  // The head of the block and the governing table's own heading.
-  EXPECT_EQ(twice.Count("#9,9,"), 6);
+  // The head of the block and the governing table's own heading, and the
+  // slab bearings of every wall.
+  EXPECT_EQ(twice.Count("#9,9,"), 9);
   EXPECT_EQ(twice.Count("Randspannungen, alle Kombinationen"), 3);
   EXPECT_EQ(twice.Count("Randspannungen, ma"), 3);
   // A position that only lists its wall gets no stress table.
@@ -566,7 +570,7 @@ TEST(ResultList, BasementWallBlock) {
   const std::size_t block = list.find("Mindestauflast der Kellerwand je Kombination");
   ASSERT_NE(block, std::string::npos) << list;
   EXPECT_LT(block, list.find("Nachweise der Wand"));
-  EXPECT_NE(list.find("#9,9,\nKellerwand W1"), std::string::npos);
+  EXPECT_NE(list.find("#9,9,\n#30,0,Wand  1: Kellerwand"), std::string::npos);
   if (std::getenv("VX_SHOW")) std::cout << list;
 }
 
