@@ -1,0 +1,345 @@
+// The distribution tables over the wall segments of a wall system, the
+// tables of the horizontal-force case, the wall's material summary, its slab
+// bearings, earth pressure and plate loads, and the stress table's own
+// failing row, on result files built word by word.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "masonry/calc/result_array.h"
+#include "masonry/calc/result_tables.h"
+#include "masonry/calc/tests/result_list_fixture.h"
+#include "runtime/text.h"
+
+namespace vx::masonry {
+namespace {
+
+using namespace list_test;
+
+// One wall built word by word: the header, the wall block at byte 124 (count
+// word 52, entries from word 53), the WallSummary after the entries, and the
+// records from word 1000 on, each where its entry points.
+class WallFile {
+ public:
+  WallFile(int segments, int cuts, int m) : n_(segments), k_(cuts), m_(m), f_(12000) {
+    f_.Halves(1, 1, static_cast<std::int16_t>(m)).Set(22, 124);
+    f_.Halves(52, static_cast<std::int16_t>(n_), static_cast<std::int16_t>(k_));
+    f_.Halves(P() + 2, static_cast<std::int16_t>(m), 0);
+    // An empty PlateLoadList: the wall was designed.
+    f_.Set(static_cast<std::size_t>(P()), 4 * 11000);
+  }
+  std::int64_t P() const { return 52 + n_ + k_ + 8; }
+  std::int64_t G() const { return P() + 26; }
+  // The entry e of the block points at word w (the word before the record).
+  void Entry(int e, std::int64_t w) { f_.Set(static_cast<std::size_t>(53 + e), static_cast<std::uint32_t>(4 * w)); }
+  std::int64_t Alloc(std::int64_t words) {
+    const std::int64_t at = next_;
+    next_ += words + 1;
+    return at;
+  }
+  // Segment t (from 1): start x, length, support code (stored), strips of
+  // width length / strips; every strip table entry -1.
+  std::int64_t Segment(int t, float x, float length, int code = 0, int strips = 1) {
+    const std::int64_t S = Alloc(8 + 70 * m_ * strips + 30);
+    Entry(k_ + 3 + t - 1, S);
+    f_.Real(W(S + 1), x).Real(W(S + 2), length).Real(W(S + 3), 2.0f);
+    f_.Halves(W(S + 4), static_cast<std::int16_t>(code), static_cast<std::int16_t>(strips));
+    f_.Real(W(S + 5), length / static_cast<float>(strips)).Real(W(S + 7), length);
+    for (int w = 1; w <= 30; ++w) f_.Halves(W(X(S, strips) + w), -1, -1);
+    strips_[t] = strips;
+    seg_[t] = S;
+    return S;
+  }
+  std::int64_t X(std::int64_t S, int strips) const { return S + 8 + 70 * m_ * strips; }
+  std::int64_t R(int t, int s, int c) const { return seg_[t] + 8 + 70 * ((s - 1) * m_ + (c - 1)); }
+  // The strip (from 1) of combination c in the group at offset g of segment t.
+  void Strip(int t, int g, int c, int s) {
+    const std::size_t w = W(X(seg_[t], strips_[t]) + g + (c + 1) / 2);
+    const std::uint32_t old = f_.Get(w), e = static_cast<std::uint16_t>(s - 1);
+    f_.Set(w, c % 2 == 1 ? (old & 0xffff0000u) | e : (old & 0xffffu) | (e << 16));
+  }
+  // The IntervalList: per item its start, length and five values, the same
+  // for every combination but the first value times the combination.
+  void Intervals(const std::vector<std::array<float, 7>>& items) {
+    const std::int64_t L = Alloc(1 + static_cast<std::int64_t>(items.size()) * m_ * 7);
+    Entry(k_ + 6 + n_, L);
+    f_.Halves(W(L + 1), static_cast<std::int16_t>(items.size()), static_cast<std::int16_t>(items.size()));
+    for (std::size_t i = 0; i < items.size(); ++i)
+      for (int c = 1; c <= m_; ++c) {
+        const std::int64_t Q = L + 1 + static_cast<std::int64_t>(i) * m_ * 7 + (c - 1) * 7;
+        for (int v = 0; v < 7; ++v) f_.Real(W(Q + 1 + v), items[i][static_cast<std::size_t>(v)] * (v == 2 ? c : 1));
+      }
+  }
+  // Cut record i (from 1) at a depth: points x with the load at the start
+  // and the end of the interval to the next point, the same for every
+  // combination.
+  void Cut(int i, float depth, const std::vector<std::array<float, 3>>& points) {
+    const std::int64_t U = Alloc(2 + 13 * static_cast<std::int64_t>(points.size()));
+    Entry(i - 1, U);
+    const auto c = static_cast<std::int16_t>(points.size());
+    f_.Real(W(U + 1), depth).Halves(W(U + 2), c, c);
+    for (std::size_t q = 0; q < points.size(); ++q) {
+      const std::int64_t at = U + 3 + 13 * static_cast<std::int64_t>(q);
+      f_.Real(W(at), points[q][0]);
+      for (int j = 0; j < 6; ++j) f_.Real(W(at + 1 + 2 * j), points[q][1]).Real(W(at + 2 + 2 * j), points[q][2]);
+    }
+  }
+  // Level record i (1 head, 2 middle, 3 foot): strips start, width, value.
+  void Level(int i, float depth, const std::vector<std::array<float, 3>>& strips) {
+    const std::int64_t V = Alloc(2 + 8 * static_cast<std::int64_t>(strips.size()));
+    Entry(k_ + i - 1, V);
+    const auto c = static_cast<std::int16_t>(strips.size());
+    f_.Real(W(V + 1), depth).Halves(W(V + 2), c, c);
+    for (std::size_t s = 0; s < strips.size(); ++s) {
+      const std::int64_t at = V + 3 + 8 * static_cast<std::int64_t>(s);
+      f_.Real(W(at), strips[s][0]).Real(W(at + 1), strips[s][1]);
+      for (int j = 0; j < 6; ++j) f_.Real(W(at + 2 + j), strips[s][2]);
+    }
+  }
+  Words& words() { return f_; }
+  static std::size_t W(std::int64_t w) { return static_cast<std::size_t>(w); }
+
+ private:
+  int n_, k_, m_;
+  Words f_;
+  std::int64_t next_ = 1000;
+  std::array<int, 51> strips_{};
+  std::array<std::int64_t, 51> seg_{};
+};
+
+// The rows of the first table after the line that holds heading (between
+// its control records 14 and 15).
+std::vector<std::string> TableRows(const std::string& list, std::string_view heading) {
+  std::vector<std::string> rows;
+  const std::size_t at = list.find(heading);
+  if (at == std::string::npos) return rows;
+  bool in = false;
+  for (const std::string& l : SplitTextLines(list.substr(at))) {
+    if (l == "#14,0,") in = true;
+    else if (l == "#15,0,") break;
+    else if (in) rows.push_back(l);
+  }
+  return rows;
+}
+
+// The fields of a row from column 16 on, as numbers.
+std::vector<double> Numbers(const std::string& row, std::size_t from) {
+  std::vector<double> out;
+  std::string cur;
+  for (std::size_t i = from; i <= row.size(); ++i) {
+    const char ch = i < row.size() ? row[i] : ' ';
+    if (ch == ' ' || ch == '*') {
+      if (!cur.empty()) out.push_back(std::stod(cur));
+      cur.clear();
+    } else {
+      cur += ch;
+    }
+  }
+  return out;
+}
+
+Mwein OnlySwitches(std::initializer_list<int> on, int walls = 1) {
+  Mwein rec = SystemInput(walls);
+  rec.SetPrintOption(10, 0);
+  for (int k : on) rec.SetPrintOption(k, 1);
+  return rec;
+}
+
+TEST(SegmentAccumulator, PiecesAndTheirCuts) {
+  struct Case {
+    float x1, x2, a, b, va, vb;
+    std::array<float, 7> q;  // after the cut, with the resultant (7 / 6)
+  };
+  // A linear piece 0..4 with values 0..4 cut to the segment 1..2, a piece
+  // that starts inside the segment (no value at its start), and one whose
+  // integral is 0 (the first moment stays undivided).
+  for (const Case& k : {Case{1, 2, 0, 4, 0, 4, {1, 2, 2, 1, 1.5f, 1.5f, 0.5556f}},
+                        Case{0, 2, 1, 2, 3, 3, {0, 3, 3, 3, 1.5f, 3, 1.5f}},
+                        Case{0, 2, 0, 2, -1, 1, {-1, 1, 1, -1, 0, 0, 0.6667f}}}) {
+    SegmentAccumulator acc;
+    acc.Clear();
+    float a = k.a, b = k.b;
+    std::array<float, 6> va{}, vb{};
+    va.fill(k.va);
+    vb.fill(k.vb);
+    ClipLinearSegment(k.x1, k.x2, a, b, va, vb);
+    AccumulateSegment(k.x1, k.x2, a, b, va[0], vb[0], acc, 1, 1);
+    acc.Mean(k.x1, k.x2);
+    auto q = acc.q[0];
+    if (std::fabs(q[5]) > 0.00001f) q[6] /= q[5];
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_NEAR(q[i], k.q[i], 0.0005) << k.a << " quantity " << i + 1;
+    EXPECT_EQ(acc.flags[0][0], std::fabs(k.a - k.x1) < 0.00001f || k.a < k.x1 ? 1 : 0);
+  }
+  // Untouched: maximum -10000, minimum 10000, mean 0.
+  SegmentAccumulator none;
+  none.Clear();
+  none.Mean(0, 2);
+  EXPECT_EQ(none.q[5][2], -10000.0f);
+  EXPECT_EQ(none.q[5][3], 10000.0f);
+  EXPECT_EQ(none.q[5][4], 0.0f);
+}
+
+// The IntervalList over three segments: an item over two segments counts in
+// each with its part inside; an item that only touches a segment within the
+// tolerance counts nowhere; a segment without items prints the start values
+// of the accumulator.
+TEST(DistributionTables, IntervalListOverTheSegments) {
+  WallFile f(3, 0, 2);
+  f.Segment(1, 0.0f, 2.0f);
+  f.Segment(2, 2.0f, 3.0f);
+  f.Segment(3, 6.0f, 1.0f);
+  // x, length, head moment, mid moment, foot moment, head shear, foot shear
+  f.Intervals({{0.0f, 3.0f, 10.0f, 1.0f, 2.0f, 5.0f, 6.0f},
+               {3.0f, 2.0f, 20.0f, 1.0f, 2.0f, 7.0f, 8.0f},
+               {5.0f, 0.999995f, 99.0f, 9.0f, 9.0f, 99.0f, 99.0f}});
+  const std::string list = List(OnlySwitches({4, 6}), f.words().Bytes());
+  const std::vector<std::string> moments = TableRows(list, "Plattenmomente");
+  // Three segments x three rows x two combinations.
+  ASSERT_EQ(moments.size(), 18u) << list;
+  EXPECT_EQ(moments[0].substr(0, 14), "   1 Kopf    1");
+  EXPECT_EQ(moments[1].substr(0, 14), std::string(14, ' '));  // combination 2
+  EXPECT_EQ(moments[2].substr(0, 14), "     Mitte   1");
+  const std::vector<double> s1 = Numbers(moments[0], 14), s2 = Numbers(moments[6], 14), s2c2 = Numbers(moments[7], 14);
+  EXPECT_EQ(s1, (std::vector<double>{10, 10, 10, 10, 10}));
+  EXPECT_EQ(s2, (std::vector<double>{10, 20, 20, 10, 16.67}));
+  EXPECT_EQ(s2c2, (std::vector<double>{20, 40, 40, 20, 33.33}));
+  // Segment 3 lies beyond the items (the last one ends 0.000005 before it).
+  const std::vector<std::string> shears = TableRows(list, "Querkr");
+  ASSERT_EQ(shears.size(), 12u) << list;
+  EXPECT_EQ(Numbers(shears[8], 14), (std::vector<double>{0, 0, -10000, 10000, 0}));
+  EXPECT_EQ(Numbers(shears[4], 14), (std::vector<double>{5, 7, 7, 5, 6.33}));
+  EXPECT_NE(list.find("#9,6,\n#30,0,Wand  1: Plattenmomente"), std::string::npos) << list;
+}
+
+// The strips of the combination records: the flag of a limited eccentricity
+// marks the figures it set on the head and foot rows, a part under an
+// opening has no middle row, and a wall whose design failed gets the note
+// instead of the table.
+TEST(DistributionTables, StripMomentsMarkLimitedEccentricities) {
+  WallFile f(2, 0, 1);
+  f.Segment(1, 0.0f, 2.0f, 0, 2);
+  f.Segment(2, 2.0f, 1.0f, 4, 1);
+  // Segment 1: strip 1 moment head 4 (flag), strip 2 head 6; the foot flag
+  // of strip 2 only.
+  f.words().Real(WallFile::W(f.R(1, 1, 1) + 4), 4.0f).Halves(WallFile::W(f.R(1, 1, 1) + 12), 1, 0);
+  f.words().Real(WallFile::W(f.R(1, 2, 1) + 4), 6.0f).Halves(WallFile::W(f.R(1, 2, 1) + 12), 0, 1);
+  f.words().Real(WallFile::W(f.R(1, 2, 1) + 5), -3.0f);
+  const std::string list = List(OnlySwitches({5}), f.words().Bytes());
+  const std::vector<std::string> rows = TableRows(list, "Momente der Nachweisstreifen");
+  ASSERT_EQ(rows.size(), 5u) << list;  // 3 rows, then head and foot of the part under the opening
+  // Head: start 4 (flag 1), end 6, maximum 6 (reached from strip 2's start,
+  // flag 0), minimum 4 (flag 1), mean 5.
+  EXPECT_EQ(rows[0].substr(26, 1), "*");
+  EXPECT_EQ(rows[0].substr(34, 1), " ");
+  EXPECT_EQ(rows[0].substr(42, 1), " ");
+  EXPECT_EQ(rows[0].substr(50, 1), "*");
+  EXPECT_EQ(Numbers(rows[0], 14), (std::vector<double>{4, 6, 6, 4, 5}));
+  // Foot: strip 1 (0, flag 0) sets the start and the maximum, strip 2 (-3,
+  // flag 1) the end and the minimum.
+  EXPECT_EQ(Numbers(rows[2], 14), (std::vector<double>{0, -3, 0, -3, -1.5}));
+  EXPECT_EQ(rows[2].substr(34, 1), "*");
+  EXPECT_EQ(rows[2].substr(50, 1), "*");
+  EXPECT_EQ(rows[3].substr(0, 10), "   2 Kopf ");
+  EXPECT_EQ(rows[4].substr(0, 10), "     Fu\xE1  ");
+  EXPECT_NE(list.find("#9,3,\n   * Die Ausmitte"), std::string::npos) << list;
+  // A failed design: only the note of lines 13 and 14.
+  f.words().Halves(2, -1, 1001).Halves(3, 46, 2);
+  const std::string failed = List(OnlySwitches({5, 7}), f.words().Bytes());
+  EXPECT_TRUE(TableRows(failed, "Momente der Nachweisstreifen").empty());
+  EXPECT_NE(failed.find("#9,2,\n   Die Momente der Nachweisstreifen entfallen"), std::string::npos) << failed;
+  EXPECT_NE(failed.find("#9,2,\n   Die Querkr"), std::string::npos) << failed;
+}
+
+// The cut records print at the depths of the list: 0, the height and the
+// edges of the openings coded "J"; a linear piece over the segment gives its
+// values at the segment's ends, and an integral of 0 leaves the first
+// moment undivided.
+TEST(DistributionTables, CutRecordsAtTheListedDepths) {
+  WallFile f(2, 4, 1);
+  f.Segment(1, 1.0f, 1.0f);
+  f.Segment(2, 2.0f, 2.0f);
+  f.Cut(1, 0.0f, {{0.0f, 0.0f, 4.0f}, {4.0f, 0.0f, 0.0f}});
+  f.Cut(2, 1.0f, {{0.0f, 1.0f, 1.0f}, {4.0f, 0.0f, 0.0f}});
+  f.Cut(3, 1.7f, {{0.0f, 1.0f, 1.0f}, {4.0f, 0.0f, 0.0f}});
+  f.Cut(4, 2.5f, {{2.0f, -1.0f, 1.0f}, {4.0f, 0.0f, 0.0f}});
+  Mwein rec = OnlySwitches({2});
+  rec.WallHeight(1) = 2.5f;
+  rec.OpeningCount(1) = 1;
+  rec.OpeningSill(1, 1) = 0.5f;
+  rec.OpeningHeight(1, 1) = 1.0f;
+  rec.OpeningCode(1, 1) = 'N';
+  std::vector<std::string> rows = TableRows(List(rec, f.words().Bytes()), "Linienlasten in den Nachweisschnitten");
+  ASSERT_EQ(rows.size(), 4u);  // depths 0 and 2.5 for both segments
+  // Segment 1 (1..2) on the piece 0..4 rising from 0 to 4.
+  EXPECT_EQ(rows[0].substr(0, 10), " 1  0.00 1");
+  EXPECT_EQ(Numbers(rows[0], 10), (std::vector<double>{1, 2, 2, 1, 1.5, 1.5, 0.56}));
+  EXPECT_EQ(rows[1].substr(0, 10), "    2.50 1");
+  // Segment 2 (2..4) at 2.5 m: from -1 to 1, integral 0.
+  EXPECT_EQ(Numbers(rows[3], 10), (std::vector<double>{-1, 1, 1, -1, 0, 0, 0.67}));
+  rec.OpeningCode(1, 1) = 'J';
+  rows = TableRows(List(rec, f.words().Bytes()), "Linienlasten in den Nachweisschnitten");
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[1].substr(0, 10), "    1.00 1");  // the opening's upper edge: 2.5 - 0.5 - 1.0
+}
+
+// The level records: the middle row is left out for a part under an opening
+// and for a wall of the simplified method.
+TEST(DistributionTables, LevelRecordsOfHeadMiddleAndFoot) {
+  WallFile f(2, 0, 2);
+  f.Segment(1, 0.0f, 2.0f);
+  f.Segment(2, 2.0f, 1.0f, 5);
+  f.Level(1, 0.0f, {{0.0f, 1.0f, 10.0f}, {1.0f, 1.0f, 20.0f}, {2.0f, 1.0f, 30.0f}});
+  f.Level(2, 1.25f, {{0.0f, 2.0f, 15.0f}, {2.0f, 1.0f, 35.0f}});
+  f.Level(3, 2.5f, {{0.0f, 2.0f, 25.0f}, {2.0f, 1.0f, 45.0f}});
+  Mwein rec = OnlySwitches({3});
+  std::vector<std::string> rows = TableRows(List(rec, f.words().Bytes()), "Streifenlasten");
+  ASSERT_EQ(rows.size(), 10u);  // (3 + 2) rows x 2 combinations
+  EXPECT_EQ(rows[0].substr(0, 10), " 1 Kopf  1");
+  EXPECT_EQ(Numbers(rows[0], 10), (std::vector<double>{10, 20, 20, 10, 15, 30, 1.17}));
+  EXPECT_EQ(rows[1].substr(0, 10), std::string(10, ' '));
+  EXPECT_EQ(rows[2].substr(0, 10), "   Mitte 1");
+  EXPECT_EQ(rows[6].substr(0, 10), " 2 Kopf  1");
+  EXPECT_EQ(rows[8].substr(0, 10), "   Fu\xE1   1");
+  rec.WallType(1) = -1;
+  rows = TableRows(List(rec, f.words().Bytes()), "Streifenlasten");
+  EXPECT_EQ(rows.size(), 8u);
+}
+
+// Switches 4 to 7 act for a wall of the more exact method whose position
+// gets its tables; switches 2 and 16 also for the last position of a system
+// that only lists its wall.
+TEST(DistributionTables, WhichWallsGetThem) {
+  WallFile f(1, 1, 1);
+  f.Segment(1, 0.0f, 2.0f);
+  f.Cut(1, 0.0f, {{0.0f, 1.0f, 1.0f}, {2.0f, 0.0f, 0.0f}});
+  f.Intervals({{0.0f, 2.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}});
+  for (int i = 1; i <= 3; ++i) f.Level(i, 1.25f * static_cast<float>(i - 1), {{0.0f, 2.0f, 1.0f}});
+  Mwein rec = OnlySwitches({2, 3, 4, 5, 6, 7});
+  std::string list = List(rec, f.words().Bytes());
+  EXPECT_EQ(list.find("fehlerhaft"), std::string::npos) << list;
+  for (const char* t : {"Linienlasten in", "Streifenlasten", "Plattenmomente", "Momente der Nachweisstreifen",
+                        "Querkr\x84" "fte der Wand", "Querkr\x84" "fte der Nachweisstreifen"})
+    EXPECT_NE(list.find(t), std::string::npos) << t;
+  rec.SystemRowFlag1(1) = 0;
+  list = List(rec, f.words().Bytes());
+  EXPECT_NE(list.find("Linienlasten in"), std::string::npos);
+  for (const char* t : {"Streifenlasten", "Plattenmomente", "Nachweisstreifen"})
+    EXPECT_EQ(list.find(t), std::string::npos) << t;
+  rec.SystemRowFlag1(1) = 1;
+  rec.WallType(1) = -1;
+  list = List(rec, f.words().Bytes());
+  EXPECT_EQ(list.find("Plattenmomente"), std::string::npos);
+  EXPECT_NE(list.find("Streifenlasten"), std::string::npos);
+  // Separate walls get none of them.
+  rec.InputMode() = 0;
+  rec.WallType(1) = 0;
+  list = List(rec, f.words().Bytes());
+  EXPECT_EQ(list.find("Linienlasten in"), std::string::npos);
+  EXPECT_EQ(list.find("Plattenmomente"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vx::masonry
