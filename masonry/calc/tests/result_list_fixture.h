@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -161,6 +162,135 @@ inline std::vector<std::pair<int, int>> FieldSpans(std::string_view format, cons
     spans.emplace_back(lo, hi);
   }
   return spans;
+}
+
+// One wall built word by word: the header, the wall block at byte 124 (count
+// word 52, entries from word 53), the WallSummary after the entries, and the
+// records from word 1000 on, each where its entry points.
+class WallFile {
+ public:
+  WallFile(int segments, int cuts, int m) : n_(segments), k_(cuts), m_(m), f_(12000) {
+    f_.Halves(1, 1, static_cast<std::int16_t>(m)).Set(22, 124);
+    f_.Halves(52, static_cast<std::int16_t>(n_), static_cast<std::int16_t>(k_));
+    f_.Halves(P() + 2, static_cast<std::int16_t>(m), 0);
+    // An empty PlateLoadList: the wall was designed.
+    f_.Set(static_cast<std::size_t>(P()), 4 * 11000);
+  }
+  std::int64_t P() const { return 52 + n_ + k_ + 8; }
+  std::int64_t G() const { return P() + 26; }
+  // The entry e of the block points at word w (the word before the record).
+  void Entry(int e, std::int64_t w) { f_.Set(static_cast<std::size_t>(53 + e), static_cast<std::uint32_t>(4 * w)); }
+  std::int64_t Alloc(std::int64_t words) {
+    const std::int64_t at = next_;
+    next_ += words + 1;
+    return at;
+  }
+  // Segment t (from 1): start x, length, support code (stored), strips of
+  // width length / strips; every strip table entry -1.
+  std::int64_t Segment(int t, float x, float length, int code = 0, int strips = 1) {
+    const std::int64_t S = Alloc(8 + 70 * m_ * strips + 30);
+    Entry(k_ + 3 + t - 1, S);
+    f_.Real(W(S + 1), x).Real(W(S + 2), length).Real(W(S + 3), 2.0f);
+    f_.Halves(W(S + 4), static_cast<std::int16_t>(code), static_cast<std::int16_t>(strips));
+    f_.Real(W(S + 5), length / static_cast<float>(strips)).Real(W(S + 7), length);
+    for (int w = 1; w <= 30; ++w) f_.Halves(W(X(S, strips) + w), -1, -1);
+    strips_[t] = strips;
+    seg_[t] = S;
+    return S;
+  }
+  std::int64_t X(std::int64_t S, int strips) const { return S + 8 + 70 * m_ * strips; }
+  std::int64_t R(int t, int s, int c) const { return seg_[t] + 8 + 70 * ((s - 1) * m_ + (c - 1)); }
+  // The strip (from 1) of combination c in the group at offset g of segment t.
+  void Strip(int t, int g, int c, int s) {
+    const std::size_t w = W(X(seg_[t], strips_[t]) + g + (c + 1) / 2);
+    const std::uint32_t old = f_.Get(w), e = static_cast<std::uint16_t>(s - 1);
+    f_.Set(w, c % 2 == 1 ? (old & 0xffff0000u) | e : (old & 0xffffu) | (e << 16));
+  }
+  // The IntervalList: per item its start, length and five values, the same
+  // for every combination but the first value times the combination.
+  void Intervals(const std::vector<std::array<float, 7>>& items) {
+    const std::int64_t L = Alloc(1 + static_cast<std::int64_t>(items.size()) * m_ * 7);
+    Entry(k_ + 6 + n_, L);
+    f_.Halves(W(L + 1), static_cast<std::int16_t>(items.size()), static_cast<std::int16_t>(items.size()));
+    for (std::size_t i = 0; i < items.size(); ++i)
+      for (int c = 1; c <= m_; ++c) {
+        const std::int64_t Q = L + 1 + static_cast<std::int64_t>(i) * m_ * 7 + (c - 1) * 7;
+        for (int v = 0; v < 7; ++v) f_.Real(W(Q + 1 + v), items[i][static_cast<std::size_t>(v)] * (v == 2 ? c : 1));
+      }
+  }
+  // Cut record i (from 1) at a depth: points x with the load at the start
+  // and the end of the interval to the next point, the same for every
+  // combination.
+  void Cut(int i, float depth, const std::vector<std::array<float, 3>>& points) {
+    const std::int64_t U = Alloc(2 + 13 * static_cast<std::int64_t>(points.size()));
+    Entry(i - 1, U);
+    const auto c = static_cast<std::int16_t>(points.size());
+    f_.Real(W(U + 1), depth).Halves(W(U + 2), c, c);
+    for (std::size_t q = 0; q < points.size(); ++q) {
+      const std::int64_t at = U + 3 + 13 * static_cast<std::int64_t>(q);
+      f_.Real(W(at), points[q][0]);
+      for (int j = 0; j < 6; ++j) f_.Real(W(at + 1 + 2 * j), points[q][1]).Real(W(at + 2 + 2 * j), points[q][2]);
+    }
+  }
+  // Level record i (1 head, 2 middle, 3 foot): strips start, width, value.
+  void Level(int i, float depth, const std::vector<std::array<float, 3>>& strips) {
+    const std::int64_t V = Alloc(2 + 8 * static_cast<std::int64_t>(strips.size()));
+    Entry(k_ + i - 1, V);
+    const auto c = static_cast<std::int16_t>(strips.size());
+    f_.Real(W(V + 1), depth).Halves(W(V + 2), c, c);
+    for (std::size_t s = 0; s < strips.size(); ++s) {
+      const std::int64_t at = V + 3 + 8 * static_cast<std::int64_t>(s);
+      f_.Real(W(at), strips[s][0]).Real(W(at + 1), strips[s][1]);
+      for (int j = 0; j < 6; ++j) f_.Real(W(at + 2 + j), strips[s][2]);
+    }
+  }
+  Words& words() { return f_; }
+  static std::size_t W(std::int64_t w) { return static_cast<std::size_t>(w); }
+
+ private:
+  int n_, k_, m_;
+  Words f_;
+  std::int64_t next_ = 1000;
+  std::array<int, 51> strips_{};
+  std::array<std::int64_t, 51> seg_{};
+};
+
+// The rows of the first table after the line that holds heading (between
+// its control records 14 and 15).
+inline std::vector<std::string> TableRows(const std::string& list, std::string_view heading) {
+  std::vector<std::string> rows;
+  const std::size_t at = list.find(heading);
+  if (at == std::string::npos) return rows;
+  bool in = false;
+  for (const std::string& l : SplitTextLines(list.substr(at))) {
+    if (l == "#14,0,") in = true;
+    else if (l == "#15,0,") break;
+    else if (in) rows.push_back(l);
+  }
+  return rows;
+}
+
+// The fields of a row from index from on, as numbers ('*' parts them too).
+inline std::vector<double> Numbers(const std::string& row, std::size_t from) {
+  std::vector<double> out;
+  std::string cur;
+  for (std::size_t i = from; i <= row.size(); ++i) {
+    const char ch = i < row.size() ? row[i] : ' ';
+    if (ch == ' ' || ch == '*') {
+      if (!cur.empty()) out.push_back(std::stod(cur));
+      cur.clear();
+    } else {
+      cur += ch;
+    }
+  }
+  return out;
+}
+
+inline Mwein OnlySwitches(std::initializer_list<int> on, int walls = 1) {
+  Mwein rec = SystemInput(walls);
+  rec.SetPrintOption(10, 0);
+  for (int k : on) rec.SetPrintOption(k, 1);
+  return rec;
 }
 
 }  // namespace vx::masonry::list_test
