@@ -214,3 +214,115 @@ TEST(DistributionTables, WhichWallsGetThem) {
 
 }  // namespace
 }  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+using namespace list_test;
+
+// Whether columns a..z cover each of the fields in `hidden` whole and cut no
+// other field.
+void ExpectCovers(const std::vector<std::pair<int, int>>& spans, int a, int z, std::vector<std::size_t> hidden,
+                  std::string_view what) {
+  for (std::size_t f = 0; f < spans.size(); ++f) {
+    const auto [lo, hi] = spans[f];
+    const bool inside = lo >= a && hi <= z, outside = hi < a || lo > z;
+    EXPECT_TRUE(inside || outside) << what << ": columns " << a << "-" << z << " cut field " << f + 1;
+    if (std::find(hidden.begin(), hidden.end(), f) != hidden.end()) {
+      EXPECT_TRUE(inside) << what << ": columns " << a << "-" << z << " miss field " << f + 1;
+    }
+  }
+}
+
+// The row formats of the distribution tables and of the slab bearings
+// against the columns their writers blank and mark, and every row within
+// the 66 printed columns.
+TEST(OutputMasks, DistributionAndBearingRowsMatchTheirColumns) {
+  auto reals = [](std::size_t n) {
+    return std::vector<std::pair<fmt::Value, fmt::Value>>(n, {-999.99f, 888.88f});
+  };
+  auto within = [](const std::vector<std::pair<int, int>>& spans, int last, std::string_view what) {
+    for (const auto& [lo, hi] : spans) {
+      EXPECT_LE(hi, last) << what;
+    }
+  };
+  // Masks 66 and 64: segment, text, combination and five figures; blanking
+  // 1-4 and 1-14, the marks of the three-row table in columns 27, 35, 43, 51.
+  for (int mask : {66, 64}) {
+    const ResultMask k = Masks()(mask);
+    std::vector<std::pair<fmt::Value, fmt::Value>> full{{99, 88}, {"XXXXX", "YYYYY"}, {9, 8}};
+    for (const auto& r : reals(5)) full.push_back(r);
+    const auto spans = FieldSpans(k.Line(6), {1, "Kopf", 1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, full);
+    ExpectCovers(spans, 1, 4, {0}, "mask " + std::to_string(mask));
+    ExpectCovers(spans, 1, 14, {0, 1, 2}, "mask " + std::to_string(mask));
+    within(spans, 66, "mask " + std::to_string(mask));
+    if (mask == 66) {
+      for (int q = 1; q <= 4; ++q) {
+        for (const auto& [lo, hi] : spans) {
+          EXPECT_TRUE(19 + 8 * q < lo || 19 + 8 * q > hi) << "mark of quantity " << q;
+        }
+      }
+    }
+    EXPECT_FALSE(Trimmed(k.Line(13)).empty());
+  }
+  // Mask 65: the cut depth or the level's text, blanking 1-3 and 1-10.
+  const ResultMask m65 = Masks()(65);
+  for (int line : {7, 9}) {
+    std::vector<std::pair<fmt::Value, fmt::Value>> full{{49, 38}};
+    full.push_back(line == 7 ? std::pair<fmt::Value, fmt::Value>{99.99f, -9.99f}
+                             : std::pair<fmt::Value, fmt::Value>{"XXXXX", "YYYYY"});
+    full.push_back({6, 5});
+    for (const auto& r : reals(7)) full.push_back(r);
+    const fmt::Value second = line == 7 ? fmt::Value(0.0f) : fmt::Value("Kopf");
+    const auto spans = FieldSpans(m65.Line(line), {1, second, 1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, full);
+    ExpectCovers(spans, 1, 3, {0}, "mask 65 line " + std::to_string(line));
+    ExpectCovers(spans, 1, 10, {0, 1, 2}, "mask 65 line " + std::to_string(line));
+    within(spans, 66, "mask 65");
+  }
+  // Mask 67: the right slab's line loses x and length (columns 1-12); the
+  // extra line of the governing arrangement stands under the live load and
+  // its reaction.
+  const ResultMask m67 = Masks()(67);
+  for (int line : {8, 9}) {
+    std::vector<std::pair<fmt::Value, fmt::Value>> full{{-9.99f, 88.88f}, {-9.99f, 88.88f}, {99, 88}, {0.99f, -0.9f}};
+    for (const auto& r : reals(3)) full.push_back(r);
+    full.push_back({"S", "G"});
+    for (const auto& r : reals(2)) full.push_back(r);
+    const auto spans = FieldSpans(m67.Line(line), {1.0f, 1.0f, 1, 0.5f, 1.0f, 1.0f, 1.0f, "S", 1.0f, 1.0f}, full);
+    ExpectCovers(spans, 1, 12, {0, 1}, "mask 67 line " + std::to_string(line));
+    within(spans, 66, "mask 67");
+    const auto extra = FieldSpans(m67.Line(23), {0.0f, 0.0f}, reals(2));
+    EXPECT_EQ(extra[0], spans[5]);
+    EXPECT_EQ(extra[1], spans[9]);
+  }
+  for (int line : {10, 13, 14, 19, 20, 21, 22}) {
+    const std::size_t n = line == 10 ? 1 : line <= 14 ? 3 : line <= 20 ? 5 : 7;
+    std::vector<fmt::Value> base;
+    std::vector<std::pair<fmt::Value, fmt::Value>> full;
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool letter = line >= 19 && i == 1;
+      base.push_back(letter ? fmt::Value("S") : fmt::Value(0.0f));
+      full.push_back(letter ? std::pair<fmt::Value, fmt::Value>{"G", "N"} : std::pair<fmt::Value, fmt::Value>{-99.99f, 88.88f});
+    }
+    within(FieldSpans(m67.Line(line), base, full), 66, "mask 67 line " + std::to_string(line));
+  }
+  // Mask 68: the plate loads; mask 80: one value a line.
+  const ResultMask m68 = Masks()(68);
+  std::vector<std::pair<fmt::Value, fmt::Value>> plate{{99, 88}, {"XXXXXXXXXX", "YYYYYYYYYY"}};
+  for (const auto& r : reals(7)) plate.push_back(r);
+  within(FieldSpans(m68.Line(10), {1, "sW (A)", 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, plate), 66, "mask 68");
+  for (int n = 11; n <= 15; ++n) {
+    EXPECT_LE(Trimmed(m68.Line(n)).size(), 10u);
+  }
+  const ResultMask m80 = Masks()(80);
+  for (int n = 2; n <= 13; ++n) {
+    const bool integer = n >= 9;
+    const auto spans = FieldSpans(m80.Line(n), {integer ? fmt::Value(1) : fmt::Value(1.0f)},
+                                  {integer ? std::pair<fmt::Value, fmt::Value>{999999, 888888}
+                                           : std::pair<fmt::Value, fmt::Value>{-99.999f, 88.888f}});
+    within(spans, 66, "mask 80 line " + std::to_string(n));
+  }
+}
+
+}  // namespace
+}  // namespace vx::masonry
