@@ -11,6 +11,7 @@
 
 #include "masonry/calc/result_array.h"
 #include "masonry/calc/result_tables.h"
+#include "masonry/calc/tests/fixtures/positions.h"
 #include "masonry/calc/tests/result_list_fixture.h"
 #include "runtime/text.h"
 
@@ -321,6 +322,35 @@ TEST(OutputMasks, DistributionAndBearingRowsMatchTheirColumns) {
                                   {integer ? std::pair<fmt::Value, fmt::Value>{999999, 888888}
                                            : std::pair<fmt::Value, fmt::Value>{-99.999f, 88.888f}});
     within(spans, 66, "mask 80 line " + std::to_string(n));
+  }
+}
+
+}  // namespace
+}  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+using namespace list_test;
+
+// The approved lists of the test positions of the calculation, every output
+// switch on, all combinations and then the governing one: a wall system with
+// openings, ceilings and an in-plane load, and separate walls with a
+// basement wall.
+TEST(ResultList, ApprovedListsOfTheTestPositionsWithEverySwitch) {
+  for (const auto& [name, input] : {std::pair<std::string, Mwein>{"system_every_switch", fixtures::WallSystem()},
+                                    std::pair<std::string, Mwein>{"separate_every_switch", fixtures::SeparateWalls()}}) {
+    Mwein rec = input;
+    for (int k = 1; k <= 17; ++k) rec.SetPrintOption(k, 1);
+    rec.SetPrintOption(8, 2);
+    const std::string list = List(rec, KernelFileOf(rec));
+    const std::string approvedPath = kSource + "/masonry/calc/tests/approved/" + name + ".lst";
+    if (std::getenv("VX_APPROVE")) {
+      ASSERT_EQ(WriteFileAtomic(approvedPath, list), "");
+    }
+    std::string approved;
+    ASSERT_TRUE(ReadFile(approvedPath, approved));
+    EXPECT_EQ(list, approved) << name;
   }
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "masonry/calc/keyword_writer.h"
 #include "masonry/calc/result_array.h"
 #include "masonry/calc/result_tables.h"
 #include "masonry/kernel/driver.h"
@@ -120,6 +121,28 @@ inline std::string KernelFile(const std::string& keywordFile) {
   EXPECT_NE(::mkdtemp(tmpl.data()), nullptr);
   const fs::path dir = tmpl;
   EXPECT_EQ(WriteFileAtomic(dir / "arb1", text), "");
+  KernelRun run;
+  EXPECT_EQ(run_kernel(run, dir), 0);
+  std::string arb8;
+  EXPECT_TRUE(ReadFile(dir / "arb8", arb8));
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return arb8;
+}
+
+// The result file of the kernel for the keyword text that the calculation
+// writes from an input record.
+inline std::string KernelFileOf(Mwein rec) {
+  std::string data;
+  EXPECT_TRUE(ReadFile(kSource + "/suite/p1w/mwaus.msk", data));
+  const std::vector<std::string> lines = SplitTextLines(data);
+  const KeywordText text =
+      WriteKeywordText(rec, KeywordMasks{MaskTextLines(lines, kKeywordMask), MaskTextLines(lines, kWallBlockMask)}, {});
+  EXPECT_TRUE(text.ok) << text.message;
+  std::string tmpl = (fs::temp_directory_path() / "mwaus-test-XXXXXX").string();
+  EXPECT_NE(::mkdtemp(tmpl.data()), nullptr);
+  const fs::path dir = tmpl;
+  EXPECT_EQ(WriteFileAtomic(dir / "arb1", text.text), "");
   KernelRun run;
   EXPECT_EQ(run_kernel(run, dir), 0);
   std::string arb8;
