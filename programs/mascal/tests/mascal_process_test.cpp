@@ -323,6 +323,29 @@ TEST_F(MascalProcess, TheListCarriesTheResultTablesOfEveryWall) {
   EXPECT_EQ(count("Randspannungen, alle Kombinationen"), 3);
   EXPECT_LT(at("Lastkombinationen"), at("Ergebnis der Wand"));
   EXPECT_LT(at("Randspannungen, alle Kombinationen"), at("Randspannungen, ma"));
+  // Per wall, in the list's order: its material and slab bearings, the
+  // segment list, the distributions over the segments of switches 2 to 7,
+  // then the stress tables.
+  const std::vector<std::string> order{"Baustoff und Kennwerte", "Deckenauflager und Erddruck", "Wandabschnitte",
+                                       "Linienlasten in den Nachweisschnitten", "Streifenlasten an Kopf",
+                                       "Plattenmomente der Wand", "Momente der Nachweisstreifen",
+                                       "Querkr\x84" "fte der Wand", "Querkr\x84" "fte der Nachweisstreifen",
+                                       "Nachweise der Wand"};
+  for (const std::string& t : order) EXPECT_EQ(count(t), 3) << t;
+  for (std::size_t i = 1; i < order.size(); ++i) EXPECT_LT(at(order[i - 1]), at(order[i])) << order[i];
+  // The strip moments of the top storey's segment under its opening have
+  // no middle row: its head rows are followed by the foot rows.
+  const auto table = list.begin() + at("Momente der Nachweisstreifen");
+  const auto head = std::find_if(table, list.end(), [](const std::string& l) { return l.rfind("   2 Kopf    1", 0) == 0; });
+  ASSERT_NE(head, list.end());
+  const auto next = std::find_if(head + 1, list.end(), [](const std::string& l) {
+    return l.size() > 14 && l.substr(4, 10).find_first_not_of(' ') != std::string::npos;
+  });
+  ASSERT_NE(next, list.end());
+  EXPECT_EQ(next->rfind("     Fu\xE1     1", 0), 0u) << *next;
+  // Every figure of the tables fits its field.
+  EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const std::string& l) { return l.find("****") != std::string::npos; }), 0);
+  EXPECT_EQ(count("fehlerhaft"), 0);
 }
 
 }  // namespace
