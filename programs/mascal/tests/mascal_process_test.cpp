@@ -241,13 +241,19 @@ TEST_F(MascalProcess, AFailedWallLeavesTheEarlierStoreAsItWas) {
 }
 
 // The batch driver and mascal chained by themselves through a batch list.
+// Every position asks for the full result list.
 TEST_F(MascalProcess, ABatchRunsThroughTheListByItself) {
-  masonry::Mwein failing = masonry::fixtures::WallSystem();
+  auto full = [](masonry::Mwein rec) {
+    for (int k = 1; k <= 17; ++k) rec.SetPrintOption(k, 1);
+    rec.SetPrintOption(8, 2);
+    return rec;
+  };
+  masonry::Mwein failing = full(masonry::fixtures::WallSystem());
   failing.SystemRowValue5(2) = 0;  // a strip width of 0 fails the second storey
-  AddPosition(101, "GUT1", masonry::fixtures::SeparateWalls());
-  AddPosition(102, "FEHLT", masonry::fixtures::SeparateWalls(), true);
+  AddPosition(101, "GUT1", full(masonry::fixtures::SeparateWalls()));
+  AddPosition(102, "FEHLT", full(masonry::fixtures::SeparateWalls()), true);
   AddPosition(103, "VERSAGT", failing);
-  AddPosition(104, "GUT2", masonry::fixtures::WallSystem());
+  AddPosition(104, "GUT2", full(masonry::fixtures::WallSystem()));
   std::string stap;
   const char* names[4] = {"GUT1", "FEHLT", "VERSAGT", "GUT2"};
   for (int n = 0; n < project::kBatchListEntries; ++n) {
@@ -286,6 +292,28 @@ TEST_F(MascalProcess, ABatchRunsThroughTheListByItself) {
   EXPECT_FALSE(fs::exists(Project("dat0102.003")));
   // The failing storey is marked in its list.
   EXPECT_NE(Bytes(Project("dat0103.003")).find("1001"), std::string::npos);
+  // The full lists: the tables of every wall, and after the failing storey
+  // of 103 nothing more.
+  struct Expected {
+    int number;
+    std::vector<std::pair<std::string, int>> counts;
+  };
+  for (const Expected& e : std::vector<Expected>{
+           {101, {{"Baustoff und Kennwerte", 2}, {"Deckenauflager und Erddruck", 1}, {"Erddruckbeiwert", 1},
+                  {"Wand  2: Kellerwand", 1}, {"Linienlasten in den Nachweisschnitten", 0}}},
+           {103, {{"Baustoff und Kennwerte", 1}, {"Linienlasten in den Nachweisschnitten", 1}, {"Nr 3", 0}}},
+           {104, {{"Baustoff und Kennwerte", 3}, {"Linienlasten in den Nachweisschnitten", 3},
+                  {"Streifenlasten an Kopf", 3}, {"Plattenmomente der Wand", 3}, {"Momente der Nachweisstreifen", 3},
+                  {"Querkr\x84" "fte der Nachweisstreifen", 3}, {"Randspannungen, alle Kombinationen", 3}}}}) {
+    char name[16];
+    std::snprintf(name, sizeof name, "dat%04d.003", e.number);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTextFile(Project(name), lines).ok()) << name;
+    for (const auto& [text, n] : e.counts) {
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }), n)
+          << e.number << ": " << text;
+    }
+  }
 }
 
 }  // namespace
