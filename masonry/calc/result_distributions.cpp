@@ -125,15 +125,7 @@ std::int64_t ResultListWriter::LevelWord(int i) const {
 
 void ResultListWriter::Mw_a1m1(int wall, int m, int rows, int firstWord, int mask, int number) {
   const ResultMask k = masks_(mask);
-  Line("");
-  Control(9, 6);
-  WallHeadingRecord(number, k.Line(1));
-  Line("");
-  Control(13, 0);
-  Line(k.Line(3));
-  Line(k.Line(4));
-  Line("");
-  Control(14, 0);
+  WallTableFrame(k, 6, number, 1, {3, 4});
   int items = 0;
   const std::int64_t L = ListWord(6, kIntervalWords, m, items);
   if (L == -2) return DamagedBlock(0);
@@ -179,15 +171,7 @@ void ResultListWriter::MWA1M2(int wall, int m, int rows, int firstWord, int mask
     Line(k.Line(14));
     return;
   }
-  Line("");
-  Control(9, 6);
-  WallHeadingRecord(number, k.Line(2));
-  Line("");
-  Control(13, 0);
-  Line(k.Line(3));
-  Line(k.Line(4));
-  Line("");
-  Control(14, 0);
+  WallTableFrame(k, 6, number, 2, {3, 4});
   bool footnote = false;
   SegmentAccumulator acc;
   for (int t = 1; t <= std::min(mwaus().segments, kMaxSegments); ++t) {
@@ -296,14 +280,7 @@ void ResultListWriter::Mw_a1n1(int m, int wall, int number) {
 
 void ResultListWriter::Mw_a1n2(int wall, int m, int number) {
   const ResultMask k = masks_(65);
-  Line("");
-  Control(9, 7);
-  WallHeadingRecord(number, k.Line(3));
-  Line("");
-  Control(13, 0);
-  for (int n : {4, 5, 8}) Line(k.Line(n));
-  Line("");
-  Control(14, 0);
+  WallTableFrame(k, 7, number, 3, {4, 5, 8});
   const bool simplified = wall >= 1 && wall <= kWalls && rec_.WallType(wall) == -1;
   SegmentAccumulator acc;
   for (int t = 1; t <= std::min(mwaus().segments, kMaxSegments); ++t) {

@@ -28,6 +28,26 @@ inline void Blank(std::string& line, int from, int to) {
     line[static_cast<std::size_t>(c - 1)] = ' ';
 }
 
+// The blanking of a row of the stress tables of three rows (row 1 head, 2
+// middle, 3 foot): on later combinations the segment number (when
+// blankSegment) and the safety factor of the head row; on the middle and
+// foot rows the segment number, the combination and the safety factor; on
+// head and foot the buckling factor; on a failing row its values from
+// column 35.
+inline void BlankStressRow(std::string& line, int row, bool laterCombination, bool blankSegment, bool failingRow) {
+  if (laterCombination) {
+    if (blankSegment) Blank(line, 1, 3);
+    if (row == 1) Blank(line, 56, 61);
+  }
+  if (row == 2 || row == 3) {
+    Blank(line, 1, 3);
+    Blank(line, 9, 12);
+    Blank(line, 56, 61);
+  }
+  if (row == 1 || row == 3) Blank(line, 62, 66);
+  if (failingRow) Blank(line, 35, 80);
+}
+
 inline std::string Padded(std::string_view s, std::size_t width = 80) {
   std::string out(s.substr(0, std::min(s.size(), width)));
   out.resize(width, ' ');

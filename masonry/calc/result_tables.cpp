@@ -331,12 +331,7 @@ int ResultListWriter::MWA_D12(int wall, int m) {
     }
     const std::int64_t X = S + 8 + static_cast<std::int64_t>(kCombinationWords) * m * strips;
     int first = 1, last = m;
-    if (switch8_ == 1) {
-      first = last = failing ? f.combination : MAX2KOMB(m, S, strips);
-    } else if (failing) {
-      last = f.combination;
-    }
-    if (first < 1 || last > m) {
+    if (!CombinationRange(m, failing, [&] { return MAX2KOMB(m, S, strips); }, first, last)) {
       DamagedBlock(t);
       return 1;
     }
@@ -365,17 +360,7 @@ int ResultListWriter::MWA_D12(int wall, int m) {
           line[static_cast<std::size_t>(footColumn - 1)] = mark.empty() ? '*' : mark[0];
           footnote_ = true;
         }
-        if (c != first) {
-          if (rows > 1) Blank(line, 1, 3);
-          if (row == 1) Blank(line, 56, 61);
-        }
-        if (row == 2 || row == 3) {
-          Blank(line, 1, 3);
-          Blank(line, 9, 12);
-          Blank(line, 56, 61);
-        }
-        if (row == 1 || row == 3) Blank(line, 62, 66);
-        if (failingRow) Blank(line, 35, 80);
+        BlankStressRow(line, row, c != first, rows > 1, failingRow);
         TableLine(line);
         if (failingRow && Mw_amat(0, row) == 1) return 1;
         if (Mwread(ResultReal(R + p + 12), ResultReal(R + p + 15), 0) == 1) {
@@ -433,6 +418,28 @@ void ResultListWriter::TableFrame(const ResultMask& k, int count, std::initializ
   for (int n : columns) KurzLine(k, n);
   Line("");
   Control(14, 0);
+}
+
+void ResultListWriter::WallTableFrame(const ResultMask& k, int count, int number, int heading,
+                                      std::initializer_list<int> columns) {
+  Line("");
+  Control(9, count);
+  WallHeadingRecord(number, k.Line(heading));
+  Line("");
+  Control(13, 0);
+  for (int n : columns) Line(k.Line(n));
+  Line("");
+  Control(14, 0);
+}
+
+bool ResultListWriter::CombinationRange(int m, bool failing, const std::function<int()>& governing, int& first,
+                                        int& last) const {
+  const FailureState& f = failureState();
+  first = 1;
+  last = m;
+  if (switch8_ == 1) first = last = failing ? f.combination : governing();
+  else if (failing) last = f.combination;
+  return first >= 1 && last <= m;
 }
 
 void ResultListWriter::Exceedance(float value, float limit, int column) {
@@ -608,14 +615,7 @@ void ResultListWriter::Mw_bes(int wall) {
 
 void ResultListWriter::WriteSegmentTable(int wall) {
   const ResultMask k = masks_(75);
-  Line("");
-  Control(9, 7);
-  WallHeadingRecord(wall, k.Line(1));
-  Line("");
-  Control(13, 0);
-  for (int n : {2, 3, 4}) Line(k.Line(n));
-  Line("");
-  Control(14, 0);
+  WallTableFrame(k, 7, wall, 1, {2, 3, 4});
   for (int t = 1; t <= std::min(mwaus().segments, kMaxSegments); ++t) {
     const std::int64_t S = SegmentWord(t);
     if (S < 0 || !InFile(S + 1, S + 8)) return DamagedBlock(t);

@@ -227,6 +227,14 @@ class ResultListWriter {
   std::int64_t LevelWord(int i) const;
   // A list line of a table that is never cut: 66 columns.
   void PlainLine(std::string_view line80);
+  // The frame of a table headed by the wall: an empty line, (9, count), the
+  // wall heading with mask line `heading`, the column heading lines.
+  void WallTableFrame(const ResultMask& k, int count, int number, int heading, std::initializer_list<int> columns);
+  // The combinations first..last that a segment prints: with switch 8 = 1
+  // the failing one of the failing segment, else the governing one; with
+  // switch 8 = 2 all, up to the failing one. False when the failing
+  // combination lies outside 1..m.
+  bool CombinationRange(int m, bool failing, const std::function<int()>& governing, int& first, int& last) const;
 
 
   const Mwein& rec_;

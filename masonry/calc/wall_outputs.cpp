@@ -90,15 +90,12 @@ int ResultListWriter::Mw_a1zd(int wall, int m) {
     if (!v.listed) continue;
     auto permissible = [](std::int64_t R, int p) { return ResultReal(R + kPermissible[p - 1]); };
     int first = 1, last = m;
-    if (switch8_ == 1) {
-      first = last = failing ? f.combination
-                             : GoverningCombination(m, v.S, v.strips, {15, 18, 21}, [&](std::int64_t R, int p) {
-                                 return std::pair<double, double>(ResultReal(R + p + 39), permissible(R, p));
-                               });
-    } else if (failing) {
-      last = f.combination;
-    }
-    if (first < 1 || last > m) {
+    const auto governing = [&] {
+      return GoverningCombination(m, v.S, v.strips, {15, 18, 21}, [&](std::int64_t R, int p) {
+        return std::pair<double, double>(ResultReal(R + p + 39), permissible(R, p));
+      });
+    };
+    if (!CombinationRange(m, failing, governing, first, last)) {
       DamagedBlock(t);
       return 1;
     }
@@ -125,17 +122,8 @@ int ResultListWriter::Mw_a1zd(int wall, int m) {
           line[static_cast<std::size_t>(footColumn - 1)] = mark.empty() ? '*' : mark[0];
           footnote = true;
         }
-        if (c != first) {
-          Blank(line, 1, 3);
-          if (row == 1) Blank(line, 56, 61);
-        }
-        if (row == 2 || row == 3) {
-          Blank(line, 1, 3);
-          Blank(line, 9, 12);
-          Blank(line, 56, 61);
-        }
-        if (row == 1 || row == 3) Blank(line, 62, 66);
-        if (failingRow) Blank(line, 35, 80);
+        // No row counter: the segment number goes on every later combination.
+        BlankStressRow(line, row, c != first, true, failingRow);
         TableLine(line);
         if (failingRow && Mw_amat(0, row) == 1) return 1;
         Exceedance(ResultReal(R + p + 39), permissible(R, p), 45);
@@ -164,15 +152,12 @@ int ResultListWriter::Mw_a1zs(int wall, int m) {
     }
     if (!v.listed) continue;
     int first = 1, last = m;
-    if (switch8_ == 1) {
-      first = last = failing ? f.combination
-                             : GoverningCombination(m, v.S, v.strips, {24, 27}, [&](std::int64_t R, int r) {
-                                 return std::pair<double, double>(ResultReal(R + 5 * r + 41), smallest(R, r));
-                               });
-    } else if (failing) {
-      last = f.combination;
-    }
-    if (first < 1 || last > m) {
+    const auto governing = [&] {
+      return GoverningCombination(m, v.S, v.strips, {24, 27}, [&](std::int64_t R, int r) {
+        return std::pair<double, double>(ResultReal(R + 5 * r + 41), smallest(R, r));
+      });
+    };
+    if (!CombinationRange(m, failing, governing, first, last)) {
       DamagedBlock(t);
       return 1;
     }

@@ -113,10 +113,8 @@ inline Mwein SystemInput(int walls) {
   return rec;
 }
 
-// The result file of the kernel for the keyword text of a design case.
-inline std::string KernelFile(const std::string& keywordFile) {
-  std::string text;
-  EXPECT_TRUE(ReadFile(kSource + "/masonry/kernel/tests/design_cases/" + keywordFile, text));
+// The result file of the kernel for a keyword text.
+inline std::string KernelFileOfText(const std::string& text) {
   std::string tmpl = (fs::temp_directory_path() / "mwaus-test-XXXXXX").string();
   EXPECT_NE(::mkdtemp(tmpl.data()), nullptr);
   const fs::path dir = tmpl;
@@ -130,6 +128,13 @@ inline std::string KernelFile(const std::string& keywordFile) {
   return arb8;
 }
 
+// The result file of the kernel for the keyword text of a design case.
+inline std::string KernelFile(const std::string& keywordFile) {
+  std::string text;
+  EXPECT_TRUE(ReadFile(kSource + "/masonry/kernel/tests/design_cases/" + keywordFile, text));
+  return KernelFileOfText(text);
+}
+
 // The result file of the kernel for the keyword text that the calculation
 // writes from an input record.
 inline std::string KernelFileOf(Mwein rec) {
@@ -139,17 +144,7 @@ inline std::string KernelFileOf(Mwein rec) {
   const KeywordText text =
       WriteKeywordText(rec, KeywordMasks{MaskTextLines(lines, kKeywordMask), MaskTextLines(lines, kWallBlockMask)}, {});
   EXPECT_TRUE(text.ok) << text.message;
-  std::string tmpl = (fs::temp_directory_path() / "mwaus-test-XXXXXX").string();
-  EXPECT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
-  EXPECT_EQ(WriteFileAtomic(dir / "arb1", text.text), "");
-  KernelRun run;
-  EXPECT_EQ(run_kernel(run, dir), 0);
-  std::string arb8;
-  EXPECT_TRUE(ReadFile(dir / "arb8", arb8));
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  return arb8;
+  return KernelFileOfText(text.text);
 }
 
 inline std::string List(const Mwein& rec, const std::string& file) {
