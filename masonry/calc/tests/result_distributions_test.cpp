@@ -315,6 +315,21 @@ TEST(OutputMasks, DistributionAndBearingRowsMatchTheirColumns) {
   for (int n = 11; n <= 15; ++n) {
     EXPECT_LE(Trimmed(m68.Line(n)).size(), 10u);
   }
+  // Mask 120: the drawings' titles put the wall's name and position number
+  // into columns 18-44 (blanked for separate walls); the legends fit their
+  // widths.
+  const ResultMask m120 = Masks()(120);
+  for (int line : {1, 2}) {
+    const auto spans = FieldSpans(m120.Line(line), {"W", 1}, {{"XXXXXXXXXX", "YYYYYYYYYY"}, {999, 888}});
+    for (const auto& [lo, hi] : spans) {
+      EXPECT_TRUE(lo >= 18 && hi <= 44) << "mask 120 line " << line;
+    }
+  }
+  for (int n = 3; n <= 8; ++n) {
+    EXPECT_LE(Trimmed(m120.Line(n)).size(), 3u);
+  }
+  EXPECT_LE(Trimmed(m120.Line(9)).size(), 27u);
+  EXPECT_LE(Trimmed(m120.Line(10)).size(), 34u);
   const ResultMask m80 = Masks()(80);
   for (int n = 2; n <= 13; ++n) {
     const bool integer = n >= 9;
