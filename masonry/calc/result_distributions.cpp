@@ -128,11 +128,11 @@ void ResultListWriter::Mw_a1m1(int wall, int m, int rows, int firstWord, int mas
   WallTableFrame(k, 6, number, 1, {3, 4});
   int items = 0;
   const std::int64_t L = ListWord(6, kIntervalWords, m, items);
-  if (L == -2) return DamagedBlock(0);
+  if (L == -2) return DamagedTable(0);
   SegmentAccumulator acc;
   for (int t = 1; t <= std::min(mwaus().segments, kMaxSegments); ++t) {
     const std::int64_t S = SegmentWord(t);
-    if (S < 0 || !InFile(S + 1, S + 8)) return DamagedBlock(t);
+    if (S < 0 || !InFile(S + 1, S + 8)) return DamagedTable(t);
     if (Mw_t_o(S, wall) == 1) continue;
     const float x1 = ResultReal(S + 1), x2 = x1 + ResultReal(S + 2);
     for (int i = 1; i <= rows; ++i) {
@@ -177,7 +177,7 @@ void ResultListWriter::MWA1M2(int wall, int m, int rows, int firstWord, int mask
   for (int t = 1; t <= std::min(mwaus().segments, kMaxSegments); ++t) {
     bool damaged = false;
     const SegmentView v = Segment(t, wall, m, damaged);
-    if (damaged) return DamagedBlock(t);
+    if (damaged) return DamagedTable(t);
     if (!v.listed) continue;
     const float x1 = ResultReal(v.S + 1), x2 = x1 + ResultReal(v.S + 2), w = ResultReal(v.S + 5);
     for (int i = 1; i <= rows; ++i) {
@@ -235,13 +235,13 @@ void ResultListWriter::Mw_a1n1(int m, int wall, int number) {
   SegmentAccumulator acc;
   for (int t = 1; t <= std::min(st.segments, kMaxSegments); ++t) {
     const std::int64_t S = SegmentWord(t);
-    if (S < 0 || !InFile(S + 1, S + 8)) return DamagedBlock(t);
+    if (S < 0 || !InFile(S + 1, S + 8)) return DamagedTable(t);
     if (Mw_t_o(S, wall) == 1) continue;
     const float x1 = ResultReal(S + 1), x2 = x1 + ResultReal(S + 2);
     bool firstCut = true;
     for (int i = 1; i <= st.positions; ++i) {
       const std::int64_t U = CutWord(i);
-      if (U < 0) return DamagedBlock(t);
+      if (U < 0) return DamagedTable(t);
       const float depth = ResultReal(U + 1);
       if (!IsListedLevel(depth)) continue;
       acc.Clear();
@@ -285,7 +285,7 @@ void ResultListWriter::Mw_a1n2(int wall, int m, int number) {
   SegmentAccumulator acc;
   for (int t = 1; t <= std::min(mwaus().segments, kMaxSegments); ++t) {
     const std::int64_t S = SegmentWord(t);
-    if (S < 0 || !InFile(S + 1, S + 8)) return DamagedBlock(t);
+    if (S < 0 || !InFile(S + 1, S + 8)) return DamagedTable(t);
     if (Mw_t_o(S, wall) == 1) continue;
     const int code = ResultWord(S + 4, 1);
     const float x1 = ResultReal(S + 1), x2 = x1 + ResultReal(S + 2);
@@ -293,7 +293,7 @@ void ResultListWriter::Mw_a1n2(int wall, int m, int number) {
     for (int i = 1; i <= 3; ++i) {
       if (i == 2 && (simplified || code >= 4)) continue;
       const std::int64_t V = LevelWord(i);
-      if (V < 0) return DamagedBlock(t);
+      if (V < 0) return DamagedTable(t);
       acc.Clear();
       const int strips = ResultWord(V + 2, 1);
       for (int s = 1; s <= strips; ++s) {

@@ -291,7 +291,13 @@ int ResultListWriter::MAX2KOMB(int m, std::int64_t S, int strips) const {
   });
 }
 
+void ResultListWriter::DamagedTable(int segment) {
+  DamagedBlock(segment);
+  Control(15, 0);
+}
+
 void ResultListWriter::DamagedBlock(int p) {
+  damaged_ = true;
   Line("");
   std::string text = "   " + std::string(Trimmed(masks_(110).Line(16)));
   if (p > 0) text += " " + std::to_string(p);
@@ -618,7 +624,7 @@ void ResultListWriter::WriteSegmentTable(int wall) {
   WallTableFrame(k, 7, wall, 1, {2, 3, 4});
   for (int t = 1; t <= std::min(mwaus().segments, kMaxSegments); ++t) {
     const std::int64_t S = SegmentWord(t);
-    if (S < 0 || !InFile(S + 1, S + 8)) return DamagedBlock(t);
+    if (S < 0 || !InFile(S + 1, S + 8)) return DamagedTable(t);
     const int code = ResultWord(S + 4, 1) + 1;
     std::string line = Format(k.Line(6), {t, ResultReal(S + 1), ResultReal(S + 2), ResultReal(S + 7), code,
                                           static_cast<std::int32_t>(ResultWord(S + 4, 2)), ResultReal(S + 5) * 100.0f});
@@ -1076,6 +1082,7 @@ void ResultListWriter::Write(bool passLimit) {
     st.stop = false;
     st.segmentMarks.fill(false);
     switch8_ = saved8;
+    damaged_ = false;
     if (switch1 != 3) {
       Line("");
       if (p > 1) Line("");
@@ -1107,6 +1114,7 @@ void ResultListWriter::Write(bool passLimit) {
       Mw_adeck(st.combinations, wall, wall);
       if (mode_ == 1) WriteSegmentTable(wall);
     }
+    if (damaged_) continue;
     if (mode_ == 1 && p <= kSystemRows) {
       const int stack = rec_.SystemRowFlag1(p);
       const bool lastSystemWall = p == count && stack == 0;
@@ -1114,6 +1122,7 @@ void ResultListWriter::Write(bool passLimit) {
       if (rec_.PrintOption(2) == 1 && (stack == 1 || lastSystemWall)) Mw_a1n1(st.combinations, wall, wall);
       if (rec_.PrintOption(3) == 1 && stack == 1) Mw_a1n2(wall, st.combinations, wall);
     }
+    if (damaged_) continue;
     if (notTabulated) {
       Line("");
       Line(masks_(110).Line(14));
@@ -1121,6 +1130,7 @@ void ResultListWriter::Write(bool passLimit) {
     }
     if (mode_ == 1) SystemTables(p, wall);
     if (mode_ == 0 && rec_.PrintOption(9) == 1) Mw_a1sgr(wall, st.combinations);
+    if (damaged_) continue;
     if (rec_.PrintOption(10) != 0 && tabulated && rec_.EarthSwitch(wall) == 1 &&
         BasementBlock(wall, st.combinations)) {
       Mw_bes(wall);

@@ -214,6 +214,8 @@ class ResultListWriter {
   void WRSTREIF(std::string& line, int segment, int strip, bool& first);
   // Ends the listing of a wall whose block breaks its own counts.
   void DamagedBlock(int position);
+  // The same inside an open table, which control record 15 then closes.
+  void DamagedTable(int segment);
   void StressTables(int position, int wall);
   // The extra tables of a wall of a wall system (switches 2 to 7).
   void SystemTables(int position, int wall);
@@ -250,6 +252,7 @@ class ResultListWriter {
   int nextColumn_ = 28;
   std::array<bool, 9> openingMarks_{};
   std::vector<float> levels_;
+  bool damaged_ = false;  // the current wall's block broke its counts
 };
 
 }  // namespace vx::masonry

@@ -372,6 +372,7 @@ void ResultListWriter::SystemTables(int p, int wall) {
   const int m = st.combinations;
   if (rec_.WallType(wall) == -1 || p > kSystemRows || rec_.SystemRowFlag1(p) != 1) return;
   if (rec_.PrintOption(4) == 1) Mw_a1m1(wall, m, 3, 2, 66, wall);
+  if (damaged_) return;
   // A basement wall is designed when a segment is not left to the basement
   // rule alone.
   bool designed = true;
@@ -383,7 +384,9 @@ void ResultListWriter::SystemTables(int p, int wall) {
     }
   }
   if (rec_.PrintOption(5) == 1 && designed) MWA1M2(wall, m, 3, 3, 66, {1, 3, 2}, wall);
+  if (damaged_) return;
   if (rec_.PrintOption(6) == 1) Mw_a1m1(wall, m, 2, 5, 64, wall);
+  if (damaged_) return;
   if (rec_.PrintOption(7) == 1 && designed) MWA1M2(wall, m, 2, 6, 64, {1, 2, 3}, wall);
 }
 

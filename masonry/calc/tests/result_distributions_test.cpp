@@ -157,6 +157,23 @@ TEST(DistributionTables, CutRecordsAtTheListedDepths) {
   EXPECT_EQ(rows[1].substr(0, 10), "    1.00 1");  // the opening's upper edge: 2.5 - 0.5 - 1.0
 }
 
+// A cut record whose point count runs past the file ends the wall's listing
+// inside the table, which its control record 15 closes.
+TEST(DistributionTables, ACutRecordPastTheFileEndsTheWall) {
+  WallFile f(1, 1, 1);
+  f.Segment(1, 0.0f, 2.0f);
+  const std::int64_t U = f.Cut(1, 0.0f, {{0.0f, 1.0f, 1.0f}, {2.0f, 0.0f, 0.0f}});
+  f.Intervals({{0.0f, 2.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}});
+  const std::string good = List(OnlySwitches({2, 4}), f.words().Bytes());
+  EXPECT_NE(good.find("Plattenmomente"), std::string::npos);
+  f.words().Halves(WallFile::W(U + 2), 30000, 30000);  // the cut's point count
+  const std::string list = List(OnlySwitches({2, 4}), f.words().Bytes());
+  const std::size_t at = list.find("fehlerhaft");
+  ASSERT_NE(at, std::string::npos) << list;
+  EXPECT_EQ(list.find("#15,0,", at), list.find('\n', at) + 1) << list;
+  EXPECT_EQ(list.find("Plattenmomente"), std::string::npos) << list;
+}
+
 // The level records: the middle row is left out for a part under an opening
 // and for a wall of the simplified method.
 TEST(DistributionTables, LevelRecordsOfHeadMiddleAndFoot) {

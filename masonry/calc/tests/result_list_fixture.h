@@ -239,7 +239,7 @@ class WallFile {
   // Cut record i (from 1) at a depth: points x with the load at the start
   // and the end of the interval to the next point, the same for every
   // combination.
-  void Cut(int i, float depth, const std::vector<std::array<float, 3>>& points) {
+  std::int64_t Cut(int i, float depth, const std::vector<std::array<float, 3>>& points) {
     const std::int64_t U = Alloc(2 + 13 * static_cast<std::int64_t>(points.size()));
     Entry(i - 1, U);
     const auto c = static_cast<std::int16_t>(points.size());
@@ -249,6 +249,7 @@ class WallFile {
       f_.Real(W(at), points[q][0]);
       for (int j = 0; j < 6; ++j) f_.Real(W(at + 1 + 2 * j), points[q][1]).Real(W(at + 2 + 2 * j), points[q][2]);
     }
+    return U;
   }
   // Level record i (1 head, 2 middle, 3 foot): strips start, width, value.
   void Level(int i, float depth, const std::vector<std::array<float, 3>>& strips) {
