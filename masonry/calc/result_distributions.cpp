@@ -164,7 +164,8 @@ void ResultListWriter::Mw_a1m1(int wall, int m, int rows, int firstWord, int mas
 void ResultListWriter::MWA1M2(int wall, int m, int rows, int firstWord, int mask, std::array<int, 3> places,
                               int number) {
   const ResultMask k = masks_(mask);
-  if (failureState().failureClass > 0) {
+  // The material search (class 8) failed no segment: its strips are shown.
+  if (failureState().failureClass > 0 && failureState().failureClass != 8) {
     Line("");
     Control(9, 2);
     Line(k.Line(13));

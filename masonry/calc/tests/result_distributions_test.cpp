@@ -123,6 +123,9 @@ TEST(DistributionTables, StripMomentsMarkLimitedEccentricities) {
   EXPECT_TRUE(TableRows(failed, "Momente der Nachweisstreifen").empty());
   EXPECT_NE(failed.find("#9,2,\n   Die Momente der Nachweisstreifen entfallen"), std::string::npos) << failed;
   EXPECT_NE(failed.find("#9,2,\n   Die Querkr"), std::string::npos) << failed;
+  // The material search (4, 1) failed no segment.
+  f.words().Halves(3, 4, 1);
+  EXPECT_EQ(TableRows(List(OnlySwitches({5}), f.words().Bytes()), "Momente der Nachweisstreifen").size(), 5u);
 }
 
 // The cut records print at the depths of the list: 0, the height and the
