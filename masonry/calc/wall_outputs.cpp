@@ -198,7 +198,8 @@ int ResultListWriter::Mw_a1zs(int wall, int m) {
 }
 
 void ResultListWriter::Mw_asch(std::int64_t P, int wall, int number) {
-  if (wall < 1 || wall > kWalls || !InFile(P + 1, P + 25)) return;
+  if (wall < 1 || wall > kWalls) return;
+  if (!InFile(P + 1, P + 25)) return DamagedBlock(0);
   const ResultMask k = masks_(80);
   Line("");
   Control(9, 3);
@@ -241,7 +242,8 @@ void ResultListWriter::Mw_adeck(int m, int wall, int number) {
   const ResultListState& st = mwaus();
   const std::int64_t P = st.summaryBase;
   const std::int64_t G = P + 26;
-  if (wall < 1 || wall > kWalls || !InFile(P, G)) return;
+  if (wall < 1 || wall > kWalls) return;
+  if (!InFile(P, G)) return DamagedBlock(0);
   const bool simplified = rec_.WallType(wall) == -1;
   const int bearings = simplified ? 0 : ResultWord(G, 1);
   if (bearings < 0 || !InFile(G, G + static_cast<std::int64_t>(kBearingWords) * bearings)) return DamagedBlock(0);
