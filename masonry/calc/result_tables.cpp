@@ -6,6 +6,7 @@
 #include "input/mask_file.h"
 #include "masonry/calc/keyword_writer.h"
 #include "masonry/calc/result_array.h"
+#include "masonry/calc/result_lines.h"
 #include "masonry/kernel/arb8_records.h"
 #include "project/printlist.h"
 #include "runtime/text.h"
@@ -14,25 +15,9 @@ namespace vx::masonry {
 
 namespace {
 
-constexpr int kMaxSegments = 50;
-constexpr int kMaxStrips = 999;
-constexpr int kCombinationWords = 70;
-constexpr int kStripGroups = 10;
-constexpr int kPointLoadWords = 19;
-constexpr std::int64_t kHeaderWords = 31;  // 124 bytes: counts, 10 status records, 10 block offsets
+using namespace result_lines;
 
 int Clamp1to6(int v) { return v >= 1 && v <= 6 ? v : 6; }
-
-// Blanks columns from..to (1-based) of an 80-column line.
-void Blank(std::string& line, int from, int to) {
-  for (int c = from; c <= to && c <= static_cast<int>(line.size()); ++c) line[static_cast<std::size_t>(c - 1)] = ' ';
-}
-
-std::string Padded(std::string_view s, std::size_t width = 80) {
-  std::string out(s.substr(0, std::min(s.size(), width)));
-  out.resize(width, ' ');
-  return out;
-}
 
 }  // namespace
 
@@ -306,7 +291,13 @@ int ResultListWriter::MAX2KOMB(int m, std::int64_t S, int strips) const {
   });
 }
 
+void ResultListWriter::DamagedTable(int segment) {
+  DamagedBlock(segment);
+  Control(15, 0);
+}
+
 void ResultListWriter::DamagedBlock(int p) {
+  damaged_ = true;
   Line("");
   std::string text = "   " + std::string(Trimmed(masks_(110).Line(16)));
   if (p > 0) text += " " + std::to_string(p);
@@ -346,12 +337,7 @@ int ResultListWriter::MWA_D12(int wall, int m) {
     }
     const std::int64_t X = S + 8 + static_cast<std::int64_t>(kCombinationWords) * m * strips;
     int first = 1, last = m;
-    if (switch8_ == 1) {
-      first = last = failing ? f.combination : MAX2KOMB(m, S, strips);
-    } else if (failing) {
-      last = f.combination;
-    }
-    if (first < 1 || last > m) {
+    if (!CombinationRange(m, failing, [&] { return MAX2KOMB(m, S, strips); }, first, last)) {
       DamagedBlock(t);
       return 1;
     }
@@ -380,17 +366,7 @@ int ResultListWriter::MWA_D12(int wall, int m) {
           line[static_cast<std::size_t>(footColumn - 1)] = mark.empty() ? '*' : mark[0];
           footnote_ = true;
         }
-        if (c != first) {
-          if (rows > 1) Blank(line, 1, 3);
-          if (row == 1) Blank(line, 56, 61);
-        }
-        if (row == 2 || row == 3) {
-          Blank(line, 1, 3);
-          Blank(line, 9, 12);
-          Blank(line, 56, 61);
-        }
-        if (row == 1 || row == 3) Blank(line, 62, 66);
-        if (failingRow) Blank(line, 35, 80);
+        BlankStressRow(line, row, c != first, rows > 1, failingRow);
         TableLine(line);
         if (failingRow && Mw_amat(0, row) == 1) return 1;
         if (Mwread(ResultReal(R + p + 12), ResultReal(R + p + 15), 0) == 1) {
@@ -448,6 +424,28 @@ void ResultListWriter::TableFrame(const ResultMask& k, int count, std::initializ
   for (int n : columns) KurzLine(k, n);
   Line("");
   Control(14, 0);
+}
+
+void ResultListWriter::WallTableFrame(const ResultMask& k, int count, int number, int heading,
+                                      std::initializer_list<int> columns) {
+  Line("");
+  Control(9, count);
+  WallHeadingRecord(number, k.Line(heading));
+  Line("");
+  Control(13, 0);
+  for (int n : columns) Line(k.Line(n));
+  Line("");
+  Control(14, 0);
+}
+
+bool ResultListWriter::CombinationRange(int m, bool failing, const std::function<int()>& governing, int& first,
+                                        int& last) const {
+  const FailureState& f = failureState();
+  first = 1;
+  last = m;
+  if (switch8_ == 1) first = last = failing ? f.combination : governing();
+  else if (failing) last = f.combination;
+  return first >= 1 && last <= m;
 }
 
 void ResultListWriter::Exceedance(float value, float limit, int column) {
@@ -623,19 +621,10 @@ void ResultListWriter::Mw_bes(int wall) {
 
 void ResultListWriter::WriteSegmentTable(int wall) {
   const ResultMask k = masks_(75);
-  const std::string heading = std::string(Trimmed(k.Line(1))) + " " +
-                              std::string(Trimmed(rec_.WallName(wall).view()));
-  Line("");
-  Control(9, 7);
-  Line(heading);
-  Line("");
-  Control(13, 0);
-  for (int n : {2, 3, 4}) Line(k.Line(n));
-  Line("");
-  Control(14, 0);
+  WallTableFrame(k, 7, wall, 1, {2, 3, 4});
   for (int t = 1; t <= std::min(mwaus().segments, kMaxSegments); ++t) {
     const std::int64_t S = SegmentWord(t);
-    if (S < 0 || !InFile(S + 1, S + 8)) return DamagedBlock(t);
+    if (S < 0 || !InFile(S + 1, S + 8)) return DamagedTable(t);
     const int code = ResultWord(S + 4, 1) + 1;
     std::string line = Format(k.Line(6), {t, ResultReal(S + 1), ResultReal(S + 2), ResultReal(S + 7), code,
                                           static_cast<std::int32_t>(ResultWord(S + 4, 2)), ResultReal(S + 5) * 100.0f});
@@ -660,7 +649,7 @@ bool ResultListWriter::BasementBlock(int wall, int m) {
   const bool simplified = rec_.WallType(wall) == -1;
   Line("");
   Control(9, 9);
-  Line(std::string(Trimmed(k.Line(10))) + " " + std::string(Trimmed(rec_.WallName(wall).view())));
+  WallHeadingRecord(wall, k.Line(10));
   Line(k.Line(mode_ == 1 ? 1 : 2));
   Line(k.Line(8));
   Line(k.Line(9));
@@ -1039,6 +1028,16 @@ void ResultListWriter::StressTables(int p, int wall) {
         break;
       }
       Mw_a1s12(wall, st.combinations);
+      if (rec_.PrintOption(1) != 3 && Mw_zusat(st.combinations)) {
+        Control(9, 10);
+        Line("");
+        Line(masks_(73).Line(1));
+        if ((HasZdStrips(st.combinations) && Mw_a1zd(wall, st.combinations) == 1) ||
+            (HasZsStrips(st.combinations) && Mw_a1zs(wall, st.combinations) == 1)) {
+          Control(15, 0);
+          break;
+        }
+      }
     }
     if (PointLoadTables(wall, st.combinations) == 1) {
       Control(15, 0);
@@ -1083,6 +1082,7 @@ void ResultListWriter::Write(bool passLimit) {
     st.stop = false;
     st.segmentMarks.fill(false);
     switch8_ = saved8;
+    damaged_ = false;
     if (switch1 != 3) {
       Line("");
       if (p > 1) Line("");
@@ -1106,14 +1106,31 @@ void ResultListWriter::Write(bool passLimit) {
       DamagedBlock(p);
       continue;
     }
-    if (Mw_a1w()) {
+    Mw_teil(wall);
+    const bool notTabulated = Mw_a1w();
+    const bool tabulated = mode_ == 0 || (p <= kSystemRows && rec_.SystemRowFlag1(p) != 0);
+    if (switch1 != 3 && tabulated) {
+      if (!notTabulated) Mw_asch(st.summaryBase, wall, wall);
+      Mw_adeck(st.combinations, wall, wall);
+      if (mode_ == 1) WriteSegmentTable(wall);
+    }
+    if (damaged_) continue;
+    if (mode_ == 1 && p <= kSystemRows) {
+      const int stack = rec_.SystemRowFlag1(p);
+      const bool lastSystemWall = p == count && stack == 0;
+      st.lastSystemWall = lastSystemWall;
+      if (rec_.PrintOption(2) == 1 && (stack == 1 || lastSystemWall)) Mw_a1n1(st.combinations, wall, wall);
+      if (rec_.PrintOption(3) == 1 && stack == 1) Mw_a1n2(wall, st.combinations, wall);
+    }
+    if (damaged_) continue;
+    if (notTabulated) {
       Line("");
       Line(masks_(110).Line(14));
       continue;
     }
-    const bool tabulated = mode_ == 0 || (p <= kSystemRows && rec_.SystemRowFlag1(p) != 0);
-    if (switch1 != 3 && tabulated && mode_ == 1) WriteSegmentTable(wall);
+    if (mode_ == 1) SystemTables(p, wall);
     if (mode_ == 0 && rec_.PrintOption(9) == 1) Mw_a1sgr(wall, st.combinations);
+    if (damaged_) continue;
     if (rec_.PrintOption(10) != 0 && tabulated && rec_.EarthSwitch(wall) == 1 &&
         BasementBlock(wall, st.combinations)) {
       Mw_bes(wall);

@@ -52,6 +52,32 @@ ListSink PrintListSink();
 // empty for a wall that ended with a kernel error (its message says why).
 std::string WallStateText(int position, const ResultMask& mask55);
 
+// The seven figures of a quantity over one wall segment, per combination:
+// value at the start (1) and at the end (2), maximum (3), minimum (4), mean
+// (5), integral (6) and first moment about the segment's start (7), with the
+// flags of the pieces that set quantities 1 to 4.
+struct SegmentAccumulator {
+  std::array<std::array<float, 7>, 6> q{};
+  std::array<std::array<int, 4>, 6> flags{};
+  // All zero, the maxima at -10000.0 and the minima at 10000.0.
+  void Clear();
+  // Mean = integral / (x2 - x1) for every combination (0 for a segment of
+  // no length).
+  void Mean(float x1, float x2);
+};
+
+// Adds the linear piece a..b (values va at a, vb at b) to combination c
+// (from 1) of the segment x1..x2.
+void AccumulateSegment(float x1, float x2, float a, float b, float va, float vb, SegmentAccumulator& acc, int c,
+                       int flag);
+// Cuts a linear piece of six combinations to x1..x2: the end values become
+// those of the piece's line at the cut.
+void ClipLinearSegment(float x1, float x2, float& a, float& b, std::array<float, 6>& va, std::array<float, 6>& vb);
+
+// "S" for 0, "G" for 1, "N" for 2 and a blank otherwise: the far-end
+// support of a slab.
+char SupportCodeLetter(int code);
+
 class ResultListWriter {
  public:
   ResultListWriter(const Mwein& rec, ResultMaskSource masks, ListSink out);
@@ -103,6 +129,38 @@ class ResultListWriter {
   void WriteSegmentTable(int wall);
   // The segments shorter than the wall is thick (mask 23).
   void Mw_bes(int wall);
+
+  // Distributions over the wall segments (wall system): the IntervalList
+  // (mask 66: rows 3, first word 2; mask 64: rows 2, first word 5), the
+  // strips of the combination records, the cut records at the listed depths
+  // and the three level records. number is the wall's number in headings.
+  void Mw_a1m1(int wall, int m, int rows, int firstWord, int mask, int number);
+  void MWA1M2(int wall, int m, int rows, int firstWord, int mask, std::array<int, 3> places, int number);
+  void Mw_a1n1(int m, int wall, int number);
+  void Mw_a1n2(int wall, int m, int number);
+  // The depths below the wall head at which Mw_a1n1 prints: 0, the height
+  // and the edges of the openings coded "J".
+  void Mw_teil(int wall);
+  bool IsListedLevel(float depth) const;
+  const std::vector<float>& levels() const { return levels_; }
+
+  // The tables of the horizontal-force case (masks 71 and 72); 1 when a
+  // failure message ended them and with them the wall's tables.
+  int Mw_a1zd(int wall, int m);
+  int Mw_a1zs(int wall, int m);
+  // Whether a segment has a strip in the head group of the horizontal-force
+  // stresses (HasZdStrips) or of its shear checks (HasZsStrips).
+  bool Mw_zusat(int m) const { return HasZdStrips(m) || HasZsStrips(m); }
+  bool HasZdStrips(int m) const;
+  bool HasZsStrips(int m) const;
+  // The wall's masonry and material values (masks 80 and 19).
+  void Mw_asch(std::int64_t P, int wall, int number);
+  // Slab bearings, earth pressure and plate loads (masks 67 and 68).
+  void Mw_adeck(int m, int wall, int number);
+  // True when no segment of the wall is held at its sides (codes 2 and 3).
+  bool NoSideHeldSegment() const;
+  // "Wand nn:" and the text as a heading (control record 30).
+  void WallHeadingRecord(int number, std::string_view text);
   const std::array<bool, 9>& openingMarks() const { return openingMarks_; }
 
   int mode() const { return mode_; }
@@ -156,7 +214,30 @@ class ResultListWriter {
   void WRSTREIF(std::string& line, int segment, int strip, bool& first);
   // Ends the listing of a wall whose block breaks its own counts.
   void DamagedBlock(int position);
+  // The same inside an open table, which control record 15 then closes.
+  void DamagedTable(int segment);
   void StressTables(int position, int wall);
+  // The extra tables of a wall of a wall system (switches 2 to 7).
+  void SystemTables(int position, int wall);
+  // Whether a segment of the wall has a strip in the group at offset g of
+  // its strip tables (segments after the failing one and those with
+  // earth-pressure mark 1 not looked at).
+  bool HasStripsInGroup(int m, int g) const;
+  // Word U of cut record i (from 1) or V of level record i (1 to 3); -1
+  // when the record does not lie in the file whole.
+  std::int64_t CutWord(int i) const;
+  std::int64_t LevelWord(int i) const;
+  // A list line of a table that is never cut: 66 columns.
+  void PlainLine(std::string_view line80);
+  // The frame of a table headed by the wall: an empty line, (9, count), the
+  // wall heading with mask line `heading`, the column heading lines.
+  void WallTableFrame(const ResultMask& k, int count, int number, int heading, std::initializer_list<int> columns);
+  // The combinations first..last that a segment prints: with switch 8 = 1
+  // the failing one of the failing segment, else the governing one; with
+  // switch 8 = 2 all, up to the failing one. False when the failing
+  // combination lies outside 1..m.
+  bool CombinationRange(int m, bool failing, const std::function<int()>& governing, int& first, int& last) const;
+
 
   const Mwein& rec_;
   ResultMaskSource masks_;
@@ -170,6 +251,8 @@ class ResultListWriter {
   int lastStripSegment_ = 0;
   int nextColumn_ = 28;
   std::array<bool, 9> openingMarks_{};
+  std::vector<float> levels_;
+  bool damaged_ = false;  // the current wall's block broke its counts
 };
 
 }  // namespace vx::masonry

@@ -13,6 +13,7 @@
 
 #include "masonry/calc/result_array.h"
 #include "masonry/calc/result_tables.h"
+#include "masonry/calc/tests/result_list_fixture.h"
 #include "masonry/kernel/driver.h"
 #include "runtime/atomic_file.h"
 #include "runtime/text.h"
@@ -21,115 +22,7 @@
 namespace vx::masonry {
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string kSource = VX_SOURCE_DIR;
-
-ResultMaskSource Masks() {
-  static const std::vector<std::string> lines = [] {
-    std::string data;
-    EXPECT_TRUE(ReadFile(kSource + "/suite/p1w/mwaus.msk", data));
-    return SplitTextLines(data);
-  }();
-  return MaskFileMasks(lines);
-}
-
-// The list as the print list would receive it: lines right-trimmed, control
-// records as "#code,value,text".
-struct Captured {
-  std::vector<std::string> lines;
-  ListSink Sink() {
-    ListSink s;
-    s.line = [this](std::string_view l) { lines.emplace_back(Trimmed(l)); };
-    s.control = [this](int code, int value, std::string_view text) {
-      lines.push_back("#" + std::to_string(code) + "," + std::to_string(value) + "," + std::string(Trimmed(text)));
-    };
-    return s;
-  }
-  std::string Text() const {
-    std::string out;
-    for (const auto& l : lines) out += l + "\n";
-    return out;
-  }
-  std::vector<std::string> Controls() const {
-    std::vector<std::string> out;
-    for (const auto& l : lines)
-      if (!l.empty() && l[0] == '#') out.push_back(l.substr(0, l.find(',')));
-    return out;
-  }
-  int Count(std::string_view needle) const {
-    int n = 0;
-    for (const auto& l : lines) n += l.find(needle) != std::string::npos;
-    return n;
-  }
-};
-
-// A result file of words (numbered from 1 as the list reads them).
-class Words {
- public:
-  explicit Words(std::size_t n) : w_(n, 0) {}
-  Words& Set(std::size_t i, std::uint32_t v) {
-    w_.at(i - 1) = v;
-    return *this;
-  }
-  Words& Halves(std::size_t i, std::int16_t low, std::int16_t high) {
-    return Set(i, static_cast<std::uint16_t>(low) | (static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16));
-  }
-  Words& Real(std::size_t i, float f) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, &f, 4);
-    return Set(i, v);
-  }
-  std::uint32_t Get(std::size_t i) const { return w_.at(i - 1); }
-  std::string Bytes() const {
-    std::string out;
-    for (std::uint32_t v : w_)
-      for (int b = 0; b < 4; ++b) out.push_back(static_cast<char>((v >> (8 * b)) & 0xff));
-    return out;
-  }
-
- private:
-  std::vector<std::uint32_t> w_;
-};
-
-Mwein SystemInput(int walls) {
-  Mwein rec;
-  rec.InputMode() = 1;
-  rec.WallCount() = walls;
-  for (int w = 1; w <= walls; ++w) {
-    rec.WallName(w).assign("W" + std::to_string(w));
-    rec.WallHeight(w) = 2.5f;
-    rec.SystemRowWall(w) = w;
-    rec.SystemRowFlag1(w) = 1;
-  }
-  rec.SetPrintOption(8, 1);
-  rec.SetPrintOption(10, 1);
-  return rec;
-}
-
-// The result file of the kernel for the keyword text of a design case.
-std::string KernelFile(const std::string& keywordFile) {
-  std::string text;
-  EXPECT_TRUE(ReadFile(kSource + "/masonry/kernel/tests/design_cases/" + keywordFile, text));
-  std::string tmpl = (fs::temp_directory_path() / "mwaus-test-XXXXXX").string();
-  EXPECT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
-  EXPECT_EQ(WriteFileAtomic(dir / "arb1", text), "");
-  KernelRun run;
-  EXPECT_EQ(run_kernel(run, dir), 0);
-  std::string arb8;
-  EXPECT_TRUE(ReadFile(dir / "arb8", arb8));
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  return arb8;
-}
-
-std::string List(const Mwein& rec, const std::string& file) {
-  RARRAY().Assign(file);
-  Captured c;
-  ResultListWriter(rec, Masks(), c.Sink()).Write();
-  return c.Text();
-}
+using namespace list_test;
 
 TEST(CombinationList, CountsAndLines) {
   struct Case {
@@ -159,9 +52,12 @@ TEST(CombinationList, CountsAndLines) {
   }
 }
 
-// The approved list of a wall system of three storeys (more exact method).
+// The approved list of a wall system of three storeys (more exact method),
+// with the distribution tables of switches 2 to 7.
 TEST(ResultList, ApprovedWallSystemList) {
-  const std::string list = List(SystemInput(3), KernelFile("system_three_storeys.txt"));
+  Mwein rec = SystemInput(3);
+  for (int k = 2; k <= 7; ++k) rec.SetPrintOption(k, 1);
+  const std::string list = List(rec, KernelFile("system_three_storeys.txt"));
   const std::string approvedPath = kSource + "/masonry/calc/tests/approved/system_three_storeys.lst";
   std::string approved;
   if (std::getenv("VX_APPROVE")) {
@@ -204,8 +100,9 @@ TEST(ResultList, ControlRecordOrderAndSwitch8) {
   rec.SetPrintOption(8, 2);
   Captured twice;
   ResultListWriter(rec, Masks(), twice.Sink()).Write();
-  // The head of the block and the governing table's own heading.
-  EXPECT_EQ(twice.Count("#9,9,"), 6);
+  // The head of the block and the governing table's own heading, and the
+  // slab bearings of every wall.
+  EXPECT_EQ(twice.Count("#9,9,"), 9);
   EXPECT_EQ(twice.Count("Randspannungen, alle Kombinationen"), 3);
   EXPECT_EQ(twice.Count("Randspannungen, ma"), 3);
   // A position that only lists its wall gets no stress table.
@@ -243,12 +140,13 @@ class OneSegment {
  public:
   static constexpr std::int64_t kS = 100;
   OneSegment(int combinations, int strips, int code = 0, int extra = 0)
-      : m_(combinations), strips_(strips), f_(static_cast<std::size_t>(kS + 8 + 70 * combinations * strips + 40 + extra)) {
+      : m_(combinations), strips_(strips), f_(static_cast<std::size_t>(kS + 8 + 70 * combinations * strips + 42 + extra)) {
     f_.Halves(1, 1, static_cast<std::int16_t>(m_));
     f_.Set(22, 124);
     f_.Halves(52, 1, 0);               // n = 1, k = 0
     f_.Set(56, static_cast<std::uint32_t>(4 * kS));  // segment 1
-    f_.Set(61, 1);                     // PlateLoadList entry: designed
+    // PlateLoadList entry (designed), to an empty list in the last word.
+    f_.Set(61, static_cast<std::uint32_t>(4 * (kS + 8 + 70 * combinations * strips + 41 + extra)));
     f_.Halves(63, static_cast<std::int16_t>(m_), 0);  // C
     f_.Real(kS + 3, 2.0f).Halves(kS + 4, static_cast<std::int16_t>(code), static_cast<std::int16_t>(strips_));
     for (int g = 0; g < 10; ++g)
@@ -432,34 +330,6 @@ TEST(ResultList, SmallOpeningsAndTheNotTabulatedWall) {
 namespace vx::masonry {
 namespace {
 
-// The columns of each field of a row format: where the row changes when only
-// that field's value changes between an empty-looking and two full values.
-std::vector<std::pair<int, int>> FieldSpans(std::string_view format, const std::vector<fmt::Value>& base,
-                                            const std::vector<std::pair<fmt::Value, fmt::Value>>& full) {
-  auto row = [&](const std::vector<fmt::Value>& v) {
-    const fmt::Written w = fmt::Write(format, std::span<const fmt::Value>(v));
-    EXPECT_TRUE(w.status.ok()) << format;
-    std::string r = w.records.empty() ? std::string() : w.records.front();
-    EXPECT_LE(r.size(), 80u) << format;
-    r.resize(80, ' ');
-    return r;
-  };
-  const std::string r0 = row(base);
-  std::vector<std::pair<int, int>> spans;
-  for (std::size_t i = 0; i < base.size(); ++i) {
-    int lo = 81, hi = 0;
-    for (const fmt::Value& v : {full[i].first, full[i].second}) {
-      std::vector<fmt::Value> vs = base;
-      vs[i] = v;
-      const std::string r = row(vs);
-      for (int c = 1; c <= 80; ++c)
-        if (r[static_cast<std::size_t>(c - 1)] != r0[static_cast<std::size_t>(c - 1)]) lo = std::min(lo, c), hi = std::max(hi, c);
-    }
-    spans.emplace_back(lo, hi);
-  }
-  return spans;
-}
-
 // The stress table's row format against the columns its writer blanks and
 // marks: every blanking range covers whole fields, the footnote column and
 // the exceedance marker fall on free space.
@@ -566,7 +436,7 @@ TEST(ResultList, BasementWallBlock) {
   const std::size_t block = list.find("Mindestauflast der Kellerwand je Kombination");
   ASSERT_NE(block, std::string::npos) << list;
   EXPECT_LT(block, list.find("Nachweise der Wand"));
-  EXPECT_NE(list.find("#9,9,\nKellerwand W1"), std::string::npos);
+  EXPECT_NE(list.find("#9,9,\n#30,0,Wand  1: Kellerwand"), std::string::npos);
   if (std::getenv("VX_SHOW")) std::cout << list;
 }
 

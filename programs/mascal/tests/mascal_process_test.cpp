@@ -241,13 +241,19 @@ TEST_F(MascalProcess, AFailedWallLeavesTheEarlierStoreAsItWas) {
 }
 
 // The batch driver and mascal chained by themselves through a batch list.
+// Every position asks for the full result list.
 TEST_F(MascalProcess, ABatchRunsThroughTheListByItself) {
-  masonry::Mwein failing = masonry::fixtures::WallSystem();
+  auto full = [](masonry::Mwein rec) {
+    for (int k = 1; k <= 17; ++k) rec.SetPrintOption(k, 1);
+    rec.SetPrintOption(8, 2);
+    return rec;
+  };
+  masonry::Mwein failing = full(masonry::fixtures::WallSystem());
   failing.SystemRowValue5(2) = 0;  // a strip width of 0 fails the second storey
-  AddPosition(101, "GUT1", masonry::fixtures::SeparateWalls());
-  AddPosition(102, "FEHLT", masonry::fixtures::SeparateWalls(), true);
+  AddPosition(101, "GUT1", full(masonry::fixtures::SeparateWalls()));
+  AddPosition(102, "FEHLT", full(masonry::fixtures::SeparateWalls()), true);
   AddPosition(103, "VERSAGT", failing);
-  AddPosition(104, "GUT2", masonry::fixtures::WallSystem());
+  AddPosition(104, "GUT2", full(masonry::fixtures::WallSystem()));
   std::string stap;
   const char* names[4] = {"GUT1", "FEHLT", "VERSAGT", "GUT2"};
   for (int n = 0; n < project::kBatchListEntries; ++n) {
@@ -286,6 +292,28 @@ TEST_F(MascalProcess, ABatchRunsThroughTheListByItself) {
   EXPECT_FALSE(fs::exists(Project("dat0102.003")));
   // The failing storey is marked in its list.
   EXPECT_NE(Bytes(Project("dat0103.003")).find("1001"), std::string::npos);
+  // The full lists: the tables of every wall, and after the failing storey
+  // of 103 nothing more.
+  struct Expected {
+    int number;
+    std::vector<std::pair<std::string, int>> counts;
+  };
+  for (const Expected& e : std::vector<Expected>{
+           {101, {{"Baustoff und Kennwerte", 2}, {"Deckenauflager und Erddruck", 1}, {"Erddruckbeiwert", 1},
+                  {"Wand  2: Kellerwand", 1}, {"Linienlasten in den Nachweisschnitten", 0}}},
+           {103, {{"Baustoff und Kennwerte", 1}, {"Linienlasten in den Nachweisschnitten", 1}, {"Nr 3", 0}}},
+           {104, {{"Baustoff und Kennwerte", 3}, {"Linienlasten in den Nachweisschnitten", 3},
+                  {"Streifenlasten an Kopf", 3}, {"Plattenmomente der Wand", 3}, {"Momente der Nachweisstreifen", 3},
+                  {"Querkr\x84" "fte der Nachweisstreifen", 3}, {"Randspannungen, alle Kombinationen", 3}}}}) {
+    char name[16];
+    std::snprintf(name, sizeof name, "dat%04d.003", e.number);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTextFile(Project(name), lines).ok()) << name;
+    for (const auto& [text, n] : e.counts) {
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }), n)
+          << e.number << ": " << text;
+    }
+  }
 }
 
 }  // namespace
@@ -323,6 +351,29 @@ TEST_F(MascalProcess, TheListCarriesTheResultTablesOfEveryWall) {
   EXPECT_EQ(count("Randspannungen, alle Kombinationen"), 3);
   EXPECT_LT(at("Lastkombinationen"), at("Ergebnis der Wand"));
   EXPECT_LT(at("Randspannungen, alle Kombinationen"), at("Randspannungen, ma"));
+  // Per wall, in the list's order: its material and slab bearings, the
+  // segment list, the distributions over the segments of switches 2 to 7,
+  // then the stress tables.
+  const std::vector<std::string> order{"Baustoff und Kennwerte", "Deckenauflager und Erddruck", "Wandabschnitte",
+                                       "Linienlasten in den Nachweisschnitten", "Streifenlasten an Kopf",
+                                       "Plattenmomente der Wand", "Momente der Nachweisstreifen",
+                                       "Querkr\x84" "fte der Wand", "Querkr\x84" "fte der Nachweisstreifen",
+                                       "Nachweise der Wand"};
+  for (const std::string& t : order) EXPECT_EQ(count(t), 3) << t;
+  for (std::size_t i = 1; i < order.size(); ++i) EXPECT_LT(at(order[i - 1]), at(order[i])) << order[i];
+  // The strip moments of the top storey's segment under its opening have
+  // no middle row: its head rows are followed by the foot rows.
+  const auto table = list.begin() + at("Momente der Nachweisstreifen");
+  const auto head = std::find_if(table, list.end(), [](const std::string& l) { return l.rfind("   2 Kopf    1", 0) == 0; });
+  ASSERT_NE(head, list.end());
+  const auto next = std::find_if(head + 1, list.end(), [](const std::string& l) {
+    return l.size() > 14 && l.substr(4, 10).find_first_not_of(' ') != std::string::npos;
+  });
+  ASSERT_NE(next, list.end());
+  EXPECT_EQ(next->rfind("     Fu\xE1     1", 0), 0u) << *next;
+  // Every figure of the tables fits its field.
+  EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const std::string& l) { return l.find("****") != std::string::npos; }), 0);
+  EXPECT_EQ(count("fehlerhaft"), 0);
 }
 
 }  // namespace
