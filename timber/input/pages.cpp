@@ -5,17 +5,13 @@
 
 namespace vx::timber::input {
 
-// The pages are not on the screen yet: each one passes the input on with
+// The pages not on the screen yet: each one passes the input on with
 // the record as it stands (return code 0, the next page).
 namespace {
 void PassOn() { project::commal().inputReturnCode = 0; }
 }  // namespace
 
 void Rup_1(ColumnRecord&) { PassOn(); }
-void Verb1(ColumnRecord&) { PassOn(); }
-void Verb2(ColumnRecord&) { PassOn(); }
-void Rup_2(ColumnRecord&) { PassOn(); }
-void Rup_2z(ColumnRecord&) { PassOn(); }
 void Rup_4(ColumnRecord& rec) {
   // Lists without any load: no length is needed, and the code of the page
   // before stands.
