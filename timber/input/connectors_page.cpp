@@ -195,7 +195,7 @@ void Verb2(ColumnRecord& rec) {
           vx::input::Pomoc(-4);
           continue;
         }
-        v = value * 0.01f;
+        v = value / 100;
         break;
       }
     }

@@ -15,6 +15,7 @@
 #include "input/draw/mask_screen.h"
 #include "input/draw/page_end.h"
 #include "input/draw/table_editor.h"
+#include "input/field_services.h"
 #include "input/mask_file.h"
 #include "project/load_bindings.h"
 #include "project/load_transfer.h"
@@ -243,11 +244,14 @@ void LoadPage(ColumnRecord& rec, int list) {
       kind = k == 5 ? 2 : 1;
       project::SetCellKind(list, j, k, kind);
       project::Loadmenu(1, list, j, k, list, j - 1, k);
+      // The field editor shows a bound cell as the button of its reference.
+      vx::input::fieldSourceNumber() = project::GetBoundLoad(list, j, k);
       float value = v;
       NumberCell(kFieldColumn[static_cast<std::size_t>(field)], r, kFieldFormat[static_cast<std::size_t>(field)], v,
                  s, fc, value);
       const bool changed = project::Loadmenu(0, list, j, k, list, j - 1, k) == 1;
       kind = 0;
+      vx::input::fieldSourceNumber() = 0;
       if (changed) continue;
       if (fc == 2) {
         back = true;

@@ -11,8 +11,11 @@ TEST_F(TimwinRun, NewColumnIsSavedFromTheMenu) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(DumpRow("menu", 1).find("POSITIONSMENUE"), std::string::npos);
   ASSERT_TRUE(fs::exists(DataFile(entry, 1)));
-  // A new column holds the defaults of a new position.
-  EXPECT_TRUE(Show(DataFile(entry, 1)).empty());
+  // A new column holds the defaults of a new position and the load case
+  // typed on list H.
+  const std::vector<std::string> words = Show(DataFile(entry, 1));
+  for (const char* w : {"N(8)=1", "NamH(1)=Eigenlast", "H(1,1)=-30", "SH(1)=-30"})
+    EXPECT_TRUE(Contains(words, w)) << w;
   const project::PositionRecord rec = Record(entry);
   EXPECT_EQ(rec.name.trimmed(), "STUETZE9");
   EXPECT_EQ(rec.code.view(), "K.461");

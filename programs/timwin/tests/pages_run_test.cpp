@@ -1,0 +1,81 @@
+// The built timwin through the load lists and the fastener pages: what is
+// typed there, and the load taken over from another position, is in the
+// saved input and the position's bound-load file.
+#include "platform/vexostore/vexostore.h"
+#include "programs/timwin/tests/timwin_run.h"
+
+namespace vx::timber::input::testing {
+namespace {
+
+class PagesRun : public TimwinRun {
+ protected:
+  // A position with a load store: support "A1", load "g", reaction
+  // "Auflagerkraft" of -42 kN.
+  void AddLoadSource(int number, const std::string& name) {
+    AddColumn(number, name, Column('C'));
+    vexostore::LoadStoreContents c;
+    c.positionNumber = number;
+    c.positionName = name;
+    c.supports = {{1, "A1"}};
+    c.loads = {{1, "g"}};
+    c.reactions = {{1, 1, 1, 1, -42.0, "Auflagerkraft"}};
+    ASSERT_EQ(WriteFileAtomic(DataFile(number, 17), vexostore::FormatLoadStore(c)), "");
+  }
+  std::string Dump(const std::string& name) const {
+    std::string all;
+    for (int row = 1; row <= 25; ++row) all += DumpRow(name, row) + "\n";
+    return all;
+  }
+};
+
+// List H of an existing column from the page menu: the axial force of load
+// case 1 taken over from QUELLE, its other values and a second load case
+// typed; the page is left, the page menu completes the input.
+TEST_F(PagesRun, ListHValuesAndTheTakenOverLoadAreSaved) {
+  AddColumn(101, "STUETZE", Column('C'));
+  AddLoadSource(102, "QUELLE");
+  const ProcessRun r = Run("list_h.txt", {"STUETZE"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(DumpRow("listh", 6).find("Eigenlast und Schnee"), std::string::npos) << Dump("listh");
+  // The bound axial force does not count in the totals.
+  EXPECT_NE(DumpRow("listh", 23).find("-5.00         2.50         4.00"), std::string::npos) << Dump("listh");
+  EXPECT_NE(DumpRow("listh", 16).find("Biegung (M) mit L"), std::string::npos) << Dump("listh");
+  const std::vector<std::string> words = Show(DataFile(101, 1));
+  for (const char* w : {"N(8)=2", "H(1,3)=2.5", "H(1,5)=4", "NamH(2)=Wind", "H(2,1)=-5", "SH(1)=-5", "SH(3)=2.5",
+                        "SH(5)=4"})
+    EXPECT_TRUE(Contains(words, w)) << w << "\n" << Dump("listh");
+  // The taken-over cell shows its reference.
+  EXPECT_NE(DumpRow("listh", 6).find("V1"), std::string::npos) << Dump("listh");
+}
+
+// The nail page of a packed column (type C, packs 8 cm): the automatic
+// choice "42 x 110" (11.0 cm >= 8.0 + 6 x 0.42 cm), nails, rows and
+// spacings typed.
+TEST_F(PagesRun, NailPageValuesAreSaved) {
+  ColumnRecord rec = Column('C');
+  rec.R(44) = 0.06f;  // the governing thickness page 1 leaves
+  AddColumn(101, "STUETZE", rec);
+  const ProcessRun r = Run("nails.txt", {"STUETZE"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(DumpRow("nails", 14).find("42 x 110"), std::string::npos) << Dump("nails");
+  const std::vector<std::string> words = Show(DataFile(101, 1));
+  for (const char* w : {"N(12)=8", "N(6)=2", "N(24)=1", "C(84..93)=42 x 110", "R(36)=42", "R(37)=110", "R(33)=0.05",
+                        "R(34)=0.04"})
+    EXPECT_TRUE(Contains(words, w)) << w << "\n" << Dump("nails");
+}
+
+// The connector page of type E: the type changed from C to A takes the
+// first size of A (65), which the engineer then changes to 80.
+TEST_F(PagesRun, ConnectorPageValuesAreSaved) {
+  ColumnRecord rec = Column('E');
+  AddColumn(101, "STUETZE", rec);
+  const ProcessRun r = Run("connectors.txt", {"STUETZE"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(DumpRow("type_a", 15).find("65"), std::string::npos) << Dump("type_a");
+  const std::vector<std::string> words = Show(DataFile(101, 1));
+  for (const char* w : {"N(12)=4", "N(6)=2", "C(94)=A", "N(25)=1", "R(39)=80", "R(33)=0.2", "R(34)=0.1"})
+    EXPECT_TRUE(Contains(words, w)) << w << "\n" << Dump("type_a");
+}
+
+}  // namespace
+}  // namespace vx::timber::input::testing
