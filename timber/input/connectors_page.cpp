@@ -55,21 +55,16 @@ std::int32_t ConnectorTypeIndex(char letter) {
   return c < 'F' ? c - 64 : 0;
 }
 
-std::int32_t CheckConnectorPage(ColumnRecord& rec) {
-  BeginPageCheck();
-  const auto fail = [](std::int32_t message, std::int32_t column, std::int32_t row) {
-    vx::input::Pomoc(message);
-    PointAtField(column, row);
-    return 1;
-  };
-  if (rec.N(12) <= 0) return fail(-4, 55, 7);
-  if (rec.N(6) <= 0) return fail(-4, 55, 8);
-  if (rec.R(33) <= 0) return fail(-4, 50, 21);
-  if (rec.N(6) != 1 && rec.R(34) <= 0) return fail(-4, 50, 22);
-  if (rec.N(6) == 1 && rec.R(34) < 0) return fail(-15, 50, 22);
-  maske()[kInputState] = 1;
-  return 0;
+PageFault ConnectorPageFault(const ColumnRecord& rec) {
+  if (rec.N(12) <= 0) return {-4, 55, 7};
+  if (rec.N(6) <= 0) return {-4, 55, 8};
+  if (rec.R(33) <= 0) return {-4, 50, 21};
+  if (rec.N(6) != 1 && rec.R(34) <= 0) return {-4, 50, 22};
+  if (rec.N(6) == 1 && rec.R(34) < 0) return {-15, 50, 22};
+  return {};
 }
+
+std::int32_t CheckConnectorPage(ColumnRecord& rec) { return ReportPageFault(ConnectorPageFault(rec)); }
 
 void Verb2(ColumnRecord& rec) {
   std::int32_t& code = project::commal().inputReturnCode;

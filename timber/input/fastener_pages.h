@@ -17,8 +17,17 @@ const std::array<std::string_view, kNailSizes>& NailSizeTable();
 // the text is not of that form.
 bool ReadNailText(std::string_view text, float& diameter, float& length);
 
-// 0 when the nail page is complete; 1 after the message, with the input
-// pointed at the faulty field.
+// The first failed check of a page: its message and the field (column,
+// row); message 0 when the page is complete.
+struct PageFault {
+  std::int32_t message = 0, column = 0, row = 0;
+};
+PageFault NailPageFault(const ColumnRecord& rec);
+PageFault ConnectorPageFault(const ColumnRecord& rec);
+// 0 for a complete page; 1 after the message, with the input pointed at
+// the faulty field (input state 2).
+std::int32_t ReportPageFault(const PageFault& fault);
+
 std::int32_t CheckNailPage(ColumnRecord& rec);
 // Least timber thickness in mm for the nail of the record.
 float MinWoodThickness(const ColumnRecord& rec);

@@ -37,7 +37,9 @@ void ShowCentred(std::int32_t column, std::int32_t row, std::int32_t width, std:
 
 }  // namespace vx::timber::input
 
+#include "input/draw/help_messages.h"
 #include "screen/screen_records.h"
+#include "timber/input/fastener_pages.h"
 
 namespace vx::timber::input {
 
@@ -66,6 +68,17 @@ void BeginPageCheck() {
   m[kInputState] = 2;
   m[kTargetColumn] = 0;
   m[kClockMode] = 0;
+}
+
+std::int32_t ReportPageFault(const PageFault& fault) {
+  BeginPageCheck();
+  if (fault.message == 0) {
+    maske()[kInputState] = 1;
+    return 0;
+  }
+  vx::input::Pomoc(fault.message);
+  PointAtField(fault.column, fault.row);
+  return 1;
 }
 
 void PointAtField(std::int32_t column, std::int32_t row) {

@@ -40,11 +40,11 @@ void SetNailText(ColumnRecord& rec, std::string_view text) {
 
 // Thickness of the nailed member in cm: the pack for type C, the battens
 // or lattice otherwise.
-float NailedThickness(ColumnRecord& rec) { return rec.C(83) == 'C' ? rec.R(24) : rec.R(28); }
+float NailedThickness(const ColumnRecord& rec) { return rec.C(83) == 'C' ? rec.R(24) : rec.R(28); }
 bool PacksOrBattens(char type) { return type == 'C' || type == 'D'; }
-bool Hardwood(ColumnRecord& rec) { return rec.N(1) == 13 || rec.N(1) == 14 || rec.N(2) == 13 || rec.N(2) == 14; }
+bool Hardwood(const ColumnRecord& rec) { return rec.N(1) == 13 || rec.N(1) == 14 || rec.N(2) == 13 || rec.N(2) == 14; }
 // Factor of the penetration in nail diameters.
-float PenetrationFactor(ColumnRecord& rec) { return rec.N(23) > 1 && rec.N(18) == 0 ? 4.0f : 6.0f; }
+float PenetrationFactor(const ColumnRecord& rec) { return rec.N(23) > 1 && rec.N(18) == 0 ? 4.0f : 6.0f; }
 
 std::string Squeezed(std::string_view s) {
   std::string out;
@@ -111,39 +111,37 @@ float MinWoodThickness(const ColumnRecord& rec) {
   return std::max(24.0f, d * (0.08f * d + 3) / 10);
 }
 
-std::int32_t CheckNailPage(ColumnRecord& rec) {
-  BeginPageCheck();
+PageFault NailPageFault(const ColumnRecord& rec) {
   const char type = rec.C(83);
-  const auto fail = [](std::int32_t message, std::int32_t column, std::int32_t row) {
-    vx::input::Pomoc(message);
-    PointAtField(column, row);
-    return 1;
-  };
-  if (rec.N(12) <= 0) return fail(-4, 55, 7);
-  if (type == 'D' && rec.N(12) < 2 * rec.N(6)) return fail(-17, 55, 7);
-  if (PacksOrBattens(type) && rec.N(6) <= 0) return fail(-4, 55, 8);
-  if (type == 'G' && rec.N(11) <= 0) return fail(-4, 55, 8);
-  if (type == 'H' && rec.N(11) < 0) return fail(-15, 55, 8);
+  if (rec.N(12) <= 0) return {-4, 55, 7};
+  if (type == 'D' && rec.N(12) < 2 * rec.N(6)) return {-17, 55, 7};
+  if (PacksOrBattens(type) && rec.N(6) <= 0) return {-4, 55, 8};
+  if (type == 'G' && rec.N(11) <= 0) return {-4, 55, 8};
+  if (type == 'H' && rec.N(11) < 0) return {-15, 55, 8};
   if (rec.N(17) == 1) {
     for (int i = 0; i < 3; ++i)
-      if (rec.R(36 + i) <= 0) return fail(-4, 45, 14 + i);
+      if (rec.R(36 + i) <= 0) return {-4, 45, 14 + i};
   }
   if (PacksOrBattens(type)) {
-    if (rec.R(33) <= 0) return fail(-4, 50, 21);
-    if (rec.N(6) != 1 && rec.R(34) <= 0) return fail(-4, 50, 22);
-    if (rec.N(6) == 1 && rec.R(34) < 0) return fail(-15, 50, 22);
+    if (rec.R(33) <= 0) return {-4, 50, 21};
+    if (rec.N(6) != 1 && rec.R(34) <= 0) return {-4, 50, 22};
+    if (rec.N(6) == 1 && rec.R(34) < 0) return {-15, 50, 22};
   }
   const float t = NailedThickness(rec), k = PenetrationFactor(rec), d = rec.R(36);
   if (rec.N(17) == 1) {
-    // Own nail: the penetration into the member behind, in mm.
+    // Own nail: its penetration into the member behind the nailed one, in
+    // mm, neither more than given nor more than the length leaves.
     const float p = std::min(rec.R(38), rec.R(37) - 10 * t);
-    if (p < k * d / 10) return fail(-28, 45, 14);
+    if (p < k * d / 10) return {-28, 45, 14};
   } else if (rec.R(37) / 10 < t + k * d / 100) {
-    return fail(-28, 45, 14);
+    return {-28, 45, 14};
   }
-  if (rec.N(2) != 0 && rec.R(44) * 1000 < MinWoodThickness(rec)) return fail(-27, 45, 14);
-  maske()[kInputState] = 1;
-  return 0;
+  if (rec.N(2) != 0 && rec.R(44) * 1000 < MinWoodThickness(rec)) return {-27, 45, 14};
+  return {};
+}
+
+std::int32_t CheckNailPage(ColumnRecord& rec) {
+  return ReportPageFault(NailPageFault(rec));
 }
 
 void Verb1(ColumnRecord& rec) {
