@@ -48,6 +48,20 @@ TEST_F(PagesRun, ListHValuesAndTheTakenOverLoadAreSaved) {
   EXPECT_NE(DumpRow("listh", 6).find("V1"), std::string::npos) << Dump("listh");
 }
 
+// The binding of list H in the position's bound-load file after the save.
+// Off until the bound loads' work copy "Arb16" is kept in the work
+// directory: it is written into the current directory (the suite folder),
+// and the save takes the work copy of file kind 16 from the work directory,
+// so the position's file is never written (and a stale "Arb16" of another
+// position would be read at the next start).
+TEST_F(PagesRun, DISABLED_TakenOverLoadReachesTheBoundLoadFile) {
+  AddColumn(101, "STUETZE", Column('C'));
+  AddLoadSource(102, "QUELLE");
+  const ProcessRun r = Run("list_h.txt", {"STUETZE"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(Bytes(DataFile(101, 16)).find("QUELLE"), std::string::npos);
+}
+
 // The nail page of a packed column (type C, packs 8 cm): the automatic
 // choice "42 x 110" (11.0 cm >= 8.0 + 6 x 0.42 cm), nails, rows and
 // spacings typed.
