@@ -57,8 +57,8 @@ std::string Chars(ColumnRecord& rec, int a, int b) {
   return s;
 }
 
-void ShowTotalsOf(ColumnRecord& rec, int list) {
-  const int count = std::clamp(Count(rec, list), 0, kLoadCases);
+void ShowTotalsOf(ColumnRecord& rec, int list, std::int32_t extraRows = 0) {
+  const int count = std::clamp(Count(rec, list) + extraRows, 0, kLoadCases);
   for (int k : kValueColumns) Total(rec, list, k) = 0;
   for (int k = 1; k <= kBindColumns; ++k) project::ClearBoundLoad(list, 11, k);
   for (int row = 1; row <= count; ++row)
@@ -402,8 +402,8 @@ void ClearLoadCase(ColumnRecord& rec, int list, int row) {
   }
 }
 
-void ShowLoadTotals(ColumnRecord& rec, std::int32_t) { ShowTotalsOf(rec, kListH); }
-void ShowLoadTotalsZ(ColumnRecord& rec, std::int32_t) { ShowTotalsOf(rec, kListHZ); }
+void ShowLoadTotals(ColumnRecord& rec, std::int32_t extraRows) { ShowTotalsOf(rec, kListH, extraRows); }
+void ShowLoadTotalsZ(ColumnRecord& rec, std::int32_t extraRows) { ShowTotalsOf(rec, kListHZ, extraRows); }
 
 void Rup_2k(ColumnRecord& rec, std::int32_t list) {
   const int firstCase = list == kListHZ ? 2 : 1;

@@ -170,8 +170,13 @@ void Verb1(ColumnRecord& rec) {
   const auto drawButtons = [&] {
     vx::input::Lmknop(33, 10, 13, ownLabel, 2, rec.N(17) == 1 ? 1 : 0);
     vx::input::Lmknop(33, 18, 13, drillLabel, 2, rec.N(18) == 1 ? 1 : 0);
-    if (rec.N(17) == 1) drawNumbers();
-    else Lmfill(12, 20, 1, 38, 2);
+    if (rec.N(17) == 1) {
+      drawNumbers();
+    } else {
+      // The table nail: no number buttons, no length and penetration.
+      Lmfill(12, 20, 1, 38, 2);
+      Lmfill(15, 45, 2, 5, 2);
+    }
   };
 
   enum Where { kButtons, kFields, kKeyBar };

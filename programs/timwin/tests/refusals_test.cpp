@@ -15,14 +15,17 @@ std::string Script(const std::string& name) {
 TEST_F(TimwinRun, NailPageRefusals) {
   ColumnRecord rec = Column('D');
   rec.N(6) = 3;
+  rec.N(1) = 13;
   AddColumn(101, "STUETZE", rec);
   const std::string before = Bytes(DataFile(101, 1));
   console::ScriptedResult r;
   const std::vector<std::int32_t> shown = Messages([&] { r = InProcess(Script("refused_nails.txt"), {"STUETZE"}); });
   EXPECT_EQ(r.status, 0) << r.reason;
-  EXPECT_EQ(shown, (std::vector<std::int32_t>{-17, -17, -27}));
+  EXPECT_EQ(shown, (std::vector<std::int32_t>{-17, -17, -25, -27}));
   // One beep with each message, one for the nail not in the table.
-  EXPECT_EQ(r.beeps, 4);
+  EXPECT_EQ(r.beeps, 5);
+  EXPECT_EQ(InputRecord().N(18), 0);
+  EXPECT_EQ(InputRecord().N(12), 6);
   EXPECT_EQ(Bytes(DataFile(101, 1)), before);
 }
 
