@@ -1,6 +1,9 @@
 // The built timwin through the load lists and the fastener pages: what is
 // typed there, and the load taken over from another position, is in the
 // saved input and the position's bound-load file.
+#include <chrono>
+#include <thread>
+
 #include "platform/vexostore/vexostore.h"
 #include "programs/timwin/tests/timwin_run.h"
 
@@ -128,6 +131,34 @@ TEST_F(PagesRun, NailPageValuesAreSaved) {
                         "R(34)=0.04"})
     EXPECT_TRUE(Contains(words, w)) << w << "\n" << Dump("nails");
   EXPECT_TRUE(Contains(Calculated(DataFile(101, 1)), "status=ok"));
+}
+
+// The column typed through the nail page and saved, then the batch command
+// of the position menu on it: the chain through the batch driver to timcal,
+// which calculates the position and writes its list.
+TEST_F(PagesRun, TypedColumnIsCalculatedByTheBatchCommand) {
+  ColumnRecord rec = WithLengths(Column('C'));
+  rec.R(44) = 0.06f;
+  AddColumn(101, "STUETZE", rec);
+  ASSERT_EQ(Run("nails.txt", {"STUETZE"}).status, 0);
+  const ProcessRun r = Run("batch.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(DumpRow("batch", 6).find("STUETZE"), std::string::npos) << Dump("batch");
+  // The chain may still be at its end when the input program is gone.
+  for (int i = 0; i < 100 && Record(101).state[0] != '1'; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The result mark of a calculated position, its load store, its list with
+  // the input listing ahead of the results.
+  EXPECT_EQ(Record(101).state[0], '1');
+  EXPECT_TRUE(fs::exists(DataFile(101, 17)));
+  std::vector<std::string> lines;
+  ReadTextFile(DataFile(101, 3), lines);
+  std::ptrdiff_t listing = -1, results = -1;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (listing < 0 && lines[i].find("QUERSCHNITT UND BAUSTOFF") != std::string::npos) listing = static_cast<std::ptrdiff_t>(i);
+    if (results < 0 && lines[i].find("QUERSCHNITTSWERTE UND SCHLANKHEIT") != std::string::npos) results = static_cast<std::ptrdiff_t>(i);
+  }
+  EXPECT_GE(listing, 0);
+  EXPECT_GT(results, listing);
 }
 
 // The connector page of type E: the type changed from C to A takes the
