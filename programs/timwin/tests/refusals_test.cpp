@@ -21,11 +21,12 @@ TEST_F(TimwinRun, NailPageRefusals) {
   console::ScriptedResult r;
   const std::vector<std::int32_t> shown = Messages([&] { r = InProcess(Script("refused_nails.txt"), {"STUETZE"}); });
   EXPECT_EQ(r.status, 0) << r.reason;
-  EXPECT_EQ(shown, (std::vector<std::int32_t>{-17, -17, -25, -27}));
+  EXPECT_EQ(shown, (std::vector<std::int32_t>{-17, -17, -25, -17, -27}));
   // One beep with each message, one for the nail not in the table.
-  EXPECT_EQ(r.beeps, 5);
+  EXPECT_EQ(r.beeps, 6);
   EXPECT_EQ(InputRecord().N(18), 0);
   EXPECT_EQ(InputRecord().N(12), 6);
+  EXPECT_EQ(InputRecord().N(6), 3);
   EXPECT_EQ(Bytes(DataFile(101, 1)), before);
 }
 
