@@ -1,22 +1,5 @@
 #include "timber/input/pages.h"
 
-#include "project/records.h"
-
-namespace vx::timber::input {
-
-// The pages are not on the screen yet: each one passes the input on with
-// the record as it stands (return code 0, the next page).
-namespace {
-void PassOn() { project::commal().inputReturnCode = 0; }
-}  // namespace
-
-void Verb1(ColumnRecord&) { PassOn(); }
-void Verb2(ColumnRecord&) { PassOn(); }
-void Rup_2(ColumnRecord&) { PassOn(); }
-void Rup_2z(ColumnRecord&) { PassOn(); }
-
-}  // namespace vx::timber::input
-
 namespace vx::timber::input {
 
 namespace {

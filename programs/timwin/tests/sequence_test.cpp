@@ -49,16 +49,6 @@ class Sequence : public TimwinRun {
     ResetPageRoutines();
     TimwinRun::TearDown();
   }
-  console::ScriptedResult InProcess(const std::string& script, std::vector<std::string> args) {
-    args.insert(args.begin(), "timwin");
-    return console::RunScripted(script, [args]() mutable -> int {
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      project::ProgramIdentity id = ProgramTable();
-      Timwin(shell::StartProgram(id, static_cast<int>(argv.size()), argv.data()));
-    });
-  }
-
   std::vector<std::string> calls_;
   std::map<std::string, std::vector<std::int32_t>> codes_;
 };

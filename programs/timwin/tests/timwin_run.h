@@ -19,12 +19,18 @@
 #include <string>
 #include <vector>
 
+#include "input/draw/help_messages.h"
+#include "platform/console/run.h"
 #include "platform/console/testing.h"
+#include "programs/shell/shell.h"
+#include "project/menu/direct_start.h"
 #include "project/position_list.h"
+#include "screen/screen_records.h"
 #include "runtime/atomic_file.h"
 #include "runtime/textfile.h"
 #include "timber/column_record.h"
 #include "timber/grades.h"
+#include "timber/input/timwin.h"
 #include "timber/mask_lines.h"
 
 namespace vx::timber::input::testing {
@@ -163,6 +169,31 @@ class TimwinRun : public ::testing::Test {
     std::string description;
     for (int i = 0; i < 25; ++i) description += Padded(i == 0 ? "Fixture " + name : "", 66) + "\r\n";
     ASSERT_EQ(WriteFileAtomic(DataFile(number, 0), description), "");
+  }
+
+  // The program in this process, driven by the script; args without the
+  // program name.
+  console::ScriptedResult InProcess(const std::string& script, std::vector<std::string> args) {
+    shell::ResetSharedState();
+    menu::NewPositionHandled() = false;
+    InputRecord() = ColumnRecord{};
+    args.insert(args.begin(), "timwin");
+    return console::RunScripted(script, [args]() mutable -> int {
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      project::ProgramIdentity id = ProgramTable();
+      Timwin(shell::StartProgram(id, static_cast<int>(argv.size()), argv.data()));
+      return 0;
+    });
+  }
+  // The numbers of the messages shown in the help dialog while f runs.
+  template <typename F>
+  std::vector<std::int32_t> Messages(F&& f) {
+    std::vector<std::int32_t> numbers;
+    vx::input::SetHelpDialogShower([&](const vx::input::HelpDialogCall&) { numbers.push_back(vx::mpull().MessageNumber); });
+    f();
+    vx::input::SetHelpDialogShower(nullptr);
+    return numbers;
   }
 
   fs::path DataFile(int number, int kind) const {

@@ -1,0 +1,78 @@
+// The refusals of the load and fastener pages, run in this process: the
+// message of each refused value or page, the beep of a value that is not
+// in its list, and nothing saved when the input is then left.
+#include "programs/timwin/tests/timwin_run.h"
+
+namespace vx::timber::input::testing {
+namespace {
+
+std::string Script(const std::string& name) {
+  std::string text;
+  ReadFile(fs::path(VX_SOURCE_DIR) / "programs/timwin/tests/scripts" / name, text);
+  return text;
+}
+
+TEST_F(TimwinRun, NailPageRefusals) {
+  ColumnRecord rec = Column('D');
+  rec.N(6) = 3;
+  rec.N(1) = 13;
+  AddColumn(101, "STUETZE", rec);
+  const std::string before = Bytes(DataFile(101, 1));
+  console::ScriptedResult r;
+  const std::vector<std::int32_t> shown = Messages([&] { r = InProcess(Script("refused_nails.txt"), {"STUETZE"}); });
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(shown, (std::vector<std::int32_t>{-17, -17, -25, -17, -27}));
+  // One beep with each message, one for the nail not in the table.
+  EXPECT_EQ(r.beeps, 6);
+  EXPECT_EQ(InputRecord().N(18), 0);
+  EXPECT_EQ(InputRecord().N(12), 6);
+  EXPECT_EQ(InputRecord().N(6), 3);
+  EXPECT_EQ(Bytes(DataFile(101, 1)), before);
+}
+
+TEST_F(TimwinRun, ConnectorPageRefusals) {
+  ColumnRecord rec = Column('E');
+  rec.N(1) = 13;
+  AddColumn(101, "STUETZE", rec);
+  console::ScriptedResult r;
+  const std::vector<std::int32_t> shown =
+      Messages([&] { r = InProcess(Script("refused_connectors.txt"), {"STUETZE"}); });
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(shown, (std::vector<std::int32_t>{-34, -4}));
+  EXPECT_EQ(r.beeps, 3);
+  // What was taken stays in the record in memory.
+  EXPECT_EQ(InputRecord().C(94), 'B');
+  EXPECT_FLOAT_EQ(InputRecord().R(39), 100);
+  EXPECT_FLOAT_EQ(InputRecord().R(34), 0.1f);
+}
+
+TEST_F(TimwinRun, LoadListRefusals) {
+  struct Case {
+    const char* script;
+    bool loads;
+    std::vector<std::int32_t> messages;
+  };
+  const Case cases[] = {
+      {"refused_loads.txt", true, {-16, -2, -1, -16}},
+      {"refused_no_loads.txt", false, {-14}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ColumnRecord rec = Column('C');
+    if (!c.loads) {
+      rec.N(8) = 0;
+      rec.NamH(1) = Text<25>();
+      rec.H(1, 1) = rec.SH(1) = 0;
+    }
+    AddColumn(101, "STUETZE", rec);
+    const std::string before = Bytes(DataFile(101, 1));
+    console::ScriptedResult r;
+    const std::vector<std::int32_t> shown = Messages([&] { r = InProcess(Script(c.script), {"STUETZE"}); });
+    EXPECT_EQ(r.status, 0) << r.reason;
+    EXPECT_EQ(shown, c.messages);
+    EXPECT_EQ(Bytes(DataFile(101, 1)), before);
+  }
+}
+
+}  // namespace
+}  // namespace vx::timber::input::testing
