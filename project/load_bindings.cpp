@@ -10,6 +10,7 @@
 #include "platform/tessera/dialog_host.h"
 #include "project/load_transfer.h"
 #include "project/paths.h"
+#include "project/position_files.h"
 #include "project/printlist.h"
 #include "project/records.h"
 #include "runtime/dospath.h"
@@ -313,7 +314,7 @@ void ReadBoundLoads(std::int32_t fromPosition, std::int32_t i, std::int32_t j, s
   SetBoundLoadDimensions(i, j, k);
   ResetFieldLoadValues();
   if (fromPosition == 0) {
-    Loadbind(1, kBindWorkCopy);
+    Loadbind(1, WorkFilePath(kBindWorkKind));
   } else {
     const std::string file = PositionBindFile();
     if (file.empty()) return;
@@ -332,7 +333,7 @@ void ReadBoundLoads(std::int32_t fromPosition, std::int32_t i, std::int32_t j, s
 
 void WriteBoundLoads(std::int32_t toPosition) {
   if (toPosition == 0) {
-    Loadbind(0, kBindWorkCopy);
+    Loadbind(0, WorkFilePath(kBindWorkKind));
     return;
   }
   const std::string file = PositionBindFile();

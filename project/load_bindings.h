@@ -59,8 +59,10 @@ void SetBoundLoadDimensions(std::int32_t i, std::int32_t j, std::int32_t k);
 void SetCellKind(std::int32_t i, std::int32_t j, std::int32_t k, std::int16_t word);
 std::int16_t CellKind(std::int32_t i, std::int32_t j, std::int32_t k);
 
-// The work copy of the bind file in the work directory.
-inline constexpr std::string_view kBindWorkCopy = "Arb16";
+// The work copy of the bind file: the position file kind 16, whose work
+// copy ("arb16") lives in the work directory, where the save of a position
+// takes it from.
+inline constexpr std::int32_t kBindWorkKind = 16;
 // The position's bind file in the project directory ("" without a position).
 std::string PositionBindFile();
 

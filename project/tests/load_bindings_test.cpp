@@ -8,6 +8,7 @@
 #include "platform/vexodlg/vexodlg.h"
 #include "platform/vexostore/vexostore.h"
 #include "project/load_transfer.h"
+#include "project/position_files.h"
 #include "project/printlist.h"
 #include "project/records.h"
 #include "project/units.h"
@@ -476,6 +477,39 @@ TEST_F(LoadBindings, BindCopyRenumberDeleteWriteReadAndReport) {
   std::vector<std::string> expected;
   ASSERT_TRUE(ReadTextFile(std::filesystem::path(VX_TEST_DATA) / "tests" / "load_report.lst", expected).ok());
   EXPECT_EQ(ReadLines(ProjectFile("dat0001.003")), expected);
+}
+
+// The input programs keep the bindings in the work copy between their pages
+// and the save; the save takes the work copy of kind 16 from the work
+// directory, so the binding must be there, not in the program's folder.
+TEST_F(LoadBindings, TheWorkCopyIsTheOneTheSaveTakesToThePosition) {
+  {
+    std::string file = "VXB1";
+    file += std::string("\1\0\0\0", 4);
+    BindRecordFields f{1, 1, 1, -1};
+    f.value = 25.0;
+    f.factor = 1.0;
+    const auto rec = EncodeBindRecord(f);
+    file += std::string(rec.data(), rec.size()) + std::string(260, ' ');
+    WriteBytes(ProjectFile("dat0001.016"), file);
+  }
+  ReadBoundLoads(1, 10, 20, 2);
+  ASSERT_EQ(GetBoundLoad(1, 1, 1), -1);
+  WriteBoundLoads(0);
+  const std::string work = ReadBytes("p1w/work/arb16");
+  ASSERT_EQ(work.substr(0, 4), "VXB1");
+
+  // The save copies the work copy back to the position.
+  WriteBytes(ProjectFile("dat0001.016"), "");
+  std::int32_t status = 0;
+  Datu(1, 16, 2, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(ReadBytes(ProjectFile("dat0001.016")), work);
+
+  // The next start of the input reads the binding back from the work copy.
+  FreeBoundLoads();
+  ReadBoundLoads(0, 10, 20, 2);
+  EXPECT_EQ(GetBoundLoad(1, 1, 1), -1);
 }
 
 }  // namespace
