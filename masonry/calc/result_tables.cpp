@@ -5,6 +5,7 @@
 
 #include "input/mask_file.h"
 #include "masonry/calc/keyword_writer.h"
+#include "masonry/calc/list_hooks.h"
 #include "masonry/calc/result_array.h"
 #include "masonry/kernel/arb8_records.h"
 #include "project/printlist.h"
@@ -1070,7 +1071,10 @@ void ResultListWriter::Write(bool passLimit) {
     return;
   }
   const int switch1 = rec_.PrintOption(1);
+  ProgressStart(messages_.mask100.size() >= 4 ? std::string_view(messages_.mask100[3]) : std::string_view{});
   if (switch1 != 3) CombinationList();
+  if (switch1 != 3 && mode_ == 1 && rec_.PrintOption(15) != 0 && listHooks().systemDrawing)
+    listHooks().systemDrawing(rec_);
   const int count = std::min(mode_ == 1 ? ResultWord(1, 1) : rec_.WallCount(), kWalls);
   const int saved8 = switch8_;
   for (int p = 1; p <= count; ++p) {
@@ -1088,6 +1092,7 @@ void ResultListWriter::Write(bool passLimit) {
       if (p > 1) Line("");
       WallHeading(p, wall);
     }
+    ProgressWall(p, rec_.WallName(wall).view());
     const int r = Mw_aerr(p, mode_, messages_, lines);
     if (r == 1) {
       // The input-error form has no wall blocks, and after a wall whose load
@@ -1100,19 +1105,23 @@ void ResultListWriter::Write(bool passLimit) {
       DamagedBlock(p);
       continue;
     }
+    listProgress().SetStep("  Text");
+    listProgress().Show();
     ReadWallValues(b0);
     if (st.segments < 0 || st.segments > kMaxSegments || st.positions < 0 || st.combinations < 1 ||
         st.combinations > 6 || !InFile(st.summaryBase, st.summaryBase + 2)) {
       DamagedBlock(p);
       continue;
     }
-    if (Mw_a1w()) {
+    const bool notTabulated = Mw_a1w();
+    const bool tabulated = mode_ == 0 || (p <= kSystemRows && rec_.SystemRowFlag1(p) != 0);
+    if (!notTabulated && switch1 != 3 && tabulated && mode_ == 1) WriteSegmentTable(wall);
+    if (mode_ == 1) ResultDrawings(p, wall, count);
+    if (notTabulated) {
       Line("");
       Line(masks_(110).Line(14));
       continue;
     }
-    const bool tabulated = mode_ == 0 || (p <= kSystemRows && rec_.SystemRowFlag1(p) != 0);
-    if (switch1 != 3 && tabulated && mode_ == 1) WriteSegmentTable(wall);
     if (mode_ == 0 && rec_.PrintOption(9) == 1) Mw_a1sgr(wall, st.combinations);
     if (rec_.PrintOption(10) != 0 && tabulated && rec_.EarthSwitch(wall) == 1 &&
         BasementBlock(wall, st.combinations)) {
@@ -1124,6 +1133,19 @@ void ResultListWriter::Write(bool passLimit) {
   }
   switch8_ = saved8;
   Control(2, 0, "");
+}
+
+// The result drawings of a wall of the wall system: kind 1 (switch 16) for
+// a position that is designed (StackChoice 1) or the last one of the system,
+// kind 2 (switch 17) for a designed position.
+void ResultListWriter::ResultDrawings(int p, int wall, int count) {
+  const ListHooks& hooks = listHooks();
+  if (!hooks.resultDrawing || p > kSystemRows) return;
+  const int stack = rec_.SystemRowFlag1(p);
+  const bool lastSystemWall = p == count && stack == 0;
+  const int m = mwaus().combinations;
+  if (rec_.PrintOption(16) != 0 && (stack == 1 || lastSystemWall)) hooks.resultDrawing(rec_, p, wall, 1, m);
+  if (rec_.PrintOption(17) != 0 && stack == 1) hooks.resultDrawing(rec_, p, wall, 2, m);
 }
 
 }  // namespace vx::masonry

@@ -157,6 +157,7 @@ class ResultListWriter {
   // Ends the listing of a wall whose block breaks its own counts.
   void DamagedBlock(int position);
   void StressTables(int position, int wall);
+  void ResultDrawings(int position, int wall, int count);
 
   const Mwein& rec_;
   ResultMaskSource masks_;

@@ -1,0 +1,298 @@
+// The result drawings of the wall system: the list of a kernel run of the
+// wall-system fixture with the drawing switches on, the drawing files it
+// places (well-formed metafiles with finite coordinates, one curve pen per
+// combination), and the scale bar and spread regions on their own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "input/draw/tests/suite_folder_test.h"
+#include "masonry/calc/draw/result_drawing.h"
+#include "masonry/calc/keyword_writer.h"
+#include "masonry/calc/list_hooks.h"
+#include "masonry/calc/result_array.h"
+#include "masonry/calc/result_tables.h"
+#include "masonry/calc/tests/fixtures/positions.h"
+#include "masonry/kernel/driver.h"
+#include "project/printlist.h"
+#include "project/records.h"
+#include "project/tests/position_fixture.h"
+#include "project/units.h"
+#include "runtime/atomic_file.h"
+#include "runtime/textfile.h"
+#include "screen/drawing.h"
+#include "screen/metafile_records.h"
+
+namespace vx::masonry {
+namespace {
+
+namespace fs = std::filesystem;
+using project::testing::PositionFixture;
+
+constexpr std::int32_t kListChannel = 10;
+const std::string kSource = VX_SOURCE_DIR;
+
+// The result file of the kernel for an input record.
+std::string KernelFile(Mwein rec) {
+  std::string data;
+  EXPECT_TRUE(ReadFile(kSource + "/suite/p1w/mwaus.msk", data));
+  const std::vector<std::string> lines = SplitTextLines(data);
+  const KeywordMasks masks{MaskTextLines(lines, kKeywordMask), MaskTextLines(lines, kWallBlockMask)};
+  const KeywordText text = WriteKeywordText(rec, masks, {});
+  EXPECT_TRUE(text.ok) << text.message;
+  std::string tmpl = (fs::temp_directory_path() / "mwdraw-test-XXXXXX").string();
+  EXPECT_NE(::mkdtemp(tmpl.data()), nullptr);
+  const fs::path dir = tmpl;
+  EXPECT_EQ(WriteFileAtomic(dir / "arb1", text.text), "");
+  KernelRun run;
+  EXPECT_EQ(run_kernel(run, dir), 0);
+  std::string arb8;
+  EXPECT_TRUE(ReadFile(dir / "arb8", arb8));
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return arb8;
+}
+
+// What a drawing file holds, record by record.
+struct Drawing {
+  bool header = false;
+  bool faulty = false;   // a record the reader could not take
+  bool finite = true;    // every number of the file
+  int draws = 0;
+  std::vector<std::string> texts;
+  std::set<std::pair<int, int>> curvePens;  // (colour, line type) of the draws with pen 1
+};
+
+Drawing Read(const std::vector<std::string>& lines) {
+  Drawing d;
+  for (const std::string& l : lines)
+    for (const char* bad : {"nan", "NaN", "inf", "INF", "*"})
+      if (l.find(bad) != std::string::npos && l.find_first_of("0123456789") != std::string::npos &&
+          l.find_first_not_of(" 0123456789.-+Ee*naNIiFf") == std::string::npos)
+        d.finite = false;
+  MetafileReader reader(lines, MetaDialect::kWindow);
+  d.header = reader.header();
+  MetaRecord r;
+  int pen = 0, colour = 0, type = 0;
+  while (reader.next(r)) {
+    d.faulty = d.faulty || r.faulty;
+    for (float v : r.v) d.finite = d.finite && std::isfinite(v);
+    if (r.code == 13) pen = r.n;
+    if (r.code == 140) colour = r.n;
+    if (r.code == 14) type = r.n;
+    if (r.code == 5 || r.code == 6) {
+      ++d.draws;
+      if (pen == 1 && colour != 7 && colour != 0) d.curvePens.insert({colour, type});
+    }
+    if (r.code == 8) d.texts.push_back(std::string(Trimmed(r.text)));
+  }
+  return d;
+}
+
+class ResultDrawing : public PositionFixture {
+ protected:
+  void SetUp() override {
+    PositionFixture::SetUp();
+    const fs::path suite = fs::path(VX_SOURCE_DIR) / "suite";
+    fs::copy_file(suite / "p1w" / "mwaus.msk", root_ / "p1w" / "mwaus.msk");
+    WriteBytes("p1w/bconf", input::testing::SuiteBconf("1 2 3 4 25 80"));
+    WriteList({Record("Wandsystem", "M.102", "10000010000000000000")});
+    project::compos().number = 1;
+    project::compos().name = "Wandsystem";
+    project::compos().values[0] = 0;
+    listHooks().progress = [this](const Text<25>& a, const Text<25>& b) {
+      progress_.push_back(std::string(a.view()) + "|" + std::string(b.view()));
+    };
+    listHooks().resultDrawing = [](const Mwein& rec, int p, int wall, int kind, int C) {
+      Mw_az1(rec, p, wall, kind, C, SuiteOutputMasks());
+    };
+  }
+  void TearDown() override {
+    // VX_KEEP_DRAWINGS=<folder> keeps the drawing files to be looked at.
+    if (const char* keep = std::getenv("VX_KEEP_DRAWINGS")) {
+      std::error_code ec;
+      for (const auto& e : fs::directory_iterator(root_ / kProject, ec))
+        if (e.path().filename().string().find(".1") != std::string::npos)
+          fs::copy_file(e.path(), fs::path(keep) / e.path().filename(), fs::copy_options::overwrite_existing, ec);
+    }
+    listHooks() = ListHooks{};
+    RARRAY().Clear();
+    PositionFixture::TearDown();
+  }
+
+  // The logic with the print list open on "dat0001.003"; the list's lines.
+  std::vector<std::string> List(const std::function<void()>& logic) {
+    project::comdru().printChannel = kListChannel;
+    std::int32_t status = 0, r = 0;
+    project::Openan(kListChannel, status, 11, "dat0001.003", project::kOpenUnknown, project::kFormatted,
+                    project::kSequential, 0, 2);
+    project::Zeilzn(12, 1, r, 1, " ");
+    metcom() = Metcom{};
+    logic();
+    project::CloseUnit(kListChannel, status);
+    return ReadLines(ProjectFile("dat0001.003"));
+  }
+
+  // The names of the drawings the list places (control record 25), each
+  // checked to follow a blank line and its record 24 of 24 lines.
+  static std::vector<std::string> PlacedDrawings(const std::vector<std::string>& list) {
+    std::vector<std::string> names;
+    for (std::size_t n = 0; n < list.size(); ++n) {
+      if (list[n].rfind("\\  25   0  11", 0) != 0) continue;
+      names.push_back(list[n].substr(13));
+      EXPECT_GE(n, 5u);
+      if (n < 5) continue;
+      EXPECT_EQ(list[n - 1], "\\  24  24   1 ");
+      EXPECT_EQ(list[n - 5], " ");
+    }
+    return names;
+  }
+
+  std::vector<std::string> progress_;
+};
+
+// The whole list of the three-storey wall system with switches 16 and 17:
+// every wall gets both drawings; each is a well-formed metafile with finite
+// numbers, its title from mask 120 and one pen per combination.
+TEST_F(ResultDrawing, EveryWallOfTheSystemGetsBothDrawings) {
+  Mwein rec = fixtures::WallSystem();
+  for (int k = 1; k <= 17; ++k) rec.SetPrintOption(k, 0);
+  rec.SetPrintOption(16, 1);
+  rec.SetPrintOption(17, 1);
+  rec.SetPrintOption(10, 1);
+  rec.SetPrintOption(8, 1);
+  const std::string arb8 = KernelFile(rec);
+  RARRAY().Assign(arb8);
+  const auto list = List([&] { ResultListWriter(rec, SuiteOutputMasks(), PrintListSink()).Write(); });
+  const std::vector<std::string> names = PlacedDrawings(list);
+  ASSERT_EQ(names.size(), 6u);
+  for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(names[k], "dat0001.10" + std::to_string(k + 1));
+  const char* walls[3] = {"DG", "OG", "EG"};
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    SCOPED_TRACE(names[k]);
+    const Drawing d = Read(ReadLines(ProjectFile(names[k])));
+    EXPECT_TRUE(d.header);
+    EXPECT_FALSE(d.faulty);
+    EXPECT_TRUE(d.finite);
+    EXPECT_GT(d.draws, 50);
+    ReadWallValues(ResultWord(static_cast<std::int64_t>(k / 2) + 22));
+    const int C = mwaus().combinations;
+    ASSERT_GE(C, 1);
+    const std::string kind = k % 2 == 0 ? "in den Nachweisschnitten" : "in Kopf, Mitte und Fu\xe1";
+    EXPECT_NE(std::find(d.texts.begin(), d.texts.end(), "Lastverteilung   Wand " + std::string(walls[k / 2]) + std::string(8, ' ') + " Nr " +
+                                   std::to_string(k / 2 + 1) + std::string(7, ' ') + kind),
+              d.texts.end());
+    std::set<std::pair<int, int>> pens;
+    for (int i = 0; i < C; ++i) pens.insert({kCombinationColours[i], kCombinationLineTypes[i]});
+    EXPECT_EQ(d.curvePens, pens);
+    // The legend names every combination.
+    for (int i = 1; i <= C; ++i)
+      EXPECT_NE(std::find(d.texts.begin(), d.texts.end(), "LK" + std::to_string(i)), d.texts.end());
+  }
+  // The progress box: the list's first text, each wall, and the drawing step.
+  ASSERT_FALSE(progress_.empty());
+  EXPECT_EQ(progress_.front(), "Ergebnisliste            |Nr 1 DG                  ");
+  EXPECT_NE(std::find(progress_.begin(), progress_.end(), "Ergebnisliste            |Nr 1 DG          Zeichnen"),
+            progress_.end());
+  EXPECT_EQ(progress_.back(), "Ergebnisliste            |Nr 3 EG            Text  ");
+}
+
+// Kind 1 draws only the cuts at listed levels; kind 2 always its three
+// levels. A wall of the fixture has no opening coded "J": kind 1 draws the
+// head and the foot.
+TEST(ListedLevels, HeadFootAndTheEdgesOfOpeningsCodedJ) {
+  Mwein rec = fixtures::WallSystem();
+  EXPECT_EQ(ListedLevels(rec, 1), (std::vector<float>{0.0f, 2.5f}));
+  rec.OpeningCode(2, 1) = 'J';
+  const std::vector<float> levels = ListedLevels(rec, 1);
+  EXPECT_EQ(levels, (std::vector<float>{0.0f, 2.5f, 1.5f, 1.0f}));
+  EXPECT_TRUE(IsListedLevel(levels, 1.000004f));
+  EXPECT_FALSE(IsListedLevel(levels, 1.0001f));
+}
+
+// The scale bar: the largest single-digit multiple of the value's decade
+// below it, and its text.
+TEST_F(ResultDrawing, ScaleBarStandsForARoundValueBelowTheLargest) {
+  struct Case {
+    double v, bar;
+    const char* text;
+  };
+  const Case cases[] = {{37, 30, "30.0 kN/m"}, {0.037, 0.03, "0.030 kN/m"}, {100, 90, "90.0 kN/m"},
+                        {1e-11, 0, nullptr}, {2e11, 0, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.v);
+    double bar = -1;
+    (void)List([&] {
+      Metini(21, "bar.met", 7, 0, 0, 0, 1);
+      Mwscal(0, 10, 0, 10, metcom().x1, metcom().x2, metcom().y1, metcom().y2, 0);
+      bar = Mierka(c.v, 1.0);
+      Metend();
+    });
+    EXPECT_NEAR(bar, c.bar, 1e-9);
+    const Drawing d = Read(ReadLines("p1w/bar.met"));
+    if (c.text) {
+      ASSERT_EQ(d.texts.size(), 1u);
+      EXPECT_EQ(d.texts.front(), c.text);
+      EXPECT_GT(d.draws, 0);
+    } else {
+      EXPECT_TRUE(d.texts.empty());
+      EXPECT_EQ(d.draws, 0);
+    }
+  }
+}
+
+// The pieces of the wall (piers and openings) and where a point lies.
+TEST(SpreadRegions, PiecesOfTheWall) {
+  const Mwein rec = fixtures::WallSystem();  // wall 1: 6 m, openings at 2-3 and 4.5-5
+  const SpreadRegions s(rec, 1, 0.3f, 3.75f, 0.5f);
+  ASSERT_EQ(s.pieces(), 5);
+  EXPECT_FLOAT_EQ(s.PieceEnd(5), 6.0f);
+  struct Case {
+    float x;
+    int side, piece;
+  };
+  for (const Case& c : {Case{-0.1f, 1, -1}, Case{0, 1, 1}, Case{1.0f, 2, 1}, Case{2.0f, 1, 1}, Case{2.0f, 2, 2},
+                        Case{2.5f, 1, 2}, Case{4.6f, 1, 4}, Case{6.0f, 1, 5}, Case{6.0f, 2, 6}, Case{6.5f, 1, 100}})
+    EXPECT_EQ(s.PieceAtX(c.x, c.side), c.piece) << c.x << " side " << c.side;
+}
+
+// A point load on a pier draws its region; one over an opening is cut at
+// the opening's top and goes on below the sill; a load whose spread does
+// not reach below its level draws nothing.
+TEST_F(ResultDrawing, SpreadRegionsOfPointLoads) {
+  const Mwein rec = fixtures::WallSystem();
+  struct Case {
+    const char* what;
+    float x, width, z, t;
+    bool drawn;
+  };
+  const Case cases[] = {{"on the first pier", 0.5f, 0.2f, 0.0f, 1.0f, true},
+                        {"over the first opening", 2.3f, 0.2f, 0.0f, 2.0f, true},
+                        {"across a pier's end", 1.9f, 0.2f, 0.0f, 1.0f, true},
+                        {"at the wall foot", 0.5f, 0.2f, 2.5f, 1.0f, false},
+                        {"without spread", 0.5f, 0.2f, 0.0f, 0.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool drawn = false;
+    (void)List([&] {
+      Metini(21, "spread.met", 10, 0, 0, 0, 1);
+      Mwscal(0, 6.48f, 0, 5.25f, metcom().x1, metcom().x2, metcom().y1, metcom().y2, 0);
+      SpreadRegions s(rec, 1, 0.3f, 3.75f, 30.0f * 3.14159265f / 180);
+      drawn = s.Mw_zlok(c.x, c.width, c.z, c.t);
+      Metend();
+    });
+    EXPECT_EQ(drawn, c.drawn);
+    const Drawing d = Read(ReadLines("p1w/spread.met"));
+    EXPECT_TRUE(d.finite);
+    EXPECT_EQ(d.draws > 0, c.drawn);
+  }
+}
+
+}  // namespace
+}  // namespace vx::masonry
