@@ -308,6 +308,10 @@ bool PaintMetafile(QPainter& painter, const QRectF& box, const std::vector<std::
   float ox3 = 0, oy3 = 0;  // offset of the arcs
   float cx = 0, cy = 0;    // current point, plot units
   float charHeight = 0, charAngle = 0;
+  // Record 91 with mode 1: the character sizes are given in the page's
+  // measure (a size of 1 is a 25.4th of the page's larger side).
+  std::int32_t sizeMode = 0;
+  float pageLarger = 0;
   QPen pen(Qt::black);
   pen.setCapStyle(Qt::RoundCap);
   const auto at = [&](double x, double y) {
@@ -328,6 +332,7 @@ bool PaintMetafile(QPainter& painter, const QRectF& box, const std::vector<std::
     const float* a = r.v.data();
     if (r.code == 1) {
       pageWidth = 2.54f * a[0];
+      pageLarger = 2.54f * std::max(a[0], a[1]);
       continue;
     }
     if (r.code == 2) {
@@ -382,7 +387,8 @@ bool PaintMetafile(QPainter& painter, const QRectF& box, const std::vector<std::
         break;
       case 8: {
         // The text at the current point, its height from the last size record.
-        const double height = mmToPixels(charHeight * 10.0f);
+        const float factor = sizeMode == 1 && pageLarger > 0 ? pageLarger / 25.4f : 1.0f;
+        const double height = mmToPixels(charHeight / factor * 10.0f);
         if (!(height >= 1.0)) break;
         QFont f = painter.font();
         f.setPixelSize(static_cast<int>(height));
@@ -407,6 +413,9 @@ bool PaintMetafile(QPainter& painter, const QRectF& box, const std::vector<std::
       case 14:
         SetLineType(pen, r.n);
         painter.setPen(pen);
+        break;
+      case 91:
+        sizeMode = r.n;
         break;
       case 140:
         pen.setColor(PaperColour(r.n));
