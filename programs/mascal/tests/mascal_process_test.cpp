@@ -5,9 +5,14 @@
 
 #include <algorithm>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
 #include "masonry/calc/tests/fixtures/positions.h"
 #include "masonry/input/arb1.h"
 #include "platform/vexostore/vexostore.h"
+#include "programs/lister32/viewer.h"
 #include "programs/mascal/tests/mascal_run.h"
 #include "project/arbi.h"
 #include "project/batch_list.h"
@@ -16,6 +21,7 @@
 #include "platform/tessera/linux_tessera.h"
 #include "runtime/atomic_file.h"
 #include "runtime/textfile.h"
+#include "screen/metafile_records.h"
 
 namespace vx::mascal::testing {
 namespace {
@@ -323,6 +329,69 @@ TEST_F(MascalProcess, TheListCarriesTheResultTablesOfEveryWall) {
   EXPECT_EQ(count("Randspannungen, alle Kombinationen"), 3);
   EXPECT_LT(at("Lastkombinationen"), at("Ergebnis der Wand"));
   EXPECT_LT(at("Randspannungen, alle Kombinationen"), at("Randspannungen, ma"));
+}
+
+}  // namespace
+}  // namespace vx::mascal::testing
+
+namespace vx::mascal::testing {
+namespace {
+
+// The drawings of a wall system in the list, switches 15 to 17 on: after the
+// input report's own drawings, the wall-system drawing, then per wall the
+// load distribution at the check levels and at head, middle and foot. Each
+// drawing file the list names lies in the project, is a well-formed
+// metafile with finite numbers, and the list viewer paints it.
+TEST_F(MascalProcess, TheListPlacesTheSystemAndTheResultDrawings) {
+  // Painting texts needs the application's fonts.
+  static int argc = 1;
+  static char name[] = "mascal_tests";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+  (void)app;
+  masonry::Mwein rec = masonry::fixtures::WallSystem();
+  for (int k = 1; k <= 17; ++k) rec.SetPrintOption(k, 0);
+  for (int k : {10, 15, 16, 17}) rec.SetPrintOption(k, 1);
+  rec.SetPrintOption(8, 1);
+  AddPosition(102, "SYSTEM", rec);
+  HandOver(102);
+  ASSERT_EQ(RunProgram("mascal"), 0) << stderrText();
+  std::vector<std::string> list;
+  ASSERT_TRUE(ReadTextFile(Project("dat0102.003"), list).ok());
+  const auto results = std::find_if(list.begin(), list.end(), [](const std::string& l) { return l.rfind("\\  23", 0) == 0; });
+  ASSERT_NE(results, list.end());
+  std::vector<std::string> names;
+  for (auto it = results; it != list.end(); ++it)
+    if (it->rfind("\\  25   0  11", 0) == 0) names.push_back(it->substr(13));
+  ASSERT_EQ(names.size(), 7u);
+  std::vector<std::string> titles;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTextFile(Project(name), lines).ok());
+    MetafileReader reader(lines, MetaDialect::kWindow);
+    ASSERT_TRUE(reader.header());
+    MetaRecord r;
+    int draws = 0;
+    bool faulty = false;
+    std::string title;
+    while (reader.next(r)) {
+      faulty = faulty || r.faulty;
+      draws += r.code == 5 || r.code == 6;
+      if (r.code == 8 && (r.text.rfind("Wandsystem", 0) == 0 || r.text.rfind("Lastverteilung", 0) == 0))
+        title = std::string(Trimmed(r.text));
+    }
+    EXPECT_FALSE(faulty);
+    EXPECT_GT(draws, 20);
+    titles.push_back(std::string(Trimmed(title.substr(0, std::min<std::size_t>(title.size(), 26)))));
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    EXPECT_TRUE(lister::PaintMetafile(painter, QRectF(0, 0, 800, 600), lines));
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"Wandsystem", "Lastverteilung   Wand DG", "Lastverteilung   Wand DG",
+                                              "Lastverteilung   Wand OG", "Lastverteilung   Wand OG",
+                                              "Lastverteilung   Wand EG", "Lastverteilung   Wand EG"}));
 }
 
 }  // namespace
