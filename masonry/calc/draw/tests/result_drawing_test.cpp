@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -291,6 +292,63 @@ TEST_F(ResultDrawing, SpreadRegionsOfPointLoads) {
     const Drawing d = Read(ReadLines("p1w/spread.met"));
     EXPECT_TRUE(d.finite);
     EXPECT_EQ(d.draws > 0, c.drawn);
+  }
+}
+
+// A wall whose records hold only zeros: its curves lie on their base lines,
+// and it gets no scale bar, no segment chains and no maxima; a file cut
+// short inside the wall's records draws the records that are whole and
+// reads nothing beyond the file.
+TEST_F(ResultDrawing, ZeroLoadsAndAFileCutShort) {
+  Mwein rec = fixtures::WallSystem();
+  std::string arb8 = KernelFile(rec);
+  RARRAY().Assign(arb8);
+  ReadWallValues(ResultWord(22));
+  const ResultListState st = mwaus();
+  // The byte offset of the record entry e names.
+  const auto entry = [&](int e) { return static_cast<std::size_t>(ResultWord(st.wallBase + 1 + e)); };
+  std::string zeros = arb8;
+  for (int e = 0; e < st.positions + 3; ++e) {
+    const std::size_t R = entry(e);
+    const int c = ResultWord(static_cast<std::int64_t>(R / 4) + 2, 1);
+    const int words = e < st.positions ? 13 : 8;
+    for (int j = 0; j < c; ++j)
+      for (int v = e < st.positions ? 1 : 2; v < words; ++v)
+        std::memset(zeros.data() + R + 8 + static_cast<std::size_t>(j * words + v) * 4, 0, 4);
+  }
+  struct Case {
+    const char* what;
+    std::string file;
+    int kind;
+    bool bar;
+  };
+  const Case cases[] = {{"zero loads, check levels", zeros, 1, false},
+                        {"zero loads, head, middle and foot", zeros, 2, false},
+                        {"cut inside the level records", arb8.substr(0, entry(st.positions + 1) + 20), 2, true},
+                        {"cut inside the first cut record", arb8.substr(0, entry(0) + 30), 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    project::compos().values[0] = 0;
+    RARRAY().Assign(c.file);
+    const auto list = List([&] {
+      ReadWallValues(ResultWord(22));
+      Mw_az1(rec, 1, 1, c.kind, st.combinations, SuiteOutputMasks());
+    });
+    EXPECT_FALSE(RARRAY().readBeyond());
+    ASSERT_EQ(PlacedDrawings(list), (std::vector<std::string>{"dat0001.101"}));
+    const Drawing d = Read(ReadLines(ProjectFile("dat0001.101")));
+    EXPECT_TRUE(d.header);
+    EXPECT_TRUE(d.finite);
+    EXPECT_FALSE(d.faulty);
+    const bool bar = std::any_of(d.texts.begin(), d.texts.end(),
+                                 [](const std::string& t) { return t.find("kN/m") != std::string::npos; });
+    EXPECT_EQ(bar, c.bar);
+    // No segment numbers: without loads they are left out, and the cut
+    // files end before the segment records.
+    EXPECT_EQ(std::find(d.texts.begin(), d.texts.end(), "1"), d.texts.end());
+    EXPECT_NE(std::find_if(d.texts.begin(), d.texts.end(),
+                           [](const std::string& t) { return t.rfind("Lastverteilung", 0) == 0; }),
+              d.texts.end());
   }
 }
 
