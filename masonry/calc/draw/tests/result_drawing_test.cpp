@@ -352,5 +352,44 @@ TEST_F(ResultDrawing, ZeroLoadsAndAFileCutShort) {
   }
 }
 
+// A wall of the simplified method with a point load: its check-level
+// drawing shows the load's spread region and the legend of spread regions
+// once the load spreads (a spread depth in its last combination record);
+// the head, middle and foot drawing never does.
+TEST_F(ResultDrawing, PointLoadsOfTheSimplifiedMethodShowTheirSpread) {
+  Mwein rec = fixtures::WallSystem();
+  for (int w = 1; w <= 3; ++w) rec.WallType(w) = -1;
+  std::string arb8 = KernelFile(rec);
+  RARRAY().Assign(arb8);
+  ReadWallValues(ResultWord(22));
+  const ResultListState st = mwaus();
+  const std::int64_t L = ResultWord(st.wallBase + 1 + st.positions + 4 + st.segments) / 4;
+  ASSERT_GT(ResultWord(L + 1, 1), 0);
+  // The spread depth (word 6) of the first load's last combination record.
+  const std::size_t spread = static_cast<std::size_t>(L + 1 + (st.combinations - 1) * 19 + 5) * 4;
+  for (const float t : {0.0f, -0.5f, 0.8f}) {
+    SCOPED_TRACE(t);
+    std::memcpy(arb8.data() + spread, &t, 4);
+    RARRAY().Assign(arb8);
+    for (int kind : {2, 1}) {
+      project::compos().values[0] = 0;
+      (void)List([&] {
+        ReadWallValues(ResultWord(22));
+        Mw_az1(rec, 1, 1, kind, st.combinations, SuiteOutputMasks());
+      });
+      const std::vector<std::string> lines = ReadLines(ProjectFile("dat0001.101"));
+      const Drawing d = Read(lines);
+      EXPECT_TRUE(d.finite);
+      const bool legend = std::find(d.texts.begin(), d.texts.end(), "Ausbreitung der Einzellast") != d.texts.end();
+      EXPECT_EQ(legend, kind == 1 && t > 0) << kind;
+      // The region's outline in line type 5 after colour 14.
+      bool region = false;
+      for (std::size_t n = 0; n + 3 < lines.size(); ++n)
+        region = region || (lines[n] == "14" && lines[n + 1] == " 5" && lines[n + 2] == " 4");
+      EXPECT_EQ(region, kind == 1 && t > 0) << kind;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vx::masonry
