@@ -253,7 +253,10 @@ TEST_F(MascalProcess, ABatchRunsThroughTheListByItself) {
   AddPosition(101, "GUT1", masonry::fixtures::SeparateWalls());
   AddPosition(102, "FEHLT", masonry::fixtures::SeparateWalls(), true);
   AddPosition(103, "VERSAGT", failing);
-  AddPosition(104, "GUT2", masonry::fixtures::WallSystem());
+  // The second wall system with its drawings: its list places them too.
+  masonry::Mwein drawn = masonry::fixtures::WallSystem();
+  for (int k : {15, 16, 17}) drawn.SetPrintOption(k, 1);
+  AddPosition(104, "GUT2", drawn);
   std::string stap;
   const char* names[4] = {"GUT1", "FEHLT", "VERSAGT", "GUT2"};
   for (int n = 0; n < project::kBatchListEntries; ++n) {
@@ -290,6 +293,19 @@ TEST_F(MascalProcess, ABatchRunsThroughTheListByItself) {
     EXPECT_EQ(r.flags[16], number != 103 ? '1' : '0') << number;
   }
   EXPECT_FALSE(fs::exists(Project("dat0102.003")));
+  // Every drawing the list of the drawn position places lies in the project:
+  // its input sketches, the wall system and two per wall.
+  {
+    std::vector<std::string> placed;
+    ASSERT_TRUE(ReadTextFile(Project("dat0104.003"), placed).ok());
+    int drawings = 0;
+    for (const std::string& l : placed) {
+      if (l.rfind("\\  25   0  11", 0) != 0) continue;
+      ++drawings;
+      EXPECT_TRUE(fs::exists(Project(std::string(Trimmed(l.substr(13)))))) << l;
+    }
+    EXPECT_GE(drawings, 7);
+  }
   // The failing storey is marked in its list.
   EXPECT_NE(Bytes(Project("dat0103.003")).find("1001"), std::string::npos);
 }
