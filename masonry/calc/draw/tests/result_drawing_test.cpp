@@ -204,6 +204,36 @@ TEST_F(ResultDrawing, EveryWallOfTheSystemGetsBothDrawings) {
   EXPECT_EQ(progress_.back(), "Ergebnisliste            |Nr 3 EG            Text  ");
 }
 
+// The last position of a wall system that is not designed (StackChoice 0)
+// still gets its check-level drawing, but not the one of head, middle and
+// foot; an earlier position that is not designed gets neither.
+TEST_F(ResultDrawing, PositionsThatAreNotDesigned) {
+  struct Case {
+    int position;
+    std::vector<std::string> titles;
+  };
+  const Case cases[] = {{3, {"DG 1", "DG 2", "OG 1", "OG 2", "EG 1"}}, {2, {"DG 1", "DG 2", "EG 1", "EG 2"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    Mwein rec = fixtures::WallSystem();
+    rec.SystemRowFlag1(c.position) = 0;
+    for (int k = 1; k <= 17; ++k) rec.SetPrintOption(k, 0);
+    rec.SetPrintOption(16, 1);
+    rec.SetPrintOption(17, 1);
+    RARRAY().Assign(KernelFile(rec));
+    project::compos().values[0] = 0;
+    const auto list = List([&] { ResultListWriter(rec, SuiteOutputMasks(), PrintListSink()).Write(); });
+    std::vector<std::string> titles;
+    for (const std::string& name : PlacedDrawings(list)) {
+      const Drawing d = Read(ReadLines(ProjectFile(name)));
+      for (const std::string& t : d.texts)
+        if (t.rfind("Lastverteilung", 0) == 0)
+          titles.push_back(t.substr(22, 2) + (t.find("Nachweisschnitten") != std::string::npos ? " 1" : " 2"));
+    }
+    EXPECT_EQ(titles, c.titles);
+  }
+}
+
 // Kind 1 draws only the cuts at listed levels; kind 2 always its three
 // levels. A wall of the fixture has no opening coded "J": kind 1 draws the
 // head and the foot.
