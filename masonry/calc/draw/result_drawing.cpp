@@ -479,7 +479,19 @@ void Mw_az1(const Mwein& rec, int p, int wall, int kind, int C, const ResultMask
     return;
   }
   Metini(unit, path.view(), length, 0, 0, 0, 1.0f);
+  DrawResultDrawing(rec, p, wall, kind, C, masks);
+  Metend();
+  std::int32_t closed = 0;
+  if (project::UnitOpen(unit)) project::CloseUnit(unit, closed);
+  project::Txtsch(0);
+  Mw_zeilz(24, name);
+  progress.SetStep("  Text");
+  progress.Show();
+}
 
+void DrawResultDrawing(const Mwein& rec, int p, int wall, int kind, int C, const ResultMaskSource& masks) {
+  if (wall < 1 || wall > kWalls || (kind != 1 && kind != 2)) return;
+  C = std::clamp(C, 0, 6);
   const float L = rec.WallLength(wall), H = rec.WallHeight(wall);
   const float x0 = 0.05f * L, y0 = 0.5f * H;
   const bool extent = Ird(L) == 1 && Ird(H) == 1;
@@ -668,14 +680,6 @@ void Mw_az1(const Mwein& rec, int p, int wall, int kind, int C, const ResultMask
     Mmove(17, 3);
     Text80(MaskText(m120, 10, 34), 34);
   }
-
-  Metend();
-  std::int32_t closed = 0;
-  if (project::UnitOpen(unit)) project::CloseUnit(unit, closed);
-  project::Txtsch(0);
-  Mw_zeilz(24, name);
-  progress.SetStep("  Text");
-  progress.Show();
 }
 
 void InstallResultDrawings() {

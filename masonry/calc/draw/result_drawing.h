@@ -34,6 +34,8 @@ bool IsListedLevel(const std::vector<float>& levels, float depth);
 // not hold the records the drawing needs; a drawing file that cannot be
 // named is left out (its message says why).
 void Mw_az1(const Mwein& rec, int p, int wall, int kind, int C, const ResultMaskSource& masks);
+// The drawing itself, into the drawing that is open.
+void DrawResultDrawing(const Mwein& rec, int p, int wall, int kind, int C, const ResultMaskSource& masks);
 
 // The scale bar of the diagrams for the largest value v at the diagram
 // scale D; nothing for a value outside 1e-10 to 1e11. Returns the value the
