@@ -13,6 +13,7 @@
 #include "masonry/calc/draw/result_drawing.h"
 #include "masonry/calc/result_array.h"
 #include "masonry/calc/tests/fixtures/positions.h"
+#include "runtime/atomic_file.h"
 #include "runtime/textfile.h"
 #include "screen/drawing.h"
 
