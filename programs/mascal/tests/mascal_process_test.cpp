@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -408,6 +409,14 @@ TEST_F(MascalProcess, TheListPlacesTheSystemAndTheResultDrawings) {
   EXPECT_EQ(titles, (std::vector<std::string>{"Wandsystem", "Lastverteilung   Wand DG", "Lastverteilung   Wand DG",
                                               "Lastverteilung   Wand OG", "Lastverteilung   Wand OG",
                                               "Lastverteilung   Wand EG", "Lastverteilung   Wand EG"}));
+  // The chained viewer printed the list with its drawings, one PDF page for
+  // each page the page model lays out.
+  ASSERT_TRUE(WaitFor(Project("SYSTEM.pdf"), 1)) << stderrText();
+  std::string pdf;
+  ASSERT_TRUE(ReadFile(Project("SYSTEM.pdf"), pdf));
+  const std::regex page("/Type\\s*/Page(?![s])");
+  const auto pages = std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator());
+  EXPECT_EQ(pages, static_cast<long>(lister::LayOut(list, lister::Layout{}).size()));
 }
 
 }  // namespace
