@@ -5,6 +5,7 @@
 // list is written without its drawings and without progress texts.
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include "masonry/input/mwein.h"
@@ -27,9 +28,12 @@ struct ListHooks {
   // The drawing of the wall system (output switch 15).
   std::function<void(const Mwein& rec)> systemDrawing;
   // The result drawing of kind 1 (check levels) or 2 (head, middle and
-  // foot) of the wall at position p, with its C combinations; the wall's
+  // foot) of the wall at position p, with its C combinations and the marks
+  // of its small openings (those the calculation leaves out); the wall's
   // values of the result array are those of the current wall.
-  std::function<void(const Mwein& rec, int position, int wall, int kind, int combinations)> resultDrawing;
+  std::function<void(const Mwein& rec, int position, int wall, int kind, int combinations,
+                     const std::array<bool, 9>& smallOpenings)>
+      resultDrawing;
 };
 
 // The hooks of the process (empty until the program installs them).

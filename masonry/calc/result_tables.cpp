@@ -1144,8 +1144,9 @@ void ResultListWriter::ResultDrawings(int p, int wall, int count) {
   const int stack = rec_.SystemRowFlag1(p);
   const bool lastSystemWall = p == count && stack == 0;
   const int m = mwaus().combinations;
-  if (rec_.PrintOption(16) != 0 && (stack == 1 || lastSystemWall)) hooks.resultDrawing(rec_, p, wall, 1, m);
-  if (rec_.PrintOption(17) != 0 && stack == 1) hooks.resultDrawing(rec_, p, wall, 2, m);
+  if (rec_.PrintOption(16) != 0 && (stack == 1 || lastSystemWall))
+    hooks.resultDrawing(rec_, p, wall, 1, m, openingMarks_);
+  if (rec_.PrintOption(17) != 0 && stack == 1) hooks.resultDrawing(rec_, p, wall, 2, m, openingMarks_);
 }
 
 }  // namespace vx::masonry

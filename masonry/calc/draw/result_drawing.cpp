@@ -463,7 +463,8 @@ bool SpreadRegions::Mw_zlok(float x, float width, float z, float t) {
   return drawn_;
 }
 
-void Mw_az1(const Mwein& rec, int p, int wall, int kind, int C, const ResultMaskSource& masks) {
+void Mw_az1(const Mwein& rec, int p, int wall, int kind, int C, const std::array<bool, 9>& smallOpenings,
+            const ResultMaskSource& masks) {
   if (wall < 1 || wall > kWalls || (kind != 1 && kind != 2)) return;
   C = std::clamp(C, 0, 6);
   ListProgress& progress = listProgress();
@@ -479,7 +480,7 @@ void Mw_az1(const Mwein& rec, int p, int wall, int kind, int C, const ResultMask
     return;
   }
   Metini(unit, path.view(), length, 0, 0, 0, 1.0f);
-  DrawResultDrawing(rec, p, wall, kind, C, masks);
+  DrawResultDrawing(rec, p, wall, kind, C, smallOpenings, masks);
   Metend();
   std::int32_t closed = 0;
   if (project::UnitOpen(unit)) project::CloseUnit(unit, closed);
@@ -489,7 +490,8 @@ void Mw_az1(const Mwein& rec, int p, int wall, int kind, int C, const ResultMask
   progress.Show();
 }
 
-void DrawResultDrawing(const Mwein& rec, int p, int wall, int kind, int C, const ResultMaskSource& masks) {
+void DrawResultDrawing(const Mwein& rec, int p, int wall, int kind, int C, const std::array<bool, 9>& smallOpenings,
+                       const ResultMaskSource& masks) {
   if (wall < 1 || wall > kWalls || (kind != 1 && kind != 2)) return;
   C = std::clamp(C, 0, 6);
   const float L = rec.WallLength(wall), H = rec.WallHeight(wall);
@@ -568,7 +570,7 @@ void DrawResultDrawing(const Mwein& rec, int p, int wall, int kind, int C, const
     float ox = x0;
     for (int j = 1; j <= std::clamp(rec.OpeningCount(wall), 0, kOpeningRows); ++j) {
       ox += rec.OpeningPier(j, wall);
-      const bool marked = kind == 2 && rec.OpeningCode(j, wall) == 'J';
+      const bool marked = kind == 2 && smallOpenings[static_cast<std::size_t>(j - 1)];
       markedDrawn = markedDrawn || marked;
       Mwbox(marked ? 1 : 4, marked ? 2 : 1, ox, y0 + rec.OpeningSill(j, wall), rec.OpeningWidth(j, wall),
             rec.OpeningHeight(j, wall), 0);
@@ -686,8 +688,8 @@ void InstallResultDrawings() {
   ListHooks& hooks = listHooks();
   hooks.progress = [](const Text<25>& first, const Text<25>& second) { menu::ShowStatusWindow(first, second); };
   hooks.systemDrawing = [](const Mwein& rec) { Mw_az2(rec, 2); };
-  hooks.resultDrawing = [](const Mwein& rec, int p, int wall, int kind, int C) {
-    Mw_az1(rec, p, wall, kind, C, SuiteOutputMasks());
+  hooks.resultDrawing = [](const Mwein& rec, int p, int wall, int kind, int C, const std::array<bool, 9>& small) {
+    Mw_az1(rec, p, wall, kind, C, small, SuiteOutputMasks());
   };
 }
 

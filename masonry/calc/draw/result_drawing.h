@@ -30,12 +30,15 @@ bool IsListedLevel(const std::vector<float>& levels, float depth);
 
 // The result drawing of kind 1 or 2 of the wall at position p with its
 // combination count C; the current wall's values of the result array must
-// be read (ReadWallValues). Nothing is drawn for a wall whose block does
+// be read (ReadWallValues). Kind 2 draws the small openings that the
+// calculation left out (marked by the list's note on them) dashed. Nothing is drawn for a wall whose block does
 // not hold the records the drawing needs; a drawing file that cannot be
 // named is left out (its message says why).
-void Mw_az1(const Mwein& rec, int p, int wall, int kind, int C, const ResultMaskSource& masks);
+void Mw_az1(const Mwein& rec, int p, int wall, int kind, int C, const std::array<bool, 9>& smallOpenings,
+            const ResultMaskSource& masks);
 // The drawing itself, into the drawing that is open.
-void DrawResultDrawing(const Mwein& rec, int p, int wall, int kind, int C, const ResultMaskSource& masks);
+void DrawResultDrawing(const Mwein& rec, int p, int wall, int kind, int C, const std::array<bool, 9>& smallOpenings,
+                       const ResultMaskSource& masks);
 
 // The scale bar of the diagrams for the largest value v at the diagram
 // scale D; nothing for a value outside 1e-10 to 1e11. Returns the value the

@@ -4,6 +4,7 @@
 // drawing, whatever its counts, entries and values hold. The drawing goes
 // to the null unit of the drawing layer.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const Mwein rec = [] {
     Mwein r = fixtures::WallSystem();
     r.WallType(1) = -1;
-    r.OpeningCode(1, 1) = 'J';
+    r.OpeningCode(1, 1) = 'J';  // its edges are check levels
     return r;
   }();
+  static const std::array<bool, 9> small{true, false, true};
   RARRAY().Assign(std::string_view(reinterpret_cast<const char*>(data), size));
   const int walls = std::min(ResultWord(1, 1), 3);
   for (int p = 1; p <= walls; ++p) {
@@ -41,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       m = vx::Metcom{};
       m.x2 = 240;
       m.y2 = 179;
-      DrawResultDrawing(rec, p, rec.SystemRowWall(p), kind, mwaus().combinations, masks);
+      DrawResultDrawing(rec, p, rec.SystemRowWall(p), kind, mwaus().combinations, small, masks);
       if (!std::isfinite(m.sx) || !std::isfinite(m.sy)) __builtin_trap();
     }
   }

@@ -110,8 +110,9 @@ class ResultDrawing : public PositionFixture {
     listHooks().progress = [this](const Text<25>& a, const Text<25>& b) {
       progress_.push_back(std::string(a.view()) + "|" + std::string(b.view()));
     };
-    listHooks().resultDrawing = [](const Mwein& rec, int p, int wall, int kind, int C) {
-      Mw_az1(rec, p, wall, kind, C, SuiteOutputMasks());
+    listHooks().resultDrawing = [](const Mwein& rec, int p, int wall, int kind, int C,
+                                   const std::array<bool, 9>& small) {
+      Mw_az1(rec, p, wall, kind, C, small, SuiteOutputMasks());
     };
   }
   void TearDown() override {
@@ -231,6 +232,33 @@ TEST_F(ResultDrawing, PositionsThatAreNotDesigned) {
           titles.push_back(t.substr(22, 2) + (t.find("Nachweisschnitten") != std::string::npos ? " 1" : " 2"));
     }
     EXPECT_EQ(titles, c.titles);
+  }
+}
+
+// The small openings that the list's note names (message slot 3 of the
+// wall) are drawn dashed in the drawing of head, middle and foot of their
+// wall, with their legend; the check-level drawing draws every opening
+// alike.
+TEST_F(ResultDrawing, SmallOpeningsAreDashedAtHeadMiddleAndFoot) {
+  Mwein rec = fixtures::WallSystem();
+  for (int k = 1; k <= 17; ++k) rec.SetPrintOption(k, 0);
+  rec.SetPrintOption(16, 1);
+  rec.SetPrintOption(17, 1);
+  std::string arb8 = KernelFile(rec);
+  RARRAY().Assign(arb8);
+  ReadWallValues(ResultWord(22));
+  // Slot 3 of wall 1: group 2, opening 2 small.
+  const std::int16_t slot[2] = {2, 0b10};
+  std::memcpy(arb8.data() + static_cast<std::size_t>(mwaus().wallBase - 5) * 4, slot, 4);
+  RARRAY().Assign(arb8);
+  const auto list = List([&] { ResultListWriter(rec, SuiteOutputMasks(), PrintListSink()).Write(); });
+  const std::vector<std::string> names = PlacedDrawings(list);
+  ASSERT_EQ(names.size(), 6u);
+  const std::string legend = "Kleine \x99" "ffnung, nicht berechnet";
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    SCOPED_TRACE(names[k]);
+    const Drawing d = Read(ReadLines(ProjectFile(names[k])));
+    EXPECT_EQ(std::find(d.texts.begin(), d.texts.end(), legend) != d.texts.end(), k == 1);
   }
 }
 
@@ -362,7 +390,7 @@ TEST_F(ResultDrawing, ZeroLoadsAndAFileCutShort) {
     RARRAY().Assign(c.file);
     const auto list = List([&] {
       ReadWallValues(ResultWord(22));
-      Mw_az1(rec, 1, 1, c.kind, st.combinations, SuiteOutputMasks());
+      Mw_az1(rec, 1, 1, c.kind, st.combinations, {}, SuiteOutputMasks());
     });
     EXPECT_FALSE(RARRAY().readBeyond());
     ASSERT_EQ(PlacedDrawings(list), (std::vector<std::string>{"dat0001.101"}));
@@ -405,7 +433,7 @@ TEST_F(ResultDrawing, PointLoadsOfTheSimplifiedMethodShowTheirSpread) {
       project::compos().values[0] = 0;
       (void)List([&] {
         ReadWallValues(ResultWord(22));
-        Mw_az1(rec, 1, 1, kind, st.combinations, SuiteOutputMasks());
+        Mw_az1(rec, 1, 1, kind, st.combinations, {}, SuiteOutputMasks());
       });
       const std::vector<std::string> lines = ReadLines(ProjectFile("dat0001.101"));
       const Drawing d = Read(lines);
