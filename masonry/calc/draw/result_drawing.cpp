@@ -55,17 +55,17 @@ struct DrawnRecord {
   // The pieces of the curve of combination i (1 to 6): start and end x from
   // the wall start, start and end value.
   template <class F>
-  void Pieces(int kind, int i, F&& piece) const {
+  void CurveSpans(int kind, int i, F&& span) const {
     if (kind == 1) {
       for (int j = 0; j + 1 < items; ++j) {
         const std::int64_t a = Item(kind, j), b = Item(kind, j + 1);
-        piece(ResultReal(a), ResultReal(b), ResultReal(a + 2 * i - 1), ResultReal(a + 2 * i));
+        span(ResultReal(a), ResultReal(b), ResultReal(a + 2 * i - 1), ResultReal(a + 2 * i));
       }
     } else {
       for (int j = 0; j < items; ++j) {
         const std::int64_t a = Item(kind, j);
         const float x = ResultReal(a), v = ResultReal(a + 1 + i);
-        piece(x, x + ResultReal(a + 1), v, v);
+        span(x, x + ResultReal(a + 1), v, v);
       }
     }
   }
@@ -184,7 +184,7 @@ void RangeMax(float xa, float xb, float va, float vb, float s0, float s1, float&
 // segment.
 void SegmentRecordMax(const DrawnRecord& r, int kind, int combinations, float s0, float s1, float& best, float& at) {
   for (int i = 1; i <= std::min(4, combinations); ++i)
-    r.Pieces(kind, i, [&](float xa, float xb, float va, float vb) {
+    r.CurveSpans(kind, i, [&](float xa, float xb, float va, float vb) {
       RangeMax(Finite(xa), Finite(xb), Finite(va), Finite(vb), s0, s1, best, at);
     });
 }
@@ -299,24 +299,24 @@ SpreadRegions::SpreadRegions(const Mwein& rec, int wall, float x0, float yT, flo
   const int e = std::clamp(rec.OpeningCount(wall), 0, kOpeningRows);
   float at = 0;
   for (int j = 1; j <= e; ++j) {
-    pieces_.push_back({at, rec.OpeningPier(j, wall), 0});
+    stretches_.push_back({at, rec.OpeningPier(j, wall), 0});
     at += rec.OpeningPier(j, wall);
-    pieces_.push_back({at, rec.OpeningWidth(j, wall), j});
+    stretches_.push_back({at, rec.OpeningWidth(j, wall), j});
     at += rec.OpeningWidth(j, wall);
   }
-  pieces_.push_back({at, rec.WallLength(wall) - at, 0});
+  stretches_.push_back({at, rec.WallLength(wall) - at, 0});
   if (!std::isfinite(tan_)) tan_ = 0;
 }
 
 float SpreadRegions::PieceEnd(int n) const {
   float end = 0;
-  for (int i = 1; i <= std::min(n, pieces()); ++i) end += pieces_[static_cast<std::size_t>(i - 1)].length;
+  for (int i = 1; i <= std::min(n, stretches()); ++i) end += stretches_[static_cast<std::size_t>(i - 1)].length;
   return end;
 }
 
 int SpreadRegions::PieceAtX(float x, int side) const {
   if (x < 0) return -1;
-  for (int n = 1; n <= pieces(); ++n) {
+  for (int n = 1; n <= stretches(); ++n) {
     const float end = PieceEnd(n);
     if (Ird(x - end) == 0) return side == 1 ? n : n + 1;
     if (x < end) return n;
@@ -340,8 +340,8 @@ void SpreadRegions::SillTriangle(float xs, float Lp, int o, float zb) {
 
 bool SpreadRegions::SpreadPiece(int n, float xo, float b, float z, float t, Continuation& left, Continuation& right) {
   left = right = {};
-  if (n < 1 || n > pieces()) return false;
-  const Piece& p = pieces_[static_cast<std::size_t>(n - 1)];
+  if (n < 1 || n > stretches()) return false;
+  const Stretch& p = stretches_[static_cast<std::size_t>(n - 1)];
   const float xs = x0_ + p.start, Lp = p.length;
   const int o = p.opening;
   float zo = 0, zs = 0, yo = 0;
@@ -425,17 +425,17 @@ bool SpreadRegions::SpreadPiece(int n, float xo, float b, float z, float t, Cont
 // piece on or down to an opening's sill, so it is bounded; the bound below
 // only guards against a wall input that contradicts itself.
 void SpreadRegions::FollowLeft(Continuation c) {
-  for (int guard = 0; c.piece >= 1 && c.piece <= pieces() && guard < 4 * pieces() + 4; ++guard) {
+  for (int guard = 0; c.stretch >= 1 && c.stretch <= stretches() && guard < 4 * stretches() + 4; ++guard) {
     Continuation l, r;
-    SpreadPiece(c.piece, pieces_[static_cast<std::size_t>(c.piece - 1)].length, 0, c.z, c.t, l, r);
+    SpreadPiece(c.stretch, stretches_[static_cast<std::size_t>(c.stretch - 1)].length, 0, c.z, c.t, l, r);
     c = l;
   }
 }
 
 void SpreadRegions::FollowRight(Continuation c) {
-  for (int guard = 0; c.piece >= 1 && c.piece <= pieces() && guard < 4 * pieces() + 4; ++guard) {
+  for (int guard = 0; c.stretch >= 1 && c.stretch <= stretches() && guard < 4 * stretches() + 4; ++guard) {
     Continuation l, r;
-    SpreadPiece(c.piece, 0, 0, c.z, c.t, l, r);
+    SpreadPiece(c.stretch, 0, 0, c.z, c.t, l, r);
     c = r;
   }
 }
@@ -443,8 +443,8 @@ void SpreadRegions::FollowRight(Continuation c) {
 bool SpreadRegions::Mw_zlok(float x, float width, float z, float t) {
   drawn_ = false;
   const int nr = PieceAtX(x + width, 1), nl = PieceAtX(x, 2);
-  const auto start = [&](int n) { return PieceEnd(n) - pieces_[static_cast<std::size_t>(n - 1)].length; };
-  const auto valid = [&](int n) { return n >= 1 && n <= pieces(); };
+  const auto start = [&](int n) { return PieceEnd(n) - stretches_[static_cast<std::size_t>(n - 1)].length; };
+  const auto valid = [&](int n) { return n >= 1 && n <= stretches(); };
   Continuation l, r;
   if (nl == nr && valid(nl)) {
     SpreadPiece(nl, x - start(nl), width, z, t, l, r);
@@ -524,7 +524,7 @@ void DrawResultDrawing(const Mwein& rec, int p, int wall, int kind, int C, const
       first = false;
       previous = deepest = r.depth;
       for (int i = 1; i <= 6; ++i)
-        r.Pieces(kind, i, [&](float, float, float va, float vb) {
+        r.CurveSpans(kind, i, [&](float, float, float va, float vb) {
           for (const float v : {Finite(va), Finite(vb)}) {
             vmax = std::max(vmax, std::fabs(v));
             vmin = anyValue ? std::min(vmin, v) : v;
@@ -600,7 +600,7 @@ void DrawResultDrawing(const Mwein& rec, int p, int wall, int kind, int C, const
         const int colour = kCombinationColours[static_cast<std::size_t>(i - 1)];
         const int type = kCombinationLineTypes[static_cast<std::size_t>(i - 1)];
         float cx = x0, cy = base;
-        r.Pieces(kind, i, [&](float xa, float xb, float va, float vb) {
+        r.CurveSpans(kind, i, [&](float xa, float xb, float va, float vb) {
           DrawDiagramPiece(colour, type, cx, cy, x0 + Finite(xa), x0 + Finite(xb), base, D * Finite(va),
                            D * Finite(vb));
         });

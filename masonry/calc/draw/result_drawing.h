@@ -49,13 +49,15 @@ double Mierka(double v, double D);
 void Mwpoly(int pen, int lineType, std::span<const float> x, std::span<const float> y, int count);
 
 // The spread of point loads through the wall: the wall cut at its openings
-// into piers and openings.
+// into stretches (the pieces of the spread: piers and openings, numbered
+// from 1 along the wall).
 class SpreadRegions {
  public:
   // x0 and yT: the world point of the wall's start at its head; angle: the
   // spread of a side per depth, as the angle in radians whose tangent it is.
   SpreadRegions(const Mwein& rec, int wall, float x0, float yT, float angle);
-  int pieces() const { return static_cast<int>(pieces_.size()); }
+  // The number of pieces: 2 e + 1 for e openings.
+  int stretches() const { return static_cast<int>(stretches_.size()); }
   // The end of piece n (sum of the lengths of pieces 1 to n).
   float PieceEnd(int n) const;
   // The piece that holds x: -1 left of the wall, 100 beyond it; on a
@@ -66,12 +68,12 @@ class SpreadRegions {
   bool Mw_zlok(float x, float width, float z, float t);
 
  private:
-  struct Piece {
+  struct Stretch {
     float start = 0, length = 0;
     int opening = 0;
   };
   struct Continuation {
-    int piece = 0;
+    int stretch = 0;
     float z = 0, t = 0;
   };
   bool SpreadPiece(int n, float offset, float width, float z, float t, Continuation& left, Continuation& right);
@@ -82,7 +84,7 @@ class SpreadRegions {
   const Mwein& rec_;
   int wall_;
   float x0_, yT_, height_, tan_;
-  std::vector<Piece> pieces_;
+  std::vector<Stretch> stretches_;
   bool drawn_ = false;
 };
 

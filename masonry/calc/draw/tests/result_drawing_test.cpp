@@ -307,18 +307,18 @@ TEST_F(ResultDrawing, ScaleBarStandsForARoundValueBelowTheLargest) {
 }
 
 // The pieces of the wall (piers and openings) and where a point lies.
-TEST(SpreadRegions, PiecesOfTheWall) {
+TEST(SpreadRegions, StretchesOfTheWall) {
   const Mwein rec = fixtures::WallSystem();  // wall 1: 6 m, openings at 2-3 and 4.5-5
   const SpreadRegions s(rec, 1, 0.3f, 3.75f, 0.5f);
-  ASSERT_EQ(s.pieces(), 5);
+  ASSERT_EQ(s.stretches(), 5);
   EXPECT_FLOAT_EQ(s.PieceEnd(5), 6.0f);
   struct Case {
     float x;
-    int side, piece;
+    int side, stretch;
   };
   for (const Case& c : {Case{-0.1f, 1, -1}, Case{0, 1, 1}, Case{1.0f, 2, 1}, Case{2.0f, 1, 1}, Case{2.0f, 2, 2},
                         Case{2.5f, 1, 2}, Case{4.6f, 1, 4}, Case{6.0f, 1, 5}, Case{6.0f, 2, 6}, Case{6.5f, 1, 100}})
-    EXPECT_EQ(s.PieceAtX(c.x, c.side), c.piece) << c.x << " side " << c.side;
+    EXPECT_EQ(s.PieceAtX(c.x, c.side), c.stretch) << c.x << " side " << c.side;
 }
 
 // A point load on a pier draws its region; one over an opening is cut at
