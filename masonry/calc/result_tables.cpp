@@ -5,6 +5,7 @@
 
 #include "input/mask_file.h"
 #include "masonry/calc/keyword_writer.h"
+#include "masonry/calc/list_hooks.h"
 #include "masonry/calc/result_array.h"
 #include "masonry/calc/result_lines.h"
 #include "masonry/kernel/arb8_records.h"
@@ -1069,7 +1070,10 @@ void ResultListWriter::Write(bool passLimit) {
     return;
   }
   const int switch1 = rec_.PrintOption(1);
+  ProgressStart(messages_.mask100.size() >= 4 ? std::string_view(messages_.mask100[3]) : std::string_view{});
   if (switch1 != 3) CombinationList();
+  if (switch1 != 3 && mode_ == 1 && rec_.PrintOption(15) != 0 && listHooks().systemDrawing)
+    listHooks().systemDrawing(rec_);
   const int count = std::min(mode_ == 1 ? ResultWord(1, 1) : rec_.WallCount(), kWalls);
   const int saved8 = switch8_;
   for (int p = 1; p <= count; ++p) {
@@ -1088,6 +1092,7 @@ void ResultListWriter::Write(bool passLimit) {
       if (p > 1) Line("");
       WallHeading(p, wall);
     }
+    ProgressWall(p, rec_.WallName(wall).view());
     const int r = Mw_aerr(p, mode_, messages_, lines);
     if (r == 1) {
       // The input-error form has no wall blocks, and after a wall whose load
@@ -1100,6 +1105,8 @@ void ResultListWriter::Write(bool passLimit) {
       DamagedBlock(p);
       continue;
     }
+    listProgress().SetStep("  Text");
+    listProgress().Show();
     ReadWallValues(b0);
     if (st.segments < 0 || st.segments > kMaxSegments || st.positions < 0 || st.combinations < 1 ||
         st.combinations > 6 || !InFile(st.summaryBase, st.summaryBase + 2)) {
@@ -1120,7 +1127,9 @@ void ResultListWriter::Write(bool passLimit) {
       const bool lastSystemWall = p == count && stack == 0;
       st.lastSystemWall = lastSystemWall;
       if (rec_.PrintOption(2) == 1 && (stack == 1 || lastSystemWall)) Mw_a1n1(st.combinations, wall, wall);
+      if (rec_.PrintOption(16) != 0 && (stack == 1 || lastSystemWall)) ResultDrawing(p, wall, 1);
       if (rec_.PrintOption(3) == 1 && stack == 1) Mw_a1n2(wall, st.combinations, wall);
+      if (rec_.PrintOption(17) != 0 && stack == 1) ResultDrawing(p, wall, 2);
     }
     if (damaged_) continue;
     if (notTabulated) {
@@ -1141,6 +1150,15 @@ void ResultListWriter::Write(bool passLimit) {
   }
   switch8_ = saved8;
   Control(2, 0, "");
+}
+
+// The result drawings of a wall of the wall system: kind 1 (switch 16) for
+// a position that is designed (StackChoice 1) or the last one of the system,
+// kind 2 (switch 17) for a designed position.
+void ResultListWriter::ResultDrawing(int p, int wall, int kind) {
+  const ListHooks& hooks = listHooks();
+  if (!hooks.resultDrawing || p > kSystemRows) return;
+  hooks.resultDrawing(rec_, p, wall, kind, mwaus().combinations, openingMarks_);
 }
 
 }  // namespace vx::masonry

@@ -237,7 +237,9 @@ class ResultListWriter {
   // switch 8 = 2 all, up to the failing one. False when the failing
   // combination lies outside 1..m.
   bool CombinationRange(int m, bool failing, const std::function<int()>& governing, int& first, int& last) const;
-
+  // The result drawing of a wall-system position (kind 1 the cut records,
+  // 2 the level records) through the installed hook.
+  void ResultDrawing(int position, int wall, int kind);
 
   const Mwein& rec_;
   ResultMaskSource masks_;

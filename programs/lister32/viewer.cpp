@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QToolBar>
 
+#include "platform/console/surface.h"
 #include "platform/tessera/list_viewer_protocol.h"
 #include "platform/tessera/tessera.h"
 #include "programs/lister32/list_find.h"
@@ -276,6 +277,27 @@ Drawings ReadDrawings(const std::vector<Page>& pages, const fs::path& listDirect
   return drawings;
 }
 
+QColor PaperColour(std::int32_t colour) {
+  // White lines would vanish on paper: they are drawn black.
+  if (colour < 0 || colour > 15 || colour == 15) return Qt::black;
+  return QColor::fromRgb(console::kPalette[colour]);
+}
+
+void SetLineType(QPen& pen, std::int32_t type) {
+  switch (type) {
+    case 2: pen.setStyle(Qt::DotLine); break;
+    case 3: pen.setStyle(Qt::DashLine); break;
+    case 4:
+      // Long dashes with short gaps, apart from the dashes of type 3.
+      pen.setStyle(Qt::CustomDashLine);
+      pen.setDashPattern({10.0, 3.0});
+      break;
+    case 5: pen.setStyle(Qt::DashDotLine); break;
+    case 6: pen.setStyle(Qt::DashDotDotLine); break;
+    default: pen.setStyle(Qt::SolidLine); break;
+  }
+}
+
 bool PaintMetafile(QPainter& painter, const QRectF& box, const std::vector<std::string>& lines) {
   MetafileReader reader(lines, MetaDialect::kWindow);
   if (!reader.header() || !(box.width() > 0) || !(box.height() > 0)) return false;
@@ -286,6 +308,10 @@ bool PaintMetafile(QPainter& painter, const QRectF& box, const std::vector<std::
   float ox3 = 0, oy3 = 0;  // offset of the arcs
   float cx = 0, cy = 0;    // current point, plot units
   float charHeight = 0, charAngle = 0;
+  // Record 91 with mode 1: the character sizes are given in the page's
+  // measure (a size of 1 is a 25.4th of the page's larger side).
+  std::int32_t sizeMode = 0;
+  float pageLarger = 0;
   QPen pen(Qt::black);
   pen.setCapStyle(Qt::RoundCap);
   const auto at = [&](double x, double y) {
@@ -306,6 +332,7 @@ bool PaintMetafile(QPainter& painter, const QRectF& box, const std::vector<std::
     const float* a = r.v.data();
     if (r.code == 1) {
       pageWidth = 2.54f * a[0];
+      pageLarger = 2.54f * std::max(a[0], a[1]);
       continue;
     }
     if (r.code == 2) {
@@ -360,7 +387,8 @@ bool PaintMetafile(QPainter& painter, const QRectF& box, const std::vector<std::
         break;
       case 8: {
         // The text at the current point, its height from the last size record.
-        const double height = mmToPixels(charHeight * 10.0f);
+        const float factor = sizeMode == 1 && pageLarger > 0 ? pageLarger / 25.4f : 1.0f;
+        const double height = mmToPixels(charHeight / factor * 10.0f);
         if (!(height >= 1.0)) break;
         QFont f = painter.font();
         f.setPixelSize(static_cast<int>(height));
@@ -382,13 +410,17 @@ bool PaintMetafile(QPainter& painter, const QRectF& box, const std::vector<std::
         painter.setPen(pen);
         break;
       }
-      case 14: {
-        static constexpr Qt::PenStyle kStyles[5] = {Qt::SolidLine, Qt::DotLine, Qt::DashLine, Qt::DashLine,
-                                                    Qt::DashDotLine};
-        pen.setStyle(r.n >= 1 && r.n <= 5 ? kStyles[r.n - 1] : Qt::SolidLine);
+      case 14:
+        SetLineType(pen, r.n);
         painter.setPen(pen);
         break;
-      }
+      case 91:
+        sizeMode = r.n;
+        break;
+      case 140:
+        pen.setColor(PaperColour(r.n));
+        painter.setPen(pen);
+        break;
       case 15: {
         // Step (degrees), centre, radii, start and sweep (radians), rotation (degrees).
         const float step = a[0] > 0.0f ? a[0] : 10.0f;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <QColor>
+#include <QPen>
 #include <QRectF>
 
 #include "programs/lister32/list_model.h"
@@ -42,6 +44,11 @@ bool PaintPages(QPagedPaintDevice& device, const std::vector<Page>& pages, const
 // clipped to the box. False when the lines hold no drawable window (then
 // nothing is drawn).
 bool PaintMetafile(QPainter& painter, const QRectF& box, const std::vector<std::string>& lines);
+// The pen of a placed drawing: colour n of the console's 16 colours (white
+// drawn black on paper) and the six line types (1 solid, 2 dotted, 3
+// dashed, 4 long dashes, 5 dash-dot, 6 dash-dot-dot; any other solid).
+QColor PaperColour(std::int32_t colour);
+void SetLineType(QPen& pen, std::int32_t type);
 
 // Answers the programs' requests on the viewer's local socket: show is asked
 // for the list file of each request and says whether it now shows it.

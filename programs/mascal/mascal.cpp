@@ -9,6 +9,7 @@
 #include "input/field_services.h"
 #include "masonry/calc/keyword_writer.h"
 #include "masonry/calc/load_store.h"
+#include "masonry/calc/draw/result_drawing.h"
 #include "masonry/calc/result_list.h"
 #include "masonry/input/arb1.h"
 #include "masonry/input/report/input_report.h"
@@ -227,7 +228,9 @@ int Run(int argc, char** argv) {
           tessera::Error_Message("Die Lastdatei " + DataFile(kSupportReactions) +
                                  " kann nicht geschrieben werden: " + reason);
       }
-      // 14. The result list; it closes the list unit.
+      // 14. The result list with its drawings and its progress box; it
+      // closes the list unit.
+      masonry::InstallResultDrawings();
       std::int32_t result = 0;
       masonry::Mauera(listUnit, s, result, rec, passLimit);
     }

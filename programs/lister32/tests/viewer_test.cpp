@@ -14,7 +14,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "platform/tessera/list_viewer_protocol.h"
@@ -284,6 +286,85 @@ TEST(PaintPageTest, PlacedDrawingPaintsItsMetafileInsideTheBox) {
     }
   }
   fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vx::lister
+
+namespace vx::lister {
+namespace {
+
+// Six curves of a result drawing, each with its combination's colour and
+// line type (colours 4, 1, 12, 11, 14, 13; types 2, 1, 3, 5, 6, 4), painted
+// into an image: six distinct colours and six distinct dash patterns. A
+// white line is painted black on paper.
+TEST(PaintMetafileTest, SixCombinationsGetSixDistinctPens) {
+  App();
+  const int colours[6] = {4, 1, 12, 11, 14, 13};
+  const int types[6] = {2, 1, 3, 5, 6, 4};
+  std::vector<std::string> meta = {"ANFANG METAFILE", "0 0", " 1", "10. 10.", " 2", "0 100. 0 100.", "13", " 6"};
+  for (int i = 0; i < 7; ++i) {
+    const float y = 90.0f - 12.0f * static_cast<float>(i);
+    meta.insert(meta.end(), {" 140", std::to_string(i < 6 ? colours[i] : 15), "14",
+                             " " + std::to_string(i < 6 ? types[i] : 1), " 4", "5. " + std::to_string(y), " 6",
+                             "95. " + std::to_string(y)});
+  }
+  QImage image(1000, 1000, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    ASSERT_TRUE(PaintMetafile(painter, QRectF(0, 0, 1000, 1000), meta));
+  }
+  std::set<QRgb> seenColours;
+  std::set<std::vector<int>> patterns;
+  for (int i = 0; i < 7; ++i) {
+    const int y = static_cast<int>(1000 - (90.0 - 12.0 * i) * 10);
+    // The runs of painted and blank pixels along the line's middle.
+    std::vector<int> runs;
+    QRgb colour = 0;
+    bool on = false;
+    int run = 0;
+    for (int x = 80; x < 920; ++x) {
+      const QRgb p = image.pixel(x, y);
+      const bool painted = qGray(p) < 250;
+      if (painted && qGray(p) < qGray(colour == 0 ? 0xFFFFFFFFu : colour)) colour = p;
+      if (painted != on && run > 0) {
+        runs.push_back(run);
+        run = 0;
+      }
+      on = painted;
+      ++run;
+    }
+    runs.push_back(run);
+    runs.resize(std::min<std::size_t>(runs.size(), 8));
+    if (i < 6) {
+      seenColours.insert(colour);
+      patterns.insert(runs);
+    } else {
+      EXPECT_EQ(runs.size(), 1u);  // solid
+      EXPECT_LT(qGray(colour), 60);
+    }
+  }
+  EXPECT_EQ(seenColours.size(), 6u);
+  EXPECT_EQ(patterns.size(), 6u);
+}
+
+// VX_PAINT_DRAWING=<metafile> paints it as the list places it into
+// <metafile>.png, to be looked at.
+TEST(PaintMetafileTest, PaintsAGivenDrawingToLookAt) {
+  const char* file = std::getenv("VX_PAINT_DRAWING");
+  if (!file) GTEST_SKIP() << "VX_PAINT_DRAWING not set";
+  App();
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadTextFile(file, lines).ok());
+  QImage image(1600, 1200, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    EXPECT_TRUE(PaintMetafile(painter, QRectF(0, 0, 1600, 1200), lines));
+  }
+  EXPECT_TRUE(image.save(QString::fromStdString(std::string(file) + ".png")));
 }
 
 }  // namespace

@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include "masonry/calc/tests/fixtures/positions.h"
 #include "masonry/input/arb1.h"
 #include "platform/vexostore/vexostore.h"
+#include "programs/lister32/viewer.h"
 #include "programs/mascal/tests/mascal_run.h"
 #include "project/arbi.h"
 #include "project/batch_list.h"
@@ -16,6 +22,7 @@
 #include "platform/tessera/linux_tessera.h"
 #include "runtime/atomic_file.h"
 #include "runtime/textfile.h"
+#include "screen/metafile_records.h"
 
 namespace vx::mascal::testing {
 namespace {
@@ -253,6 +260,8 @@ TEST_F(MascalProcess, ABatchRunsThroughTheListByItself) {
   AddPosition(101, "GUT1", full(masonry::fixtures::SeparateWalls()));
   AddPosition(102, "FEHLT", full(masonry::fixtures::SeparateWalls()), true);
   AddPosition(103, "VERSAGT", failing);
+  // The second wall system with its drawings (switches 15 to 17, among all
+  // the others): its list places them too.
   AddPosition(104, "GUT2", full(masonry::fixtures::WallSystem()));
   std::string stap;
   const char* names[4] = {"GUT1", "FEHLT", "VERSAGT", "GUT2"};
@@ -290,6 +299,19 @@ TEST_F(MascalProcess, ABatchRunsThroughTheListByItself) {
     EXPECT_EQ(r.flags[16], number != 103 ? '1' : '0') << number;
   }
   EXPECT_FALSE(fs::exists(Project("dat0102.003")));
+  // Every drawing the list of the drawn position places lies in the project:
+  // its input sketches, the wall system and two per wall.
+  {
+    std::vector<std::string> placed;
+    ASSERT_TRUE(ReadTextFile(Project("dat0104.003"), placed).ok());
+    int drawings = 0;
+    for (const std::string& l : placed) {
+      if (l.rfind("\\  25   0  11", 0) != 0) continue;
+      ++drawings;
+      EXPECT_TRUE(fs::exists(Project(std::string(Trimmed(l.substr(13)))))) << l;
+    }
+    EXPECT_GE(drawings, 7);
+  }
   // The failing storey is marked in its list.
   EXPECT_NE(Bytes(Project("dat0103.003")).find("1001"), std::string::npos);
   // The full lists: the tables of every wall, and after the failing storey
@@ -374,6 +396,77 @@ TEST_F(MascalProcess, TheListCarriesTheResultTablesOfEveryWall) {
   // Every figure of the tables fits its field.
   EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const std::string& l) { return l.find("****") != std::string::npos; }), 0);
   EXPECT_EQ(count("fehlerhaft"), 0);
+}
+
+}  // namespace
+}  // namespace vx::mascal::testing
+
+namespace vx::mascal::testing {
+namespace {
+
+// The drawings of a wall system in the list, switches 15 to 17 on: after the
+// input report's own drawings, the wall-system drawing, then per wall the
+// load distribution at the check levels and at head, middle and foot. Each
+// drawing file the list names lies in the project, is a well-formed
+// metafile with finite numbers, and the list viewer paints it.
+TEST_F(MascalProcess, TheListPlacesTheSystemAndTheResultDrawings) {
+  // Painting texts needs the application's fonts.
+  static int argc = 1;
+  static char name[] = "mascal_tests";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+  (void)app;
+  masonry::Mwein rec = masonry::fixtures::WallSystem();
+  for (int k = 1; k <= 17; ++k) rec.SetPrintOption(k, 0);
+  for (int k : {10, 15, 16, 17}) rec.SetPrintOption(k, 1);
+  rec.SetPrintOption(8, 1);
+  AddPosition(102, "SYSTEM", rec);
+  HandOver(102);
+  ASSERT_EQ(RunProgram("mascal"), 0) << stderrText();
+  std::vector<std::string> list;
+  ASSERT_TRUE(ReadTextFile(Project("dat0102.003"), list).ok());
+  const auto results = std::find_if(list.begin(), list.end(), [](const std::string& l) { return l.rfind("\\  23", 0) == 0; });
+  ASSERT_NE(results, list.end());
+  std::vector<std::string> names;
+  for (auto it = results; it != list.end(); ++it)
+    if (it->rfind("\\  25   0  11", 0) == 0) names.push_back(it->substr(13));
+  ASSERT_EQ(names.size(), 7u);
+  std::vector<std::string> titles;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTextFile(Project(name), lines).ok());
+    MetafileReader reader(lines, MetaDialect::kWindow);
+    ASSERT_TRUE(reader.header());
+    MetaRecord r;
+    int draws = 0;
+    bool faulty = false;
+    std::string title;
+    while (reader.next(r)) {
+      faulty = faulty || r.faulty;
+      draws += r.code == 5 || r.code == 6;
+      if (r.code == 8 && (r.text.rfind("Wandsystem", 0) == 0 || r.text.rfind("Lastverteilung", 0) == 0))
+        title = std::string(Trimmed(r.text));
+    }
+    EXPECT_FALSE(faulty);
+    EXPECT_GT(draws, 20);
+    titles.push_back(std::string(Trimmed(title.substr(0, std::min<std::size_t>(title.size(), 26)))));
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    EXPECT_TRUE(lister::PaintMetafile(painter, QRectF(0, 0, 800, 600), lines));
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"Wandsystem", "Lastverteilung   Wand DG", "Lastverteilung   Wand DG",
+                                              "Lastverteilung   Wand OG", "Lastverteilung   Wand OG",
+                                              "Lastverteilung   Wand EG", "Lastverteilung   Wand EG"}));
+  // The chained viewer printed the list with its drawings, one PDF page for
+  // each page the page model lays out.
+  ASSERT_TRUE(WaitFor(Project("SYSTEM.pdf"), 1)) << stderrText();
+  std::string pdf;
+  ASSERT_TRUE(ReadFile(Project("SYSTEM.pdf"), pdf));
+  const std::regex page("/Type\\s*/Page(?![s])");
+  const auto pages = std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator());
+  EXPECT_EQ(pages, static_cast<long>(lister::LayOut(list, lister::Layout{}).size()));
 }
 
 }  // namespace
