@@ -3,8 +3,10 @@
 // combination. Sources are the wall's IntervalList (plate moments and
 // shears), the strips of the combination records, the cut records at the
 // listed depths and the three level records of head, middle and foot.
+#include <algorithm>
 #include <cmath>
 
+#include "masonry/calc/listed_levels.h"
 #include "masonry/calc/result_array.h"
 #include "masonry/calc/result_lines.h"
 #include "masonry/calc/result_tables.h"
@@ -75,25 +77,29 @@ void ResultListWriter::WallHeadingRecord(int number, std::string_view text) {
 
 void ResultListWriter::PlainLine(std::string_view line80) { Line(Padded(line80).substr(0, 66)); }
 
-void ResultListWriter::Mw_teil(int wall) {
-  levels_.clear();
-  if (wall < 1 || wall > kWalls) return;
-  const float h = rec_.WallHeight(wall);
-  levels_ = {0.0f, h};
-  const int openings = std::clamp(rec_.OpeningCount(wall), 0, kOpeningRows);
+std::vector<float> ListedLevels(const Mwein& rec, int wall) {
+  if (wall < 1 || wall > kWalls) return {};
+  const float h = rec.WallHeight(wall);
+  std::vector<float> levels{0.0f, h};
+  const int openings = std::clamp(rec.OpeningCount(wall), 0, kOpeningRows);
   for (int i = 1; i <= openings; ++i) {
-    if (rec_.OpeningCode(i, wall) != 'J') continue;
-    const float a = rec_.OpeningSill(i, wall);
-    levels_.push_back(h - a);
-    levels_.push_back(h - a - rec_.OpeningHeight(i, wall));
+    if (rec.OpeningCode(i, wall) != 'J') continue;
+    const float a = rec.OpeningSill(i, wall);
+    levels.push_back(h - a);
+    levels.push_back(h - a - rec.OpeningHeight(i, wall));
   }
+  return levels;
 }
 
-bool ResultListWriter::IsListedLevel(float depth) const {
-  for (float z : levels_)
+bool IsListedLevel(const std::vector<float>& levels, float depth) {
+  for (float z : levels)
     if (std::fabs(depth - z) <= kTol) return true;
   return false;
 }
+
+void ResultListWriter::Mw_teil(int wall) { levels_ = ListedLevels(rec_, wall); }
+
+bool ResultListWriter::IsListedLevel(float depth) const { return masonry::IsListedLevel(levels_, depth); }
 
 std::int64_t ResultListWriter::CutWord(int i) const {
   const ResultListState& st = mwaus();

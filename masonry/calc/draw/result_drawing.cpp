@@ -236,21 +236,6 @@ std::string MaskText(const ResultMask& m, int line, std::size_t width) { return 
 
 }  // namespace
 
-std::vector<float> ListedLevels(const Mwein& rec, int w) {
-  const float h = rec.WallHeight(w);
-  std::vector<float> levels{0.0f, h};
-  for (int i = 1; i <= std::clamp(rec.OpeningCount(w), 0, kOpeningRows); ++i) {
-    if (rec.OpeningCode(i, w) != 'J') continue;
-    levels.push_back(h - rec.OpeningSill(i, w));
-    levels.push_back(h - rec.OpeningSill(i, w) - rec.OpeningHeight(i, w));
-  }
-  return levels;
-}
-
-bool IsListedLevel(const std::vector<float>& levels, float depth) {
-  return std::any_of(levels.begin(), levels.end(), [&](float l) { return std::fabs(l - depth) < kTolerance; });
-}
-
 void Mwpoly(int pen, int lineType, std::span<const float> x, std::span<const float> y, int count) {
   count = std::min<int>(count, static_cast<int>(std::min(x.size(), y.size())));
   if (count < 1) return;

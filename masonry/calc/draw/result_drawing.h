@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "masonry/calc/listed_levels.h"
 #include "masonry/calc/result_tables.h"
 #include "masonry/input/mwein.h"
 
@@ -21,12 +22,6 @@ namespace vx::masonry {
 // Colour and line type of the curve of combination i (1 to 6).
 inline constexpr std::array<int, 6> kCombinationColours{4, 1, 12, 11, 14, 13};
 inline constexpr std::array<int, 6> kCombinationLineTypes{2, 1, 3, 5, 6, 4};
-
-// The levels at which the check-level tables and drawings of a wall are
-// given: the wall head (0), the wall foot (the wall height) and the lower
-// and upper edge of every opening coded "J", as depths below the head.
-std::vector<float> ListedLevels(const Mwein& rec, int wall);
-bool IsListedLevel(const std::vector<float>& levels, float depth);
 
 // The result drawing of kind 1 or 2 of the wall at position p with its
 // combination count C; the current wall's values of the result array must
