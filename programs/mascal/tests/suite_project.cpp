@@ -32,7 +32,7 @@ void CopyingTessera::copyf(std::string_view source, std::string_view target, std
   status = from && to && CopyFileAtomic(*from, *to).empty() ? 0 : 6;
 }
 
-std::string SuiteProject::Open(const fs::path& installedTree) {
+std::string SuiteProject::Open(const fs::path& installedTree, bool keepDemo) {
   suite_ = std::make_unique<console::TempSuite>(installedTree);
   if (!suite_->ok()) return suite_->error();
   tessera::SetTessera(&tessera_);
@@ -45,9 +45,18 @@ std::string SuiteProject::Open(const fs::path& installedTree) {
   // files go, so that no description or list of theirs is taken for a
   // fixture's.
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(project_, ec)) {
-    const std::string n = e.path().filename().string();
-    if (n.size() == 11 && (n.rfind("dat", 0) == 0 || n.rfind("DAT", 0) == 0)) fs::remove(e.path(), ec);
+  if (keepDemo) {
+    const std::string plann = Bytes(project_ / "PLANN");
+    for (std::size_t off = 0; off + 400 <= plann.size(); off += 400) {
+      project::PositionRecord r;
+      project::DecodePositionRecord(std::string_view(plann).substr(off, 400), r);
+      records_.push_back(r);
+    }
+  } else {
+    for (const auto& e : fs::directory_iterator(project_, ec)) {
+      const std::string n = e.path().filename().string();
+      if (n.size() == 11 && (n.rfind("dat", 0) == 0 || n.rfind("DAT", 0) == 0)) fs::remove(e.path(), ec);
+    }
   }
   std::int32_t s = 0;
   project::LoadPathTable(project::kGeneralChannel, s, 7, "RECHNEN");

@@ -26,8 +26,10 @@ class CopyingTessera : public tessera::RecordingTessera {
 
 class SuiteProject {
  public:
-  // Copies the installed suite tree; "" when it worked, else why not.
-  std::string Open(const fs::path& installedTree);
+  // Copies the installed suite tree; "" when it worked, else why not. The
+  // demo project's positions are removed unless keepDemo is set; then its
+  // position list is taken as the project's.
+  std::string Open(const fs::path& installedTree, bool keepDemo = false);
   void Close();
 
   // A masonry position: its PLANN record (flags "1" for the input file) and,
