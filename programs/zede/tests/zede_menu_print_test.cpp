@@ -56,5 +56,18 @@ TEST_F(ZedeMenuPrint, OutputEntryPrintsAPlanWithoutAListAndHandsOverToTheViewer)
   }
 }
 
+// The demo project's mat plan printed from the menu as a first user does:
+// its mat list with the plan's stock and list mats.
+TEST_F(ZedeMenuPrint, TheDemoPlanIsPrinted) {
+  const fs::path list = Project() / "dat0004.003";
+  ASSERT_TRUE(fs::exists(Project() / "dat0004.001"));
+  const auto r = Start(
+      zede_testing::DumpedScript({"type 4", "key Enter", "type DECKE UEBER EG", "key Enter", "key Enter"}), {"zede"});
+  EXPECT_EQ(r.reason, "AUSG") << r.reason << "\n" << Texts(r);
+  const std::string text = Bytes(list);
+  for (const char* row : {"Mattenliste", "Q188A", "R257A", "FL10-150/8-250"})
+    EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
+}
+
 }  // namespace
 }  // namespace vx
