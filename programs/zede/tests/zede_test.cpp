@@ -419,6 +419,95 @@ TEST_F(ZedeSave, AWorkFileThatCannotBeWrittenIsReportedAndNothingIsMarked) {
   EXPECT_EQ(Bytes(Project() / "PLANN"), plann);
 }
 
+// An existing plan whose files cannot be taken as they stand: a series
+// number beyond the nine of its kind falls back to the active series; a plan
+// whose rows cannot be read, or whose save another user's hold refuses, is
+// neither saved nor printed, and its record stays as it was.
+class ZedePlanFiles : public Zede {
+ protected:
+  void SetUp() override {
+    Zede::SetUp();
+    const std::string stapcom = Bytes(suite_->suiteFolder() / "STAPCOM");
+    const auto r = Start(Script(NewPlanActions()), {"zede"});
+    ASSERT_EQ(r.reason, "ENDE") << r.reason;
+    std::ofstream(suite_->suiteFolder() / "STAPCOM", std::ios::binary) << stapcom;
+    Reset();
+    tessera_.Clear();
+  }
+  void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+};
+
+TEST_F(ZedePlanFiles, SeriesBeyondNineUnreadableRowsAndARefusedSave) {
+  const std::string arb1 = Bytes(PlanFile(1)), arb2 = Bytes(PlanFile(2)), plann = Bytes(Project() / "PLANN");
+  const std::size_t entry = static_cast<std::size_t>(PlanEntry() - 1) * 400;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool saved;
+    const char* told;    // the call that told the engineer, or none
+    const char* reason;  // how the direct start ended
+  };
+  const Case cases[] = {
+      {"storage series 12 in the input file and the record",
+       [&] {
+         std::string a = arb1;
+         EncodeU32(a.data() + 32, 12);
+         Put(PlanFile(1), a);
+         mesh::PlanRecord rec;
+         SeqFileReader in = SeqFileReader::Open(PlanFile(2));
+         std::string bytes;
+         ASSERT_TRUE(in.read(bytes).ok());
+         ASSERT_TRUE(mesh::DecodePlanRecord(bytes, 11, rec));
+         rec.qr = 12;
+         SeqFileWriter out;
+         ASSERT_TRUE(out.write(mesh::EncodePlanRecord(rec, true)).ok());
+         ASSERT_TRUE(out.save(PlanFile(2)).ok());
+       },
+       true, nullptr, ""},
+      {"storage count beyond 200",
+       [&] {
+         std::string a = arb1;
+         EncodeU32(a.data() + 8, 999);
+         Put(PlanFile(1), a);
+       },
+       false, "Error_Message", "input left"},
+      {"held by another user",
+       [&] {
+         std::string list = plann;
+         EncodeText(list.data() + entry + project::record::kUser, "ANDERER", 50);
+         Put(Project() / "PLANN", list);
+       },
+       false, "Message_LockPosition", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(PlanFile(1), arb1);
+    Put(PlanFile(2), arb2);
+    Put(Project() / "PLANN", plann);
+    c.change();
+    const std::string input = Bytes(PlanFile(1)), before = Bytes(Project() / "PLANN");
+    fs::remove(PlanFile(3));
+    Reset();
+    tessera_.Clear();
+    // The page menu's "end"; the run ends after the plan either way.
+    const auto run = Start(Script({"type 4", "key Enter", "key Enter"}), {"zede", "PNEU"});
+    EXPECT_EQ(run.reason, c.reason);
+    const std::string after = Bytes(Project() / "PLANN");
+    if (c.saved) {
+      const std::string saved = Bytes(PlanFile(1));
+      ASSERT_EQ(saved.size(), arb1.size());
+      EXPECT_EQ(DecodeU32(saved.data() + 32), 1u);  // the active storage series
+      EXPECT_EQ(saved.substr(102), arb1.substr(102));
+      EXPECT_TRUE(fs::exists(PlanFile(3)));
+      continue;
+    }
+    EXPECT_EQ(Bytes(PlanFile(1)), input);
+    EXPECT_FALSE(fs::exists(PlanFile(3)));
+    EXPECT_EQ(after.substr(entry, 95), before.substr(entry, 95));  // flags, values, save mark
+    EXPECT_FALSE(tessera_.calls(c.told).empty());
+  }
+}
+
 // The pages on their own, after the program's start.
 class ZedePages : public Zede {};
 
