@@ -802,28 +802,46 @@ TEST_F(Zede, PrintingStorageSeriesOneFromTheBatchEntryWritesDruckLst) {
 }
 
 TEST_F(ZedeSeries, ANewNameSavesACopyUnderTheFirstFreeNumber) {
+  // Series 1 changed under a name no series has: the copy goes to the first
+  // free number, or to the free number typed in the target field.
   const mesh::IndexRecord source = Index(2);
   const std::string sourceTable = Bytes(suite_->suiteFolder() / "TABM1.DAT");
-  Maintenance({"type 3", "key Enter", "key Enter", "key Enter", "type Kopie", "key Enter", "key Enter", "key PgDn",
-               "key Enter", "key Esc"});
-  EXPECT_NE(Dump("s06").find("Orginal:  Lagermatten Q/R"), std::string::npos) << Dump("s06");
-  const mesh::IndexRecord copy = Index(3);
-  EXPECT_EQ(copy.key.trimmed(), "TABM2");
-  EXPECT_EQ(copy.name.trimmed(), "Kopie");
-  EXPECT_EQ(copy.count, source.count);
-  EXPECT_EQ(copy.selector, 2);
-  // The source stays as it was.
-  EXPECT_EQ(Index(2).name, source.name);
-  EXPECT_EQ(Bytes(suite_->suiteFolder() / "TABM1.DAT"), sourceTable);
-  mesh::SeriesTableData a, b;
-  int status = 0;
-  mesh::Tabml(6, 1, source.count, 0, status, a);
-  mesh::Tabml(6, 2, copy.count, 0, status, b);
-  ASSERT_EQ(status, 0);
-  for (int r = 1; r <= source.count; ++r) {
-    EXPECT_EQ(a.names[r], b.names[r]) << r;
-    for (int c = 1; c <= 13; ++c) EXPECT_EQ(a.values.at(r, c), b.values.at(r, c)) << r << " " << c;
+  struct Case {
+    const char* name;
+    std::vector<std::string> target;  // keys in the target field
+    int number;
+  };
+  const Case cases[] = {{"Kopie", {"key Enter"}, 2}, {"Kopie B", {"type 5", "key Enter"}, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> a = {"type 3", "key Enter", "key Enter", "key Enter", std::string("type ") + c.name,
+                                  "key Enter"};
+    a.insert(a.end(), c.target.begin(), c.target.end());
+    a.insert(a.end(), {"key PgDn", "key Enter", "key Esc"});
+    Maintenance(a);
+    EXPECT_NE(Dump("s06").find("Orginal:  Lagermatten Q/R"), std::string::npos) << Dump("s06");
+    const mesh::IndexRecord copy = Index(c.number + 1);
+    EXPECT_EQ(copy.key.trimmed(), "TABM" + std::to_string(c.number));
+    EXPECT_EQ(copy.name.trimmed(), c.name);
+    EXPECT_EQ(copy.count, source.count);
+    EXPECT_EQ(copy.selector, c.number);
+    // The source stays as it was.
+    EXPECT_EQ(Index(2).name, source.name);
+    EXPECT_EQ(Bytes(suite_->suiteFolder() / "TABM1.DAT"), sourceTable);
+    mesh::SeriesTableData a1, b;
+    int status = 0;
+    mesh::Tabml(6, 1, source.count, 0, status, a1);
+    mesh::Tabml(6, c.number, copy.count, 0, status, b);
+    ASSERT_EQ(status, 0);
+    for (int r = 1; r <= source.count; ++r) {
+      EXPECT_EQ(a1.names[r], b.names[r]) << r;
+      for (int col = 1; col <= 13; ++col) EXPECT_EQ(a1.values.at(r, col), b.values.at(r, col)) << r << " " << col;
+    }
+    Reset();
   }
+  // The first free number the second copy passed by stays free.
+  EXPECT_TRUE(Index(4).name.trimmed().empty() || Index(4).name.trimmed() == mesh::kDeletedSeriesName);
+  EXPECT_FALSE(fs::exists(suite_->suiteFolder() / "TABM3.DAT"));
 }
 
 TEST_F(Zede, ANewListSeriesPrintedShowsItsOverlapsInMillimetresAndItsDoubleBars) {
