@@ -620,6 +620,29 @@ TEST_F(ZedePages, GeneralDataOfANewPlan) {
   EXPECT_EQ(Dump("s03").find("Verwendet wird Lagermattenreihe"), std::string::npos) << Dump("s03");
 }
 
+TEST_F(ZedePages, AStorageSeriesWithoutANameOrZeroIsRefused) {
+  // Storage series 5 has no name, 0 names none: message 72 each time, and
+  // the field is edited again until series 1 is given.
+  std::int32_t storageSeries = 1, listSeries = 1, mode = 0, code = 0;
+  float storage = 1.0f, list = 0.0f, start = 1.0f;
+  const auto r = Page(Script({"key Enter", "key Enter", "key Enter", "type 5", "key Enter", "answer 116 ok",
+                              "key Backspace", "type 0", "key Enter", "answer 116 ok", "key Backspace", "type 1",
+                              "key Enter", "key Enter", "key Enter", "key Enter", "key Enter"}),
+                      [&] {
+                        mesh::Stahlco& m = mesh::SharedRecord();
+                        std::int32_t s = 0;
+                        mesh::Init(m, s);
+                        mesh::StartNewPlan(m);
+                        mesh::Zede4v(storageSeries, listSeries, storage, list, start, mode, code, 1);
+                      });
+  int refused = 0;
+  for (const auto& d : r.dialogs)
+    for (const auto& t : d.texts) refused += t.find("Die Lagermattenreihe ist nicht vorhanden.") != std::string::npos;
+  EXPECT_EQ(refused, 2) << Texts(r);
+  EXPECT_EQ(storageSeries, 1);
+  EXPECT_EQ(code, 0);
+}
+
 TEST_F(ZedePages, TypeChoiceOfAListRow) {
   // The cursor on the type text of a " Liste" row opens the choice; the
   // choice as it stands is "no change" (code 6), "FeMa-Q" gives type 4.
