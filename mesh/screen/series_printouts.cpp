@@ -43,6 +43,10 @@ struct Printout {
   std::string word;
   std::int32_t linesPerMat;
   std::string key;  // "TABM3", "TABL3", "SOND3"
+  // The special-length printout sends its title record right after the list
+  // start and names the series in the list heading.
+  bool titleAfterStart = false;
+  std::string heading;
 };
 
 // The common frame; read loads the series and gives its count and name,
@@ -66,17 +70,21 @@ std::int32_t RunPrintout(const Printout& p, int n, const std::function<bool(int&
   Stahlco& r = SharedRecord();
   r.schneide.seriesName = name;
   r.schneide.printoutKind = p.kind;
-  const std::string heading = Padded("Nr. " + std::string(1, static_cast<char>('0' + n % 10)), 50);
+  const std::string heading =
+      Padded(p.heading.empty() ? "Nr. " + std::string(1, static_cast<char>('0' + n % 10)) : p.heading, 50);
   // Plan text 2 holds the series key while the list starts.
   const auto planText2 = r.planText2;
   r.planText2 = decltype(r.planText2)(p.key);
   const std::int32_t started = g_frame.start ? g_frame.start(heading, name, p.kind) : 0;
   r.planText2 = planText2;
   if (started != 0) return code;
+  if (p.titleAfterStart) Control(30, 0, titleRecord);
   Control(13, 0);
-  std::int32_t mode = 0;
-  project::Zeilzn(6, -1, mode, 1, " ");
-  if (mode == 1) Control(30, 0, titleRecord);
+  if (!p.titleAfterStart) {
+    std::int32_t mode = 0;
+    project::Zeilzn(6, -1, mode, 1, " ");
+    if (mode == 1) Control(30, 0, titleRecord);
+  }
   for (const std::string& h : headings) PrintLine(h);
   PrintLine(" ");
   Control(14, 0);
@@ -166,11 +174,13 @@ std::int32_t Zede3p(std::int32_t itab) {
 }
 
 std::int32_t Zede5d(std::int32_t n) {
-  const Printout p{140, " AUSGABE SONDERL\x8E""NGEN ", 3, 0, "", 2, std::string(SpecialLengthKey(n).trimmed())};
   SeriesTableData& t = SharedRecord().SeriesTable;
   Name peek;
   int unused = 0;
   ReadIndex(n, unused, peek);
+  Printout p{140, " AUSGABE SONDERL\x8E""NGEN ", 3, 0, "", 2, std::string(SpecialLengthKey(n).trimmed())};
+  p.titleAfterStart = true;
+  p.heading = SeriesNumberHeading(n, peek);
   auto read = [&](int& count, Name& name) {
     if (!ReadIndex(n, count, name)) return false;
     int status = 0;

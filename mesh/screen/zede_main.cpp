@@ -287,7 +287,17 @@ void Zede1(const std::vector<std::string>& args) {
       const std::int32_t code = c.inputReturnCode;
       const bool notSaved = code == 3 || code == 5 || (action == kNewPlan && code == 2);
       // Modifi ends a direct start on its next call.
-      if (notSaved || !SavePlan()) continue;
+      if (notSaved) continue;
+      if (!SavePlan()) {
+        // The save was refused (another user holds the plan) or failed, and
+        // the engineer was told: nothing is recorded or printed. A direct
+        // start has run its plan once and ends, rather than open it again.
+        if (direct) {
+          next = Text<30>(" ");
+          break;
+        }
+        continue;
+      }
       if (action == kControlledPlan) continue;
       if (c.inputReturnCode < 2) UpdatePositionRecord();
       PrintPlan(true);

@@ -51,8 +51,10 @@ TEST_F(ZedeMenuPrint, OutputEntryPrintsAPlanWithoutAListAndHandsOverToTheViewer)
     } else {
       EXPECT_EQ(list, "alte Liste\r\n");
     }
-    // The output saves nothing: the plan's input file is as it was.
+    // The output saves nothing: the plan's input file is as it was, and its
+    // record keeps its marks (the next output finds the list mark as before).
     EXPECT_TRUE(fs::exists(PlanFile(1)));
+    EXPECT_EQ(Bytes(plann).substr(at, 3), std::string("11") + c.listFlag);
   }
 }
 

@@ -62,8 +62,8 @@ class ZedeRowPages : public zede_testing::PageFixture {
       const int n = LoadSeries('M');
       setup(n);
       std::array<float, mesh::kMaxRows> listNos{};
-      std::int32_t lastStorage = 0;
-      mesh::Zede4m(n, listNos, code, 1.0f, lastStorage, lastList_);
+      lastStorageLeft_ = -1;
+      mesh::Zede4m(n, listNos, code, 1.0f, lastStorageLeft_, lastList_);
     });
     if (result) *result = r;
     return code;
@@ -81,6 +81,7 @@ class ZedeRowPages : public zede_testing::PageFixture {
     return code;
   }
   std::int32_t lastList_ = 0, lastStorage_ = 0;
+  std::int32_t lastStorageLeft_ = -1;  // the last storage number the storage page left
 };
 
 // Appending after the last row and removing a row by its quantity: the
@@ -96,6 +97,7 @@ TEST_F(ZedeRowPages, StorageRowsAppendedAndRemoved) {
     std::vector<float> wantQuantities;
     std::vector<std::string> wantNames;
     int listRows = 0, lastList = 0;  // the plan's list rows and last list number
+    std::int32_t wantCode = 3;
   };
   const std::vector<std::string> mats = {"Q188A", "R257A", "Q335A", "Q424A", "R524A"};
   const Case cases[] = {
@@ -115,6 +117,9 @@ TEST_F(ZedeRowPages, StorageRowsAppendedAndRemoved) {
        Then(Keys({}, "key Enter", 20), {"type 1", "key Enter", "key Enter", "key Enter", "key Enter", "key Esc"}),
        {1, 2, 3, 4, 5, 13, 14}, {1, 1, 1, 1, 1, 1, 0}, {"Q188A", "R257A", "Q335A", "Q424A", "R524A", "R524A", "R524A"},
        2, 12},
+      // A plan without rows shows one empty row; back from its quantity (code
+      // 5) leaves the page with no row and last storage number 0.
+      {"back from the only row of an empty plan", 1, {}, {"key PgUp"}, {}, {}, {}, 0, 0, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,15 +130,24 @@ TEST_F(ZedeRowPages, StorageRowsAppendedAndRemoved) {
       for (std::size_t i = 0; i < c.numbers.size(); ++i)
         StorageRow(static_cast<int>(i) + 1, c.numbers[i], 1.0f, mats[i], n);
     });
-    EXPECT_EQ(code, 3);
+    EXPECT_EQ(code, c.wantCode);
     const mesh::Stahlco& r = R();
     ASSERT_EQ(r.StorageCount, static_cast<std::int32_t>(c.wantNumbers.size()));
+    // "arbL.dat" holds the rows as they were left, sorted, those without a
+    // quantity too: ten reals and the designation a row.
+    const std::string file = Bytes(suite_->suiteFolder() / "work/arbL.dat");
+    if (r.StorageCount > 0) {
+      ASSERT_EQ(file.size(), c.wantNumbers.size() * 56u);
+    }
     for (int row = 1; row <= r.StorageCount; ++row) {
       const auto i = static_cast<std::size_t>(row - 1);
       EXPECT_EQ(r.MatRows.at(row, 1), c.wantNumbers[i]) << row;
       EXPECT_EQ(r.MatRows.at(row, 2), c.wantQuantities[i]) << row;
       EXPECT_EQ(std::string(r.MatRowNames[row].trimmed()), c.wantNames[i]) << row;
+      EXPECT_EQ(DecodeF32(file.data() + i * 56), c.wantNumbers[i]) << row;
+      EXPECT_EQ(DecodeF32(file.data() + i * 56 + 4), c.wantQuantities[i]) << row;
     }
+    EXPECT_EQ(lastStorageLeft_, c.wantNumbers.empty() ? 0 : static_cast<std::int32_t>(c.wantNumbers.back()));
     Reset();
   }
 }

@@ -77,17 +77,35 @@ Row RowAt(const std::string& file, std::size_t offset) {
   return r;
 }
 
+// A new plan "PBEIDE" with both kinds of mats: general data with list mats
+// switched on, the storage rows of NewPlanActions, one "FeMa-L" list row
+// chosen by the pattern "FL10*" with its "DL2" set to 8, the cutting sketch
+// as it is.
+std::vector<std::string> NewPlanWithListMatsActions() {
+  std::vector<std::string> a = {"type 1", "key Enter", "type PBEIDE", "key Enter", "key Enter", "key Enter",
+                                "key Enter", "type 1", "key Enter"};
+  for (int i = 0; i < 6; ++i) a.push_back("key Enter");  // the two series, 3 fields, key bar
+  for (const char* s : {"type 2", "key Enter", "type Q*", "key Enter", "key Enter", "key Enter", "key Enter",
+                        "type 3", "key Enter", "type q257a", "key Enter", "key Enter", "key Enter", "key PgDn",
+                        "key Enter", "type 1", "key Enter", "type FL10*", "key Enter", "key Enter", "key Enter",
+                        "type 8", "key Enter", "key PgDn", "key Enter", "key Enter", "key Esc"})
+    a.emplace_back(s);
+  return a;
+}
+
 TEST_F(Zede, NewPlanTypedThroughEveryPageIsSavedListedAndRecorded) {
   std::string output;
-  ASSERT_EQ(StartProcess(Script(NewPlanActions()), {}, &output), 0) << output;
+  ASSERT_EQ(StartProcess(Script(NewPlanWithListMatsActions()), {}, &output), 0) << output;
 
-  // The plan's files in the project: its input file (ARB1), record (arb2)
-  // and list.
+  // The plan's input file (ARB1): the header words and plan text 2, two
+  // storage rows of ten reals and a designation, the list row of type 3
+  // with 23 reals and its designation.
   const std::string arb1 = Bytes(PlanFile(1));
-  ASSERT_EQ(arb1.size(), 102u + 2u * 56u);  // header, text and two rows; the empty third row is gone
-  EXPECT_EQ(DecodeU32(arb1.data() + 8), 2u);   // storage rows
-  EXPECT_EQ(DecodeU32(arb1.data() + 12), 0u);  // list rows
-  EXPECT_EQ(DecodeU32(arb1.data() + 32), 1u);  // the plan's storage series
+  ASSERT_EQ(arb1.size(), 102u + 2u * 56u + 23u * 4u + 16u) << output;
+  const std::uint32_t words[] = {2, 1, 0, 1, 1, 0, 1, 1};  // words 3 to 10
+  for (std::size_t w = 0; w < 8; ++w) EXPECT_EQ(DecodeU32(arb1.data() + 8 + 4 * w), words[w]) << "word " << w + 3;
+  EXPECT_EQ(DecodeF32(arb1.data() + 44), 1.0f);  // start number
+  EXPECT_EQ(DecodeU32(arb1.data() + 48), 1u);    // automatic numbering
   const Row r1 = RowAt(arb1, 102), r2 = RowAt(arb1, 158);
   EXPECT_EQ(r1.values[0], 1.0f);
   EXPECT_EQ(r1.values[1], 2.0f);
@@ -99,16 +117,32 @@ TEST_F(Zede, NewPlanTypedThroughEveryPageIsSavedListedAndRecorded) {
   EXPECT_EQ(r2.values[1], 3.0f);
   EXPECT_NEAR(r2.values[5], 170.57f, 1e-4f);
   EXPECT_EQ(r2.name, "Q257A           ");
-  EXPECT_EQ(Bytes(suite_->suiteFolder() / "work/arbL.dat"), arb1.substr(102));
+  const char* list = arb1.data() + 214;
+  EXPECT_EQ(DecodeF32(list + 0), 3.0f);  // numbered after the storage rows
+  EXPECT_EQ(DecodeF32(list + 4), 1.0f);
+  EXPECT_EQ(DecodeF32(list + 8), 3.0f);  // type "FeMa-L"
+  EXPECT_EQ(DecodeF32(list + 12), 12.0f);
+  EXPECT_GT(DecodeF32(list + 20), 0.0f);  // the weight, computed on leaving
+  EXPECT_FLOAT_EQ(DecodeF32(list + 28), 0.395f);
+  EXPECT_EQ(DecodeF32(list + 32), 8.0f);
+  EXPECT_EQ(DecodeF32(list + 84), 9.0f);
+  EXPECT_EQ(DecodeF32(list + 88), 1.5f);
+  EXPECT_EQ(arb1.substr(214 + 92), "FL10-150/8-250  ");
+  EXPECT_EQ(Bytes(suite_->suiteFolder() / "work/arbL.dat"), arb1.substr(102, 112));
   EXPECT_EQ(Bytes(PlanFile(2)).size(), 174u);
-  EXPECT_TRUE(fs::exists(PlanFile(3)));
+
+  // The list of the plan, with both sections.
+  const std::string lst = Bytes(PlanFile(3));
+  for (const char* line : {"Mattenliste", "   1        2  Q188A              6.000  2.300   41.67       83.35",
+                           "   2        3  Q257A              6.000  2.300   56.86      170.57", "FL10-150/8-250"})
+    EXPECT_NE(lst.find(line), std::string::npos) << line << "\n" << lst;
 
   // The plan's record carries the result mark; the state file names the
   // plan's series as the active ones.
   const std::string plann = PlanRecord();
   ASSERT_GE(plann.size(), 400u);
   EXPECT_EQ(plann.substr(project::record::kFlags, 3), "111");
-  EXPECT_EQ(plann.substr(project::record::kName, 4), "PNEU");
+  EXPECT_EQ(plann.substr(project::record::kName, 6), "PBEIDE");
   EXPECT_EQ(plann.substr(project::record::kCode, 5), "K.513");
   const std::string state = Bytes(suite_->suiteFolder() / "ZSTASTA.DAT");
   ASSERT_GE(state.size(), 194u);
@@ -117,24 +151,31 @@ TEST_F(Zede, NewPlanTypedThroughEveryPageIsSavedListedAndRecorded) {
 
   // What the pages showed.
   EXPECT_NE(Dump("s05").find("Allgemeine Angaben"), std::string::npos) << Dump("s05");
-  EXPECT_NE(Dump("s05").find("Verwendet wird Lagermattenreihe  Nr. 1 = Lagermatten Q/R"), std::string::npos);
-  EXPECT_NE(Dump("s13").find(" Pos.     St\xc3\xbc""ck  Mattenbezeichn.      L\xc3\xa4nge  Breite      Gewicht"),
+  EXPECT_NE(Dump("s14").find("Verwendet wird Lagermattenreihe  Nr. 1 = Lagermatten Q/R"), std::string::npos)
+      << Dump("s14");
+  EXPECT_NE(Dump("s14").find("Verwendet wird Listenmattenreihe Nr. 1 = Listenmatten"), std::string::npos);
+  EXPECT_NE(Dump("s15").find(" Pos.     St\xc3\xbc""ck  Mattenbezeichn.      L\xc3\xa4nge  Breite      Gewicht"),
             std::string::npos)
-      << Dump("s13");
+      << Dump("s15");
   // The pattern "Q*" offers the six Q mats of the series in series order.
-  const std::string popup = Dump("s17");
+  const std::string popup = Dump("s19");
   std::size_t at = 0;
   for (const char* q : {"Q188A", "Q257A", "Q335A", "Q424A", "Q524A", "Q636A"}) {
     at = popup.find(std::string(" ") + q, at);
     EXPECT_NE(at, std::string::npos) << q << "\n" << popup;
   }
   EXPECT_EQ(popup.find("R188A"), std::string::npos);
-  EXPECT_NE(Dump("s18").find("1          2  Q188A                6.000   2.300        83.35"), std::string::npos)
-      << Dump("s18");
-  EXPECT_NE(Dump("s24").find("2          3  Q257A                6.000   2.300       170.57"), std::string::npos)
-      << Dump("s24");
-  EXPECT_NE(Dump("s28").find("SCHNEIDESKIZZENANWAHL"), std::string::npos) << Dump("s28");
-  EXPECT_NE(Dump("s28").find("Schneideskizze"), std::string::npos);
+  EXPECT_NE(Dump("s20").find("1          2  Q188A                6.000   2.300        83.35"), std::string::npos)
+      << Dump("s20");
+  EXPECT_NE(Dump("s26").find("2          3  Q257A                6.000   2.300       170.57"), std::string::npos)
+      << Dump("s26");
+  EXPECT_NE(Dump("s30").find("Listenmatten"), std::string::npos) << Dump("s30");
+  EXPECT_NE(Dump("s35").find("3       1 FL10-150/8-250   12.000  0.0 N  0.000  0  0  125  125 9.000 1.500"),
+            std::string::npos)
+      << Dump("s35");
+  EXPECT_NE(Dump("s35").find("FeMa-L   2.500"), std::string::npos);
+  EXPECT_NE(Dump("s40").find("SCHNEIDESKIZZENANWAHL"), std::string::npos) << Dump("s40");
+  EXPECT_NE(Dump("s40").find("Schneideskizze"), std::string::npos);
 }
 
 // The plan saved with the cutting sketch on: the save prints its list into
@@ -419,6 +460,95 @@ TEST_F(ZedeSave, AWorkFileThatCannotBeWrittenIsReportedAndNothingIsMarked) {
   EXPECT_EQ(Bytes(Project() / "PLANN"), plann);
 }
 
+// An existing plan whose files cannot be taken as they stand: a series
+// number beyond the nine of its kind falls back to the active series; a plan
+// whose rows cannot be read, or whose save another user's hold refuses, is
+// neither saved nor printed, and its record stays as it was.
+class ZedePlanFiles : public Zede {
+ protected:
+  void SetUp() override {
+    Zede::SetUp();
+    const std::string stapcom = Bytes(suite_->suiteFolder() / "STAPCOM");
+    const auto r = Start(Script(NewPlanActions()), {"zede"});
+    ASSERT_EQ(r.reason, "ENDE") << r.reason;
+    std::ofstream(suite_->suiteFolder() / "STAPCOM", std::ios::binary) << stapcom;
+    Reset();
+    tessera_.Clear();
+  }
+  void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+};
+
+TEST_F(ZedePlanFiles, SeriesBeyondNineUnreadableRowsAndARefusedSave) {
+  const std::string arb1 = Bytes(PlanFile(1)), arb2 = Bytes(PlanFile(2)), plann = Bytes(Project() / "PLANN");
+  const std::size_t entry = static_cast<std::size_t>(PlanEntry() - 1) * 400;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool saved;
+    const char* told;    // the call that told the engineer, or none
+    const char* reason;  // how the direct start ended
+  };
+  const Case cases[] = {
+      {"storage series 12 in the input file and the record",
+       [&] {
+         std::string a = arb1;
+         EncodeU32(a.data() + 32, 12);
+         Put(PlanFile(1), a);
+         mesh::PlanRecord rec;
+         SeqFileReader in = SeqFileReader::Open(PlanFile(2));
+         std::string bytes;
+         ASSERT_TRUE(in.read(bytes).ok());
+         ASSERT_TRUE(mesh::DecodePlanRecord(bytes, 11, rec));
+         rec.qr = 12;
+         SeqFileWriter out;
+         ASSERT_TRUE(out.write(mesh::EncodePlanRecord(rec, true)).ok());
+         ASSERT_TRUE(out.save(PlanFile(2)).ok());
+       },
+       true, nullptr, ""},
+      {"storage count beyond 200",
+       [&] {
+         std::string a = arb1;
+         EncodeU32(a.data() + 8, 999);
+         Put(PlanFile(1), a);
+       },
+       false, "Error_Message", "input left"},
+      {"held by another user",
+       [&] {
+         std::string list = plann;
+         EncodeText(list.data() + entry + project::record::kUser, "ANDERER", 50);
+         Put(Project() / "PLANN", list);
+       },
+       false, "Message_LockPosition", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(PlanFile(1), arb1);
+    Put(PlanFile(2), arb2);
+    Put(Project() / "PLANN", plann);
+    c.change();
+    const std::string input = Bytes(PlanFile(1)), before = Bytes(Project() / "PLANN");
+    fs::remove(PlanFile(3));
+    Reset();
+    tessera_.Clear();
+    // The page menu's "end"; the run ends after the plan either way.
+    const auto run = Start(Script({"type 4", "key Enter", "key Enter"}), {"zede", "PNEU"});
+    EXPECT_EQ(run.reason, c.reason);
+    const std::string after = Bytes(Project() / "PLANN");
+    if (c.saved) {
+      const std::string saved = Bytes(PlanFile(1));
+      ASSERT_EQ(saved.size(), arb1.size());
+      EXPECT_EQ(DecodeU32(saved.data() + 32), 1u);  // the active storage series
+      EXPECT_EQ(saved.substr(102), arb1.substr(102));
+      EXPECT_TRUE(fs::exists(PlanFile(3)));
+      continue;
+    }
+    EXPECT_EQ(Bytes(PlanFile(1)), input);
+    EXPECT_FALSE(fs::exists(PlanFile(3)));
+    EXPECT_EQ(after.substr(entry, 95), before.substr(entry, 95));  // flags, values, save mark
+    EXPECT_FALSE(tessera_.calls(c.told).empty());
+  }
+}
+
 // The pages on their own, after the program's start.
 class ZedePages : public Zede {};
 
@@ -488,6 +618,29 @@ TEST_F(ZedePages, GeneralDataOfANewPlan) {
   EXPECT_NE(Dump("s03").find("Aktivieren Listenmattenreihe"), std::string::npos) << Dump("s03");
   EXPECT_EQ(Dump("s03").find("Aktivieren Lagermattenreihe"), std::string::npos) << Dump("s03");
   EXPECT_EQ(Dump("s03").find("Verwendet wird Lagermattenreihe"), std::string::npos) << Dump("s03");
+}
+
+TEST_F(ZedePages, AStorageSeriesWithoutANameOrZeroIsRefused) {
+  // Storage series 5 has no name, 0 names none: message 72 each time, and
+  // the field is edited again until series 1 is given.
+  std::int32_t storageSeries = 1, listSeries = 1, mode = 0, code = 0;
+  float storage = 1.0f, list = 0.0f, start = 1.0f;
+  const auto r = Page(Script({"key Enter", "key Enter", "key Enter", "type 5", "key Enter", "answer 116 ok",
+                              "key Backspace", "type 0", "key Enter", "answer 116 ok", "key Backspace", "type 1",
+                              "key Enter", "key Enter", "key Enter", "key Enter", "key Enter"}),
+                      [&] {
+                        mesh::Stahlco& m = mesh::SharedRecord();
+                        std::int32_t s = 0;
+                        mesh::Init(m, s);
+                        mesh::StartNewPlan(m);
+                        mesh::Zede4v(storageSeries, listSeries, storage, list, start, mode, code, 1);
+                      });
+  int refused = 0;
+  for (const auto& d : r.dialogs)
+    for (const auto& t : d.texts) refused += t.find("Die Lagermattenreihe ist nicht vorhanden.") != std::string::npos;
+  EXPECT_EQ(refused, 2) << Texts(r);
+  EXPECT_EQ(storageSeries, 1);
+  EXPECT_EQ(code, 0);
 }
 
 TEST_F(ZedePages, TypeChoiceOfAListRow) {
@@ -672,28 +825,46 @@ TEST_F(Zede, PrintingStorageSeriesOneFromTheBatchEntryWritesDruckLst) {
 }
 
 TEST_F(ZedeSeries, ANewNameSavesACopyUnderTheFirstFreeNumber) {
+  // Series 1 changed under a name no series has: the copy goes to the first
+  // free number, or to the free number typed in the target field.
   const mesh::IndexRecord source = Index(2);
   const std::string sourceTable = Bytes(suite_->suiteFolder() / "TABM1.DAT");
-  Maintenance({"type 3", "key Enter", "key Enter", "key Enter", "type Kopie", "key Enter", "key Enter", "key PgDn",
-               "key Enter", "key Esc"});
-  EXPECT_NE(Dump("s06").find("Orginal:  Lagermatten Q/R"), std::string::npos) << Dump("s06");
-  const mesh::IndexRecord copy = Index(3);
-  EXPECT_EQ(copy.key.trimmed(), "TABM2");
-  EXPECT_EQ(copy.name.trimmed(), "Kopie");
-  EXPECT_EQ(copy.count, source.count);
-  EXPECT_EQ(copy.selector, 2);
-  // The source stays as it was.
-  EXPECT_EQ(Index(2).name, source.name);
-  EXPECT_EQ(Bytes(suite_->suiteFolder() / "TABM1.DAT"), sourceTable);
-  mesh::SeriesTableData a, b;
-  int status = 0;
-  mesh::Tabml(6, 1, source.count, 0, status, a);
-  mesh::Tabml(6, 2, copy.count, 0, status, b);
-  ASSERT_EQ(status, 0);
-  for (int r = 1; r <= source.count; ++r) {
-    EXPECT_EQ(a.names[r], b.names[r]) << r;
-    for (int c = 1; c <= 13; ++c) EXPECT_EQ(a.values.at(r, c), b.values.at(r, c)) << r << " " << c;
+  struct Case {
+    const char* name;
+    std::vector<std::string> target;  // keys in the target field
+    int number;
+  };
+  const Case cases[] = {{"Kopie", {"key Enter"}, 2}, {"Kopie B", {"type 5", "key Enter"}, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> a = {"type 3", "key Enter", "key Enter", "key Enter", std::string("type ") + c.name,
+                                  "key Enter"};
+    a.insert(a.end(), c.target.begin(), c.target.end());
+    a.insert(a.end(), {"key PgDn", "key Enter", "key Esc"});
+    Maintenance(a);
+    EXPECT_NE(Dump("s06").find("Orginal:  Lagermatten Q/R"), std::string::npos) << Dump("s06");
+    const mesh::IndexRecord copy = Index(c.number + 1);
+    EXPECT_EQ(copy.key.trimmed(), "TABM" + std::to_string(c.number));
+    EXPECT_EQ(copy.name.trimmed(), c.name);
+    EXPECT_EQ(copy.count, source.count);
+    EXPECT_EQ(copy.selector, c.number);
+    // The source stays as it was.
+    EXPECT_EQ(Index(2).name, source.name);
+    EXPECT_EQ(Bytes(suite_->suiteFolder() / "TABM1.DAT"), sourceTable);
+    mesh::SeriesTableData a1, b;
+    int status = 0;
+    mesh::Tabml(6, 1, source.count, 0, status, a1);
+    mesh::Tabml(6, c.number, copy.count, 0, status, b);
+    ASSERT_EQ(status, 0);
+    for (int r = 1; r <= source.count; ++r) {
+      EXPECT_EQ(a1.names[r], b.names[r]) << r;
+      for (int col = 1; col <= 13; ++col) EXPECT_EQ(a1.values.at(r, col), b.values.at(r, col)) << r << " " << col;
+    }
+    Reset();
   }
+  // The first free number the second copy passed by stays free.
+  EXPECT_TRUE(Index(4).name.trimmed().empty() || Index(4).name.trimmed() == mesh::kDeletedSeriesName);
+  EXPECT_FALSE(fs::exists(suite_->suiteFolder() / "TABM3.DAT"));
 }
 
 TEST_F(Zede, ANewListSeriesPrintedShowsItsOverlapsInMillimetresAndItsDoubleBars) {
