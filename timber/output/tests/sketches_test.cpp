@@ -30,7 +30,10 @@ class Recorder : public SketchDrawing {
     metcom().y2 = 180;
     metcom().angle = 0;
   }
-  void Metend() override { ended = true; }
+  std::int32_t Metend() override {
+    ended = true;
+    return 0;
+  }
   void Mwscal(float wx1, float wx2, float wy1, float wy2) override {
     window = {wx1, wx2, wy1, wy2};
     SketchDrawing::Mwscal(wx1, wx2, wy1, wy2);
