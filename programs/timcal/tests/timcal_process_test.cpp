@@ -1,6 +1,8 @@
 // The built timcal on timber positions of a project in a copy of the suite:
 // the list it writes (input listing, then the result list), the sketch, the
 // load store, the position record, and the runs it refuses.
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include <span>
@@ -78,6 +80,22 @@ class TimcalProcess : public ::testing::Test, public SuiteProject {
     }
   }
   void HandOver(int number) { ASSERT_EQ(SuiteProject::HandOver(number), ""); }
+  // "timber-column make": the column of the description as an input file;
+  // "" or why not.
+  std::string MakeColumn(const fs::path& description, const fs::path& file) {
+    QProcess p;
+    p.start(QString::fromStdString((fs::path(VX_BIN_DIR) / "timber-column").string()),
+            {"make", QString::fromStdString(description.string()), QString::fromStdString(file.string()),
+             "--suite", QString::fromStdString(suite_->suiteFolder().string())});
+    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
+      p.kill();
+      p.waitForFinished(5000);
+      return "timber-column did not run to its end";
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+      return "timber-column: " + p.readAllStandardError().toStdString();
+    return "";
+  }
   std::vector<std::string> Lines(const fs::path& p) {
     std::vector<std::string> lines;
     ReadTextFile(p, lines);
@@ -125,8 +143,13 @@ class TimcalProcess : public ::testing::Test, public SuiteProject {
 TEST_F(TimcalProcess, NailedColumnListH) {
   const ColumnRecord rec = Column('C', 2, 8, 6, 12);
   AddColumn(1, "STUETZE", &rec);
-  HandOver(1);
+  // The input file as the developer tool makes it from the column's words:
+  // the same bytes as the record the other runs take.
+  const std::string written = Bytes(Project("dat0001.001"));
+  ASSERT_EQ(MakeColumn(fs::path(VX_TEST_DATA) / "tests/type_c.col", Project("dat0001.001")), "");
   const std::string input = Bytes(Project("dat0001.001"));
+  EXPECT_EQ(input, written);
+  HandOver(1);
   ASSERT_EQ(RunProgram("timcal"), 0) << stderrText();
   // The record is stored back before the nail units are converted.
   EXPECT_EQ(Bytes(Project("dat0001.001")), input);
