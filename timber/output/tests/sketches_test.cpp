@@ -134,6 +134,26 @@ TEST_F(Sketches, NextFreeDrawingKeepsEarlierSketches) {
   EXPECT_EQ(ReadLines("drive-c/VENDRIX/W1/D1/dat0001.101").front(), "ANFANG METAFILE");
 }
 
+TEST_F(Sketches, NoDrawingNumberLeftDrawsNothingAndKeepsTheFailure) {
+  // The position's drawings have reached the last file kind (999).
+  project::compos().values[0] = 899;
+  ColumnRecord rec;
+  rec.C(83) = 'A';
+  rec.N(3) = 2;
+  rec.R(27) = rec.R(24) = rec.R(23) = 10;
+  Recorder d;
+  std::int32_t status = 0;
+  EXPECT_EQ(Kolbaz(rec, status, d), "");
+  EXPECT_EQ(status, kNoFreeDrawing);
+  EXPECT_TRUE(d.file.empty());
+  EXPECT_TRUE(d.boxes.empty());
+  // An earlier failure of the run stays the run's status.
+  status = 7;
+  project::compos().values[0] = 899;
+  Kolbaz(rec, status, d);
+  EXPECT_EQ(status, 7);
+}
+
 TEST(TypeSketch, ConnectorsAndChords) {
   ColumnRecord e;
   e.C(83) = 'E';
