@@ -338,6 +338,25 @@ TEST_F(TimcalProcess, AListThatCannotBeOpenedEndsTheRunAndFreesThePosition) {
   EXPECT_EQ(Record(1).state[0], '1') << stderrText();
 }
 
+// The load store cannot be written (the disk is full): the run names the
+// store and the reason; the list and the mark stand and the chain goes on
+// to the viewer.
+TEST_F(TimcalProcess, ALoadStoreThatCannotBeWrittenIsShownAndTheListStands) {
+  const ColumnRecord rec = Column('C', 2, 8, 6, 12);
+  AddColumn(1, "STUETZE", &rec);
+  HandOver(1);
+  ::setenv("VENDRIX_TEST_FAULTS", "dat0001.017:write:1:ENOSPC", 1);
+  const int rc = RunProgram("timcal");
+  ::unsetenv("VENDRIX_TEST_FAULTS");
+  ASSERT_EQ(rc, 0) << stderrText();
+  EXPECT_NE(stderrText().find("Die Lastdatei dat0001.017 kann nicht geschrieben werden"), std::string::npos)
+      << stderrText();
+  EXPECT_FALSE(fs::exists(Project("dat0001.017")));
+  ExpectGolden(Bytes(Project("dat0001.003")), "type_c.003");
+  EXPECT_EQ(Record(1).state[0], '1');
+  EXPECT_TRUE(WaitFor(Project("STUETZE.pdf"), 1)) << stderrText();
+}
+
 TEST_F(TimcalProcess, RunsThatCalculateNothing) {
   // The input file as it stands before the run: the column, none, an empty
   // file or a damaged one.
@@ -413,6 +432,8 @@ TEST_F(TimcalProcess, RunsThatCalculateNothing) {
   HandOver(1);
   ASSERT_EQ(RunProgram("timcal"), 0) << stderrText();
   EXPECT_EQ(Record(1).state[0], '1') << stderrText();
+  // The list is written from its start: nothing of the earlier one stays.
+  EXPECT_EQ(Bytes(Project("dat0001.003")).find("ALTE LISTE"), std::string::npos);
 }
 
 TEST_F(TimcalProcess, ASupportingPositionNotCalculatedAndRefused) {
