@@ -206,6 +206,15 @@ TEST_F(TimcalProcess, ConnectorColumnWithListHZAndMoment) {
   EXPECT_EQ(s.c.reactions[0].value, 30.0);
   EXPECT_EQ(s.c.reactions[1].value, 40.0);
   EXPECT_EQ(s.c.supports.at(0).name, "STUETZE");
+  EXPECT_EQ(s.c.loads[0].name, "Lastfall H");
+  EXPECT_EQ(s.c.loads[1].name, "Lastfall HZ");
+  for (const auto& r : s.c.reactions) {
+    EXPECT_EQ(r.support, 1);
+    EXPECT_EQ(r.reaction, 1);
+    EXPECT_EQ(r.kind, 1);
+    EXPECT_EQ(r.name, "Normalkraft");
+  }
+  EXPECT_EQ(s.date, ModifyDate("dat0001.001"));
 }
 
 TEST_F(TimcalProcess, LatticeColumnWithALoadTakenOver) {
