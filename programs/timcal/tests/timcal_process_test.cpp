@@ -366,6 +366,45 @@ TEST_F(TimcalProcess, ALoadStoreThatCannotBeWrittenIsShownAndTheListStands) {
   EXPECT_TRUE(WaitFor(Project("STUETZE.pdf"), 1)) << stderrText();
 }
 
+// The record stored back before the listing cannot be written: into the
+// work file, or copied from it into the position's input file. The run
+// lists nothing of the results, leaves the input file and the position
+// record as they were, writes no store and hands the position back; the
+// next run calculates it.
+TEST_F(TimcalProcess, AnInputThatCannotBeStoredBackIsNotCalculated) {
+  struct Case {
+    const char* what;
+    const char* fault;
+  } cases[] = {
+      {"work file", "ARB1:open:2:ENOSPC"},
+      {"input file", "dat0001.001:open:1:ENOSPC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ColumnRecord rec = Column('C', 2, 8, 6, 12);
+    AddColumn(1, "STUETZE", &rec);
+    HandOver(1);
+    const std::string input = Bytes(Project("dat0001.001"));
+    const std::string plann = Bytes(Project("PLANN"));
+    ::setenv("VENDRIX_TEST_FAULTS", c.fault, 1);
+    const int rc = RunProgram("timcal");
+    ::unsetenv("VENDRIX_TEST_FAULTS");
+    ASSERT_EQ(rc, 0) << stderrText();
+    EXPECT_NE(stderrText().find("voll"), std::string::npos) << stderrText();
+    EXPECT_EQ(IndexOf(Lines(Project("dat0001.003")), "QUERSCHNITTSWERTE UND SCHLANKHEIT"), -1);
+    EXPECT_EQ(Bytes(Project("dat0001.001")), input);
+    EXPECT_EQ(Bytes(Project("PLANN")), plann);
+    EXPECT_FALSE(fs::exists(Project("dat0001.017")));
+    EXPECT_FALSE(fs::exists(Project("STUETZE.pdf")));
+    HandOver(1);
+    ASSERT_EQ(RunProgram("timcal"), 0) << stderrText();
+    EXPECT_EQ(Record(1).state[0], '1') << stderrText();
+    std::error_code ec;
+    fs::remove(Project("dat0001.017"), ec);
+    fs::remove(Project("STUETZE.pdf"), ec);
+  }
+}
+
 TEST_F(TimcalProcess, RunsThatCalculateNothing) {
   // The input file as it stands before the run: the column, none, an empty
   // file or a damaged one.
