@@ -283,6 +283,11 @@ HsNormResult Hs_norm(ColumnRecord& rec, int positionAction, OldRecordNotice& not
   rec.N(35) = 1;
   for (int w : {1, 2})
     if (const int now = NewGradeNumber(rec.N(w)); now >= 0) rec.N(w) = now;
+  // The grade groups follow the new numbers, as page 1 sets them: a group
+  // left from the old record would make the converted column refused as
+  // not calculable, or calculated with the rules of another group.
+  for (int w : {1, 2})
+    if (const int group = GradeGroup(rec.N(w)); group != 0) rec.N(28 + w) = group;
   res.grade1 = MaterialOfKind(rec, 1, ctx.grades);
   res.grade2 = MaterialOfKind(rec, 2, ctx.grades);
   std::string why;

@@ -7,6 +7,7 @@
 #include "project/position_files.h"
 #include "project/printlist.h"
 #include "project/units.h"
+#include "runtime/program_end.h"
 #include "runtime/text.h"
 #include "screen/drawing.h"
 #include "timber/output/list_lines.h"
@@ -19,7 +20,18 @@ void SketchDrawing::Metini(std::int32_t unit, std::string_view name, std::int32_
                            float right, float lower, float upper) {
   vx::Metini(unit, name, nameLength, left, right, lower, upper);
 }
-void SketchDrawing::Metend() { vx::Metend(); }
+std::int32_t SketchDrawing::Metend() {
+  // The drawing layer ends the program on a drawing file it could not
+  // write. The result sketch is part of a calculation run: the run keeps
+  // the failure, leaves the position unmarked, hands the position back and
+  // goes on to the batch driver. The unit is closed by then.
+  try {
+    vx::Metend();
+  } catch (const ProgramEnd& end) {
+    return end.status() != 0 ? end.status() : 1;
+  }
+  return 0;
+}
 void SketchDrawing::Mwscal(float wx1, float wx2, float wy1, float wy2) {
   const Metcom& m = metcom();
   vx::Mwscal(wx1, wx2, wy1, wy2, m.x1, m.x2, m.y1, m.y2, 0);
@@ -439,7 +451,10 @@ std::string Kolbaz(const ColumnRecord& rec, std::int32_t& status, SketchDrawing&
     Mwmasl(xr, ys, 1, 10, 0, 1, d);
   }
   // 9. The end of the drawing; its unit is closed with it.
-  d.Metend();
+  if (const std::int32_t closed = d.Metend(); closed != 0) {
+    KeepFirst(status, closed);
+    return {};
+  }
   return std::string(name.view().substr(0, 11));
 }
 

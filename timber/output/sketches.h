@@ -19,7 +19,9 @@ class SketchDrawing {
   virtual ~SketchDrawing() = default;
   virtual void Metini(std::int32_t unit, std::string_view name, std::int32_t nameLength, float left, float right,
                       float lower, float upper);
-  virtual void Metend();
+  // Ends the drawing and closes its unit: 0, or the status of a drawing
+  // file that could not be written (the close has shown it).
+  virtual std::int32_t Metend();
   virtual void Mwscal(float wx1, float wx2, float wy1, float wy2);
   virtual void Mwtran(float x, float y, float& px, float& py);
   virtual void ScaleFactors(float& sx, float& sy);
@@ -52,8 +54,9 @@ void Mwmasl(std::span<const float> x, std::span<const float> y, std::int32_t mod
 // The status of a result sketch that finds no free drawing number.
 inline constexpr std::int32_t kNoFreeDrawing = 95;
 // The result sketch into the position's next free drawing file; returns the
-// file name (11 characters, "" when none could be had). The status keeps the
-// first failure (no free number, a failed close).
+// file name (11 characters, "" when none could be had or the file could not
+// be written). The status keeps the first failure (no free number, a failed
+// write or close).
 std::string Kolbaz(const ColumnRecord& rec, std::int32_t& status, SketchDrawing& d = DrawingLayer());
 
 }  // namespace vx::timber::output

@@ -260,10 +260,11 @@ void Timcal() {
   menu::ShowStatusWindow(Text<25>("Formatierung Ausgabedaten"), Text<25>());
   Kolb_a(unit, status, rec, calc.result(), out,
          [](const ColumnRecord& r, std::int32_t& st) { return Kolbaz(r, st); });
-  // A line of the listing or of the results that did not reach the list
-  // leaves it incomplete: the position is not marked calculated.
-  if (const std::int32_t printed = PrintListStatus(); printed != 0) {
-    KeepFirst(status, printed);
+  // A line of the listing or of the results that did not reach the list,
+  // or a sketch that could not be written, leaves the list incomplete: the
+  // position is not marked calculated.
+  KeepFirst(status, PrintListStatus());
+  if (status != 0) {
     tessera::Error_Message("Die Liste " + listName + " der Position " + std::string(p.name.trimmed()) +
                            " ist unvollst\x84ndig. Die Position wird nicht als berechnet gekennzeichnet.");
   }

@@ -177,6 +177,9 @@ TEST_F(RecordTest, OldRecordIsConvertedOnce) {
   EXPECT_EQ(read.N(35), 1);
   EXPECT_EQ(read.C(82), 'A');
   EXPECT_EQ(read.C(183, 186), "S10 ");
+  // The grade groups of the new numbers: softwood and hardwood.
+  EXPECT_EQ(read.N(29), 1);
+  EXPECT_EQ(read.N(30), 3);
   EXPECT_EQ(read.Z(1, 3), 11.0f);  // hardwood group A from the grade file
   EXPECT_EQ(read.R(3), 12500.0f);
 

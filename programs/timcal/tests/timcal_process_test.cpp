@@ -1,6 +1,8 @@
 // The built timcal on timber positions of a project in a copy of the suite:
 // the list it writes (input listing, then the result list), the sketch, the
 // load store, the position record, and the runs it refuses.
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include <span>
@@ -78,6 +80,22 @@ class TimcalProcess : public ::testing::Test, public SuiteProject {
     }
   }
   void HandOver(int number) { ASSERT_EQ(SuiteProject::HandOver(number), ""); }
+  // "timber-column make": the column of the description as an input file;
+  // "" or why not.
+  std::string MakeColumn(const fs::path& description, const fs::path& file) {
+    QProcess p;
+    p.start(QString::fromStdString((fs::path(VX_BIN_DIR) / "timber-column").string()),
+            {"make", QString::fromStdString(description.string()), QString::fromStdString(file.string()),
+             "--suite", QString::fromStdString(suite_->suiteFolder().string())});
+    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
+      p.kill();
+      p.waitForFinished(5000);
+      return "timber-column did not run to its end";
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+      return "timber-column: " + p.readAllStandardError().toStdString();
+    return "";
+  }
   std::vector<std::string> Lines(const fs::path& p) {
     std::vector<std::string> lines;
     ReadTextFile(p, lines);
@@ -125,8 +143,13 @@ class TimcalProcess : public ::testing::Test, public SuiteProject {
 TEST_F(TimcalProcess, NailedColumnListH) {
   const ColumnRecord rec = Column('C', 2, 8, 6, 12);
   AddColumn(1, "STUETZE", &rec);
-  HandOver(1);
+  // The input file as the developer tool makes it from the column's words:
+  // the same bytes as the record the other runs take.
+  const std::string written = Bytes(Project("dat0001.001"));
+  ASSERT_EQ(MakeColumn(fs::path(VX_TEST_DATA) / "tests/type_c.col", Project("dat0001.001")), "");
   const std::string input = Bytes(Project("dat0001.001"));
+  EXPECT_EQ(input, written);
+  HandOver(1);
   ASSERT_EQ(RunProgram("timcal"), 0) << stderrText();
   // The record is stored back before the nail units are converted.
   EXPECT_EQ(Bytes(Project("dat0001.001")), input);
@@ -183,6 +206,15 @@ TEST_F(TimcalProcess, ConnectorColumnWithListHZAndMoment) {
   EXPECT_EQ(s.c.reactions[0].value, 30.0);
   EXPECT_EQ(s.c.reactions[1].value, 40.0);
   EXPECT_EQ(s.c.supports.at(0).name, "STUETZE");
+  EXPECT_EQ(s.c.loads[0].name, "Lastfall H");
+  EXPECT_EQ(s.c.loads[1].name, "Lastfall HZ");
+  for (const auto& r : s.c.reactions) {
+    EXPECT_EQ(r.support, 1);
+    EXPECT_EQ(r.reaction, 1);
+    EXPECT_EQ(r.kind, 1);
+    EXPECT_EQ(r.name, "Normalkraft");
+  }
+  EXPECT_EQ(s.date, ModifyDate("dat0001.001"));
 }
 
 TEST_F(TimcalProcess, LatticeColumnWithALoadTakenOver) {
@@ -256,25 +288,162 @@ TEST_F(TimcalProcess, AListLineThatCannotBeWrittenLeavesThePositionUnmarked) {
   EXPECT_FALSE(fs::exists(Project("STUETZE.pdf")));
 }
 
-TEST_F(TimcalProcess, RunsThatCalculateNothing) {
+// The sketch's drawing file cannot be written (the disk is full when it is
+// closed): the run shows it and goes on to its end. The input stays as it
+// was, the list names no drawing, the position is not marked, no load store
+// is written, the hand-over file frees the position and the chain goes to
+// the batch driver.
+TEST_F(TimcalProcess, ASketchThatCannotBeWrittenLeavesThePositionUnmarked) {
+  const ColumnRecord rec = Column('C', 2, 8, 6, 12);
+  AddColumn(1, "STUETZE", &rec);
+  HandOver(1);
+  const std::string input = Bytes(Project("dat0001.001"));
+  const std::string plann = Bytes(Project("PLANN"));
+  ::setenv("VENDRIX_TEST_FAULTS", "dat0001.101:write:1:ENOSPC", 1);
+  const int rc = RunProgram("timcal");
+  ::unsetenv("VENDRIX_TEST_FAULTS");
+  ASSERT_EQ(rc, 0) << stderrText();
+  EXPECT_NE(stderrText().find("dat0001.101"), std::string::npos) << stderrText();
+  EXPECT_NE(stderrText().find("Die Liste dat0001.003 der Position STUETZE ist unvollst\xc3\xa4ndig"),
+            std::string::npos)
+      << stderrText();
+  EXPECT_EQ(Bytes(Project("dat0001.001")), input);
+  const auto list = Lines(Project("dat0001.003"));
+  EXPECT_NE(IndexOf(list, "QUERSCHNITT UND BAUSTOFF"), -1);
+  EXPECT_EQ(IndexOf(list, "dat0001.101"), -1);
+  EXPECT_FALSE(fs::exists(Project("dat0001.101")));
+  EXPECT_EQ(Bytes(Project("PLANN")), plann);
+  EXPECT_FALSE(fs::exists(Project("dat0001.017")));
+  project::Handover h;
+  ASSERT_TRUE(project::ParseHandover(Lines(Work("arbi")), h));
+  EXPECT_EQ(std::string(h.path.view().substr(0, static_cast<std::size_t>(h.pathLength))), "STAPEL.EXE");
+  EXPECT_TRUE(chainEnded_);
+  EXPECT_FALSE(fs::exists(Project("STUETZE.pdf")));
+  // The position is free: the next run calculates it, with its sketch.
+  HandOver(1);
+  ASSERT_EQ(RunProgram("timcal"), 0) << stderrText();
+  EXPECT_EQ(Record(1).state[0], '1') << stderrText();
+  EXPECT_EQ(Lines(Project("dat0001.101")).front(), "ANFANG METAFILE");
+}
+
+// The list file cannot be opened: the file layer reports it and ends the
+// program before the hand-over file is written. Nothing is calculated, and
+// the position's lock ends with the process: the next run calculates it.
+TEST_F(TimcalProcess, AListThatCannotBeOpenedEndsTheRunAndFreesThePosition) {
+  const ColumnRecord rec = Column('C', 2, 8, 6, 12);
+  AddColumn(1, "STUETZE", &rec);
+  HandOver(1);
+  const std::string plann = Bytes(Project("PLANN"));
+  ::setenv("VENDRIX_TEST_FAULTS", "dat0001.003:open:1:EACCES", 1);
+  const int rc = RunProgram("timcal");
+  ::unsetenv("VENDRIX_TEST_FAULTS");
+  EXPECT_NE(rc, 0) << stderrText();
+  EXPECT_NE(stderrText().find("dat0001.003"), std::string::npos) << stderrText();
+  EXPECT_FALSE(fs::exists(Project("dat0001.003")));
+  EXPECT_FALSE(fs::exists(Project("dat0001.017")));
+  EXPECT_EQ(Bytes(Project("PLANN")), plann);
+  HandOver(1);
+  ASSERT_EQ(RunProgram("timcal"), 0) << stderrText();
+  EXPECT_EQ(Record(1).state[0], '1') << stderrText();
+}
+
+// The load store cannot be written (the disk is full): the run names the
+// store and the reason; the list and the mark stand and the chain goes on
+// to the viewer.
+TEST_F(TimcalProcess, ALoadStoreThatCannotBeWrittenIsShownAndTheListStands) {
+  const ColumnRecord rec = Column('C', 2, 8, 6, 12);
+  AddColumn(1, "STUETZE", &rec);
+  HandOver(1);
+  ::setenv("VENDRIX_TEST_FAULTS", "dat0001.017:write:1:ENOSPC", 1);
+  const int rc = RunProgram("timcal");
+  ::unsetenv("VENDRIX_TEST_FAULTS");
+  ASSERT_EQ(rc, 0) << stderrText();
+  EXPECT_NE(stderrText().find("Die Lastdatei dat0001.017 kann nicht geschrieben werden"), std::string::npos)
+      << stderrText();
+  EXPECT_FALSE(fs::exists(Project("dat0001.017")));
+  ExpectGolden(Bytes(Project("dat0001.003")), "type_c.003");
+  EXPECT_EQ(Record(1).state[0], '1');
+  EXPECT_TRUE(WaitFor(Project("STUETZE.pdf"), 1)) << stderrText();
+}
+
+// The record stored back before the listing cannot be written: into the
+// work file, or copied from it into the position's input file. The run
+// lists nothing of the results, leaves the input file and the position
+// record as they were, writes no store and hands the position back; the
+// next run calculates it.
+TEST_F(TimcalProcess, AnInputThatCannotBeStoredBackIsNotCalculated) {
   struct Case {
     const char* what;
-    bool input;
-    const char* listName;
-    const char* message;
+    const char* fault;
   } cases[] = {
-      {"no input file", false, nullptr, "fehlt oder ist besch"},
-      {"list outside the project", true, "..\\x.003", "keine g\x81ltige Ausgabedatei"},
-      {"list with a drive", true, "C:\\t\\dat0001.003", "keine g\x81ltige Ausgabedatei"},
+      {"work file", "ARB1:open:2:ENOSPC"},
+      {"input file", "dat0001.001:open:1:ENOSPC"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const ColumnRecord rec = Column('C', 2, 8, 6, 12);
-    AddColumn(1, "STUETZE", c.input ? &rec : nullptr);
+    AddColumn(1, "STUETZE", &rec);
+    HandOver(1);
+    const std::string input = Bytes(Project("dat0001.001"));
+    const std::string plann = Bytes(Project("PLANN"));
+    ::setenv("VENDRIX_TEST_FAULTS", c.fault, 1);
+    const int rc = RunProgram("timcal");
+    ::unsetenv("VENDRIX_TEST_FAULTS");
+    ASSERT_EQ(rc, 0) << stderrText();
+    EXPECT_NE(stderrText().find("voll"), std::string::npos) << stderrText();
+    EXPECT_EQ(IndexOf(Lines(Project("dat0001.003")), "QUERSCHNITTSWERTE UND SCHLANKHEIT"), -1);
+    EXPECT_EQ(Bytes(Project("dat0001.001")), input);
+    EXPECT_EQ(Bytes(Project("PLANN")), plann);
+    EXPECT_FALSE(fs::exists(Project("dat0001.017")));
+    EXPECT_FALSE(fs::exists(Project("STUETZE.pdf")));
+    HandOver(1);
+    ASSERT_EQ(RunProgram("timcal"), 0) << stderrText();
+    EXPECT_EQ(Record(1).state[0], '1') << stderrText();
+    std::error_code ec;
+    fs::remove(Project("dat0001.017"), ec);
+    fs::remove(Project("STUETZE.pdf"), ec);
+  }
+}
+
+TEST_F(TimcalProcess, RunsThatCalculateNothing) {
+  // The input file as it stands before the run: the column, none, an empty
+  // file or a damaged one.
+  enum class Input { kColumn, kNone, kEmpty, kDamaged };
+  struct Case {
+    const char* what;
+    Input input;
+    const char* listName;
+    const char* message;
+    const char* fault = nullptr;
+  } cases[] = {
+      {"no input file", Input::kNone, nullptr, "fehlt oder ist besch"},
+      {"empty input file", Input::kEmpty, nullptr, "fehlt oder ist besch"},
+      {"damaged input file", Input::kDamaged, nullptr, "fehlt oder ist besch"},
+      {"input copy fails", Input::kColumn, nullptr, "fehlt oder ist besch", "ARB1:open:1:ENOSPC"},
+      {"list outside the project", Input::kColumn, "..\\x.003", "keine g\xc3\xbcltige Ausgabedatei"},
+      {"list with a drive", Input::kColumn, "C:\\t\\dat0001.003", "keine g\xc3\xbcltige Ausgabedatei"},
+  };
+  // The work copy of another column, left from an earlier run: a failed
+  // copy of this position's input must not list or calculate it.
+  const ColumnRecord stale = Column('E', 2, 10, 10, 20);
+  std::string why;
+  ASSERT_EQ(timber::Kolb_s(Work("ARB1"), stale, &why), timber::RecordStatus::Ok) << why;
+  const std::string earlierList = "ALTE LISTE\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ColumnRecord rec = Column('C', 2, 8, 6, 12);
+    AddColumn(1, "STUETZE", c.input == Input::kColumn ? &rec : nullptr);
     std::error_code ec;
     fs::remove(Project("dat0001.001"), ec);
-    if (c.input) AddColumn(1, "STUETZE", &rec);
-    fs::remove(Project("dat0001.003"), ec);
+    if (c.input == Input::kColumn) AddColumn(1, "STUETZE", &rec);
+    if (c.input == Input::kEmpty) {
+      ASSERT_EQ(WriteFileAtomic(Project("dat0001.001"), ""), "");
+    }
+    if (c.input == Input::kDamaged) {
+      ASSERT_EQ(WriteFileAtomic(Project("dat0001.001"), timber::EncodeArb1(rec).substr(0, 700)), "");
+    }
+    const std::string input = c.input == Input::kNone ? std::string() : Bytes(Project("dat0001.001"));
+    ASSERT_EQ(WriteFileAtomic(Project("dat0001.003"), earlierList), "");
     HandOver(1);
     if (c.listName) {
       auto lines = Lines(Work("arbi"));
@@ -284,9 +453,20 @@ TEST_F(TimcalProcess, RunsThatCalculateNothing) {
     }
     const std::string plann = Bytes(Project("PLANN"));
     fs::remove(errFile_, ec);
-    ASSERT_EQ(RunProgram("timcal", {"answer 116 ok"}), 0) << stderrText();
-    EXPECT_FALSE(fs::exists(Project("dat0001.003")));
+    if (c.fault) ::setenv("VENDRIX_TEST_FAULTS", c.fault, 1);
+    const int rc = RunProgram("timcal", {"answer 116 ok"});
+    ::unsetenv("VENDRIX_TEST_FAULTS");
+    ASSERT_EQ(rc, 0) << stderrText();
+    EXPECT_NE(stderrText().find(c.message), std::string::npos) << stderrText();
+    // The failed copy is shown with its reason.
+    if (c.fault) {
+      EXPECT_NE(stderrText().find("kopiert werden"), std::string::npos) << stderrText();
+    }
+    EXPECT_EQ(Bytes(Project("dat0001.003")), earlierList);
+    EXPECT_FALSE(fs::exists(Project("../x.003")));
     EXPECT_FALSE(fs::exists(Project("dat0001.017")));
+    if (c.input == Input::kNone) EXPECT_FALSE(fs::exists(Project("dat0001.001")));
+    else EXPECT_EQ(Bytes(Project("dat0001.001")), input);
     EXPECT_EQ(Bytes(Project("PLANN")), plann);
     EXPECT_FALSE(fs::exists(Work("STUETZE.pdf")));
     // The position is free again: the next run takes its lock.
@@ -300,6 +480,8 @@ TEST_F(TimcalProcess, RunsThatCalculateNothing) {
   HandOver(1);
   ASSERT_EQ(RunProgram("timcal"), 0) << stderrText();
   EXPECT_EQ(Record(1).state[0], '1') << stderrText();
+  // The list is written from its start: nothing of the earlier one stays.
+  EXPECT_EQ(Bytes(Project("dat0001.003")).find("ALTE LISTE"), std::string::npos);
 }
 
 TEST_F(TimcalProcess, ASupportingPositionNotCalculatedAndRefused) {

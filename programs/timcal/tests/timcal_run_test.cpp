@@ -118,19 +118,31 @@ TEST_F(TimcalRun, APositionLockedByAnotherUser) {
 }
 
 TEST_F(TimcalRun, ARecordThatCannotBeCalculated) {
+  struct Case {
+    const char* what;
+    ColumnRecord rec;
+  };
   // Diagonals at 90 degrees: the input page accepts them, the kernel cannot.
-  ColumnRecord rec = Column('F', 20);
-  rec.R(20) = 90;
-  AddColumn(1, "GITTER", rec);
-  ASSERT_EQ(HandOver(1), "");
-  const auto r = Run("answer 116 ok\n");
-  EXPECT_EQ(r.reason, "STAPEL");
-  EXPECT_TRUE(Shown(r, "nicht gerechnet werden kann")) << r.reason;
-  const auto list = Lines(Project("dat0001.003"));
-  EXPECT_TRUE(Has(list, "QUERSCHNITT UND BAUSTOFF"));
-  EXPECT_FALSE(Has(list, "QUERSCHNITTSWERTE UND SCHLANKHEIT"));
-  EXPECT_NE(Record(1).state[0], '1');
-  EXPECT_FALSE(fs::exists(Project("dat0001.017")));
+  ColumnRecord right = Column('F', 20);
+  right.R(20) = 90;
+  // A part width of 0 fails the record's check after the listing.
+  ColumnRecord flat = Column('C', 6);
+  flat.R(27) = 0;
+  flat.R(28) = 0;
+  const Case cases[] = {{"diagonals at 90 degrees", right}, {"no part width", flat}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddColumn(1, "GITTER", c.rec);
+    ASSERT_EQ(HandOver(1), "");
+    const auto r = Run("answer 116 ok\n");
+    EXPECT_EQ(r.reason, "STAPEL");
+    EXPECT_TRUE(Shown(r, "nicht gerechnet werden kann")) << r.reason;
+    const auto list = Lines(Project("dat0001.003"));
+    EXPECT_TRUE(Has(list, "QUERSCHNITT UND BAUSTOFF"));
+    EXPECT_FALSE(Has(list, "QUERSCHNITTSWERTE UND SCHLANKHEIT"));
+    EXPECT_NE(Record(1).state[0], '1');
+    EXPECT_FALSE(fs::exists(Project("dat0001.017")));
+  }
 }
 
 TEST_F(TimcalRun, ALoadThatCannotBeObtained) {
@@ -178,9 +190,9 @@ TEST_F(TimcalRun, AnOldRecordIsConvertedThroughItsNotice) {
   rec.N(35) = 0;
   rec.N(1) = 4;
   rec.N(2) = 8;
-  // The grade groups as the input page sets them for the new numbers.
-  rec.N(29) = timber::GradeGroup(9);
-  rec.N(30) = timber::GradeGroup(14);
+  // The grade groups stay as the old record holds them (both softwood);
+  // the conversion gives them the groups of the new numbers.
+  rec.N(29) = rec.N(30) = 1;
   AddColumn(1, "ALT", rec);
   ASSERT_EQ(HandOver(1), "");
   const auto r = Run("key Enter\n");
@@ -200,6 +212,27 @@ TEST_F(TimcalRun, AnOldRecordIsConvertedThroughItsNotice) {
   EXPECT_EQ(after.N(1), 9);
   EXPECT_EQ(after.N(2), 14);
   EXPECT_EQ(after.N(35), 1);
+  EXPECT_EQ(after.N(29), 2);
+  EXPECT_EQ(after.N(30), 3);
+  EXPECT_EQ(Record(1).state[0], '1');
+}
+
+// The notice closed with Esc: the input sequence's "leave without saving".
+// Nothing is listed or calculated, the record stays as it was (old
+// numbering), and the chain goes to the batch driver.
+TEST_F(TimcalRun, AnOldRecordWhoseNoticeIsLeftIsNotCalculated) {
+  ColumnRecord rec = Column('C', 6);
+  rec.N(35) = 0;
+  rec.N(1) = 4;
+  AddColumn(1, "ALT", rec);
+  const std::string input = Bytes(Project("dat0001.001"));
+  ASSERT_EQ(HandOver(1), "");
+  const auto r = Run("key Esc\n");
+  EXPECT_EQ(r.reason, "STAPEL");
+  EXPECT_FALSE(Has(Lines(Project("dat0001.003")), "QUERSCHNITT UND BAUSTOFF"));
+  EXPECT_EQ(Bytes(Project("dat0001.001")), input);
+  EXPECT_NE(Record(1).state[0], '1');
+  EXPECT_FALSE(fs::exists(Project("dat0001.017")));
 }
 
 }  // namespace

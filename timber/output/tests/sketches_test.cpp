@@ -3,6 +3,7 @@
 // chords, and the next free drawing file.
 #include "timber/output/sketches.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -30,7 +31,10 @@ class Recorder : public SketchDrawing {
     metcom().y2 = 180;
     metcom().angle = 0;
   }
-  void Metend() override { ended = true; }
+  std::int32_t Metend() override {
+    ended = true;
+    return 0;
+  }
   void Mwscal(float wx1, float wx2, float wy1, float wy2) override {
     window = {wx1, wx2, wy1, wy2};
     SketchDrawing::Mwscal(wx1, wx2, wy1, wy2);
@@ -95,15 +99,23 @@ TEST_F(Sketches, ResultSketchOfABattenedColumnToScale) {
   for (float y : {0.11f, 0.29f, 0.47f}) EXPECT_TRUE(d.HasBox(6, 0.36f, y, 0.16f, 0.08f)) << y;
   EXPECT_TRUE(d.HasBox(1, 0.33f, 0.11f, 0.03f, 0.44f));
   EXPECT_TRUE(d.HasBox(1, 0.52f, 0.11f, 0.03f, 0.44f));
-  // A quarter of M (0.11) free to the right, below and above.
-  EXPECT_NEAR(0.66f - (0.52f + 0.03f), 0.11f, 1e-6f);
+  // A quarter of M (0.11) free to the right, below and above the drawn
+  // members.
+  float right = 0, top = 0, bottom = 1;
+  for (const Box& b : d.boxes) {
+    right = std::max(right, b.x + b.w);
+    top = std::max(top, b.y + b.h);
+    bottom = std::min(bottom, b.y);
+  }
+  EXPECT_NEAR(d.window[1] - right, 0.11f, 1e-5f);
+  EXPECT_NEAR(d.window[3] - top, 0.11f, 1e-5f);
+  EXPECT_NEAR(bottom - d.window[2], 0.11f, 1e-5f);
   // The value lines of h, a, b and t at the page point (20, y).
   std::vector<std::pair<float, float>> values;
   for (const auto& m : d.moves)
     if (m.first == 20) values.push_back(m);
   ASSERT_EQ(values.size(), 4u);
-  EXPECT_EQ(values[0].second, 80);
-  EXPECT_EQ(values[3].second, 50);
+  for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(values[i].second, 80 - 10 * static_cast<float>(i)) << i;
   EXPECT_NE(std::find(d.texts.begin(), d.texts.end(), " h  =   8.00 cm     "), d.texts.end());
   EXPECT_NE(std::find(d.texts.begin(), d.texts.end(), " t  =   3.00 cm     "), d.texts.end());
   // Part width, both battens, three parts and two gaps are dimensioned.
@@ -120,6 +132,26 @@ TEST_F(Sketches, NextFreeDrawingKeepsEarlierSketches) {
   std::int32_t status = 0;
   EXPECT_EQ(Kolbaz(rec, status, d), "dat0001.102");
   EXPECT_EQ(ReadLines("drive-c/VENDRIX/W1/D1/dat0001.101").front(), "ANFANG METAFILE");
+}
+
+TEST_F(Sketches, NoDrawingNumberLeftDrawsNothingAndKeepsTheFailure) {
+  // The position's drawings have reached the last file kind (999).
+  project::compos().values[0] = 899;
+  ColumnRecord rec;
+  rec.C(83) = 'A';
+  rec.N(3) = 2;
+  rec.R(27) = rec.R(24) = rec.R(23) = 10;
+  Recorder d;
+  std::int32_t status = 0;
+  EXPECT_EQ(Kolbaz(rec, status, d), "");
+  EXPECT_EQ(status, kNoFreeDrawing);
+  EXPECT_TRUE(d.file.empty());
+  EXPECT_TRUE(d.boxes.empty());
+  // An earlier failure of the run stays the run's status.
+  status = 7;
+  project::compos().values[0] = 899;
+  Kolbaz(rec, status, d);
+  EXPECT_EQ(status, 7);
 }
 
 TEST(TypeSketch, ConnectorsAndChords) {
