@@ -43,10 +43,10 @@ struct Printout {
   std::string word;
   std::int32_t linesPerMat;
   std::string key;  // "TABM3", "TABL3", "SOND3"
-  // The special-length printout sends its title record right after the list
-  // start and names the series in the list heading.
+  // The printout of the Sonderlängen sends its title record right after the
+  // list start and names the series in the list heading.
   bool titleAfterStart = false;
-  std::string heading;
+  std::string heading{};
 };
 
 // The common frame; read loads the series and gives its count and name,
