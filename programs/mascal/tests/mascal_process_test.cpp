@@ -299,18 +299,21 @@ TEST_F(MascalProcess, ABatchRunsThroughTheListByItself) {
     EXPECT_EQ(r.flags[16], number != 103 ? '1' : '0') << number;
   }
   EXPECT_FALSE(fs::exists(Project("dat0102.003")));
-  // Every drawing the list of the drawn position places lies in the project:
-  // its input sketches, the wall system and two per wall.
-  {
+  // Every drawing the list of a calculated position places lies in the
+  // project: the input sketches of the separate walls; for the wall systems
+  // also the system drawing, and for the drawn one two per wall.
+  for (const auto& [number, least] : {std::pair{101, 1}, std::pair{103, 2}, std::pair{104, 7}}) {
+    char name[16];
+    std::snprintf(name, sizeof name, "dat%04d.003", number);
     std::vector<std::string> placed;
-    ASSERT_TRUE(ReadTextFile(Project("dat0104.003"), placed).ok());
+    ASSERT_TRUE(ReadTextFile(Project(name), placed).ok()) << name;
     int drawings = 0;
     for (const std::string& l : placed) {
       if (l.rfind("\\  25   0  11", 0) != 0) continue;
       ++drawings;
-      EXPECT_TRUE(fs::exists(Project(std::string(Trimmed(l.substr(13)))))) << l;
+      EXPECT_TRUE(fs::exists(Project(std::string(Trimmed(l.substr(13)))))) << number << ": " << l;
     }
-    EXPECT_GE(drawings, 7);
+    EXPECT_GE(drawings, least) << number;
   }
   // The failing storey is marked in its list.
   EXPECT_NE(Bytes(Project("dat0103.003")).find("1001"), std::string::npos);
@@ -393,6 +396,37 @@ TEST_F(MascalProcess, TheListCarriesTheResultTablesOfEveryWall) {
   });
   ASSERT_NE(next, list.end());
   EXPECT_EQ(next->rfind("     Fu\xE1     1", 0), 0u) << *next;
+  // The control records of the results in their order: every table opens
+  // with its head (13), its body (14) and ends (15) before the next one
+  // starts; a heading (30) follows the lines it needs (9); the list ends
+  // with record 2.
+  {
+    const auto results = std::find(list.begin(), list.end(), "\\  23   2   0");
+    ASSERT_NE(results, list.end());
+    int open = 0, previous = 23, tables = 0;
+    for (auto it = results + 1; it != list.end(); ++it) {
+      if (it->size() < 5 || (*it)[0] != '\\') continue;
+      const int code = std::stoi(it->substr(1, 4));
+      SCOPED_TRACE(std::to_string(it - list.begin() + 1) + ": " + *it);
+      if (code == 13) {
+        EXPECT_EQ(open, 0);
+        open = 13;
+      } else if (code == 14) {
+        EXPECT_EQ(open, 13);
+        open = 14;
+      } else if (code == 15) {
+        EXPECT_EQ(open, 14);
+        open = 0;
+        ++tables;
+      } else if (code == 30) {
+        EXPECT_EQ(previous, 9);
+      }
+      previous = code;
+    }
+    EXPECT_EQ(open, 0);
+    EXPECT_EQ(previous, 2);
+    EXPECT_GT(tables, 30);
+  }
   // Every figure of the tables fits its field.
   EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const std::string& l) { return l.find("****") != std::string::npos; }), 0);
   EXPECT_EQ(count("fehlerhaft"), 0);
