@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 
 #include <QGuiApplication>
@@ -472,6 +474,11 @@ TEST_F(MascalProcess, TheListPlacesTheSystemAndTheResultDrawings) {
     SCOPED_TRACE(name);
     std::vector<std::string> lines;
     ASSERT_TRUE(ReadTextFile(Project(name), lines).ok());
+    // VX_KEEP_DRAWINGS=<folder> keeps the drawing files to be looked at.
+    if (const char* keep = std::getenv("VX_KEEP_DRAWINGS")) {
+      std::error_code ec;
+      fs::copy_file(Project(name), fs::path(keep) / name, fs::copy_options::overwrite_existing, ec);
+    }
     MetafileReader reader(lines, MetaDialect::kWindow);
     ASSERT_TRUE(reader.header());
     MetaRecord r;
