@@ -300,7 +300,9 @@ void ResultListWriter::DamagedTable(int segment) {
 void ResultListWriter::DamagedBlock(int p) {
   damaged_ = true;
   Line("");
-  std::string text = "   " + std::string(Trimmed(masks_(110).Line(16)));
+  // With the number of the segment or wall where the file broke; without
+  // one the line ends after its first sentence.
+  std::string text = "   " + std::string(Trimmed(masks_(110).Line(p > 0 ? 16 : 17)));
   if (p > 0) text += " " + std::to_string(p);
   Line(text);
 }
@@ -462,7 +464,7 @@ void ResultListWriter::Mw_a1d1v(int wall, int m) {
   for (int t = 1; t <= std::min(mwaus().segments, kMaxSegments); ++t) {
     bool damaged = false;
     const SegmentView v = Segment(t, wall, m, damaged);
-    if (damaged) return DamagedBlock(t);
+    if (damaged) return DamagedTable(t);
     if (!v.listed) continue;
     int first = 1, last = m;
     if (switch8_ == 1)
@@ -473,7 +475,7 @@ void ResultListWriter::Mw_a1d1v(int wall, int m) {
       for (int place = 1; place <= 2; ++place) {
         const int s = STREIFEN(v.X + 3 * (place - 1), c);
         if (s == 0) continue;
-        if (s > v.strips) return DamagedBlock(t);
+        if (s > v.strips) return DamagedTable(t);
         const std::int64_t R = v.S + 8 + static_cast<std::int64_t>(kCombinationWords) * ((s - 1) * m + (c - 1));
         const std::string label = Padded(k.Line(place + 7), 5);
         std::string line = Format(k.Line(7), {t, s, c, std::string_view(label), ResultReal(R + place),
@@ -508,7 +510,7 @@ void ResultListWriter::Mw_a1s12(int wall, int m) {
     if (AfterFailingSegment(t)) break;
     bool damaged = false;
     const SegmentView v = Segment(t, wall, m, damaged);
-    if (damaged) return DamagedBlock(t);
+    if (damaged) return DamagedTable(t);
     if (!v.listed) continue;
     int first = 1, last = m;
     if (switch8_ == 1)
@@ -519,7 +521,7 @@ void ResultListWriter::Mw_a1s12(int wall, int m) {
       for (int r = 1; r <= 2; ++r) {
         const int s = STREIFEN(v.X + 9 + 3 * (r - 1), c);
         if (s == 0) continue;
-        if (s > v.strips) return DamagedBlock(t);
+        if (s > v.strips) return DamagedTable(t);
         const std::int64_t R = v.S + 8 + static_cast<std::int64_t>(kCombinationWords) * ((s - 1) * m + (c - 1));
         const std::string label = Padded(k.Line(r + 10), 5);
         std::string line = Format(k.Line(10), {t, s, c, std::string_view(label), ResultReal(R + r + 6),
@@ -1023,12 +1025,14 @@ void ResultListWriter::StressTables(int p, int wall) {
     }
     if (rec_.WallType(wall) == -1) {
       Mw_a1d1v(wall, st.combinations);
+      if (damaged_) break;
     } else {
       if (MWA_D12(wall, st.combinations) == 1) {
         Control(15, 0);
         break;
       }
       Mw_a1s12(wall, st.combinations);
+      if (damaged_) break;
       if (rec_.PrintOption(1) != 3 && Mw_zusat(st.combinations)) {
         Control(9, 10);
         Line("");
@@ -1044,8 +1048,11 @@ void ResultListWriter::StressTables(int p, int wall) {
       Control(15, 0);
       break;
     }
+    // A list whose counts break ends the wall's tables with its message.
     Mw_a1zsp(wall, st.combinations);
+    if (damaged_) break;
     Mw_a1sch(wall, st.combinations);
+    if (damaged_) break;
     if (switch8_ == 2) switch8_ = 1;
   }
   (void)p;
@@ -1145,6 +1152,7 @@ void ResultListWriter::Write(bool passLimit) {
       Mw_bes(wall);
       continue;
     }
+    if (damaged_) continue;
     if (rec_.PrintOption(10) != 0 && tabulated) StressTables(p, wall);
     Mw_bes(wall);
   }

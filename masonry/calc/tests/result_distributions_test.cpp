@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -386,6 +387,107 @@ TEST(ResultList, ApprovedListsOfTheTestPositionsWithEverySwitch) {
     std::string approved;
     ASSERT_TRUE(ReadFile(approvedPath, approved));
     EXPECT_EQ(list, approved) << name;
+  }
+}
+
+}  // namespace
+}  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+using namespace list_test;
+
+// The values of one row of a format, field by field from its descriptors
+// (I, F, A, with repeat counts; X and quoted texts hold no value): a
+// base value and two values that fill the field's width.
+struct RowValues {
+  std::vector<fmt::Value> base;
+  std::vector<std::pair<fmt::Value, fmt::Value>> full;
+};
+RowValues ValuesOf(std::string_view format) {
+  RowValues v;
+  std::string f(format);
+  for (std::size_t i = 0; i < f.size();) {
+    if (f[i] == '\'') {
+      i = f.find('\'', i + 1) + 1;
+      continue;
+    }
+    if (!std::isdigit(static_cast<unsigned char>(f[i])) && !std::isalpha(static_cast<unsigned char>(f[i]))) {
+      ++i;
+      continue;
+    }
+    int repeat = 0;
+    while (std::isdigit(static_cast<unsigned char>(f[i]))) repeat = 10 * repeat + (f[i++] - '0');
+    const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(f[i++])));
+    int width = 0, decimals = 0;
+    while (i < f.size() && std::isdigit(static_cast<unsigned char>(f[i]))) width = 10 * width + (f[i++] - '0');
+    if (i < f.size() && f[i] == '.') {
+      ++i;
+      while (i < f.size() && std::isdigit(static_cast<unsigned char>(f[i]))) decimals = 10 * decimals + (f[i++] - '0');
+    }
+    if (kind == 'X') continue;
+    for (int r = 0; r < std::max(repeat, 1); ++r) {
+      if (kind == 'I') {
+        const int n = static_cast<int>(std::pow(10, width - 1)) - 1;
+        v.base.emplace_back(1);
+        int eights = 0;
+        for (int d = 0; d < width; ++d) eights = 10 * eights + 8;
+        v.full.emplace_back(-n, eights);
+      } else if (kind == 'F') {
+        const int digits = std::max(width - decimals - 2, 1);
+        const float n = static_cast<float>(std::pow(10, digits)) - 1.0f;
+        v.base.emplace_back(0.0f);
+        v.full.emplace_back(-n, 0.888f * (n + 1.0f));
+      } else if (kind == 'A') {
+        v.base.emplace_back("A");
+        static constexpr std::string_view kX = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", kY = "YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY";
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(width), kX.size());
+        v.full.emplace_back(kX.substr(0, n), kY.substr(0, n));
+      }
+    }
+  }
+  return v;
+}
+
+// The rows of the other item and segment tables against the columns their
+// writers blank, and their exceedance markers within the printed columns.
+TEST(OutputMasks, RowTablesBlankWholeFields) {
+  struct Blanking {
+    int from, to;
+    std::vector<std::size_t> hidden;
+  };
+  struct Case {
+    int mask, line;
+    std::vector<Blanking> blanks;
+    int marker;
+  };
+  const std::vector<Case> cases{
+      {70, 7, {{1, 3, {0}}, {9, 12, {2}}, {41, 66, {7, 8, 9, 10, 11}}}, 30},  // simplified method
+      {72, 10, {{1, 3, {0}}, {9, 13, {2}}}, 52},                               // shear at head and foot
+      {74, 6, {{1, 7, {0}}, {27, 80, {4, 5, 6, 7, 8, 9}}}, 21},              // loads near the head
+      {74, 11, {{1, 7, {0}}, {27, 80, {4, 5, 6, 7, 8}}}, 35},
+      {76, 13, {{1, 5, {0, 1}}}, 53},  // bed joint
+      {77, 6, {{1, 5, {0, 1}}}, 51},   // shear panel
+      {77, 11, {{1, 5, {0, 1}}}, 51},
+      {78, 5, {{1, 30, {0, 1, 2}}}, 50},  // partial-area pressure
+  };
+  for (const Case& k : cases) {
+    const std::string what = "mask " + std::to_string(k.mask) + " line " + std::to_string(k.line);
+    const ResultMask mask = Masks()(k.mask);
+    const std::string_view format = mask.Line(k.line);
+    const RowValues v = ValuesOf(format);
+    ASSERT_FALSE(v.base.empty()) << what;
+    const auto spans = FieldSpans(format, v.base, v.full);
+    for (const auto& [lo, hi] : spans) {
+      EXPECT_LE(lo, hi) << what;
+      EXPECT_LE(hi, 66) << what;
+    }
+    for (const Blanking& b : k.blanks) {
+      for (std::size_t h : b.hidden) EXPECT_LT(h, spans.size()) << what;
+      ExpectCovers(spans, b.from, b.to, b.hidden, what);
+    }
+    EXPECT_LE(k.marker + 9, 66) << what;
   }
 }
 

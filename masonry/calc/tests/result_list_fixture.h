@@ -160,7 +160,7 @@ inline std::vector<std::pair<int, int>> FieldSpans(std::string_view format, cons
                                             const std::vector<std::pair<fmt::Value, fmt::Value>>& full) {
   auto row = [&](const std::vector<fmt::Value>& v) {
     const fmt::Written w = fmt::Write(format, std::span<const fmt::Value>(v));
-    EXPECT_TRUE(w.status.ok()) << format;
+    EXPECT_TRUE(w.status.ok()) << format << ": " << w.status.message();
     std::string r = w.records.empty() ? std::string() : w.records.front();
     EXPECT_LE(r.size(), 80u) << format;
     r.resize(80, ' ');

@@ -474,7 +474,9 @@ TEST(ItemTables, BedJointZeroLimitGoverns) {
   s.words().Halves(L + 1, 9, 9);
   list = List(SystemInput(1), s.words().Bytes());
   EXPECT_EQ(list.find("Biegezug parallel zur Lagerfuge"), std::string::npos);
-  EXPECT_NE(list.find("fehlerhaft"), std::string::npos);
+  // No segment to name: the message ends after its first sentence.
+  EXPECT_NE(list.find("\n   Die Ergebnisdatei ist f\x81r diese Wand fehlerhaft.\n"), std::string::npos) << list;
+  EXPECT_EQ(list.find("Abschnitt/Wand"), std::string::npos) << list;
   EXPECT_FALSE(RARRAY().readBeyond());
 }
 
@@ -531,6 +533,115 @@ TEST(ResultList, EndsAtThePlaceholdersAfterAFailedWall) {
   EXPECT_NE(list.find("Fehler der Berechnung"), std::string::npos) << list;
   EXPECT_EQ(list.find("Nr 2"), std::string::npos) << list;
   EXPECT_EQ(list.find("fehlerhaft"), std::string::npos) << list;
+}
+
+}  // namespace
+}  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+// Switch 8 = 2 on the stress table: the safety factor stands only on a
+// segment's first line, the buckling factor only on the middle rows.
+TEST(StressTable, SafetyAndBucklingFactorsStandOnTheirOwnRows) {
+  OneSegment s(2, 1);
+  for (int c = 1; c <= 2; ++c)
+    for (int p = 1; p <= 3; ++p) s.Place(p, c, 1, 100.0f, 1000.0f);
+  for (int c = 1; c <= 2; ++c) s.words().Real(static_cast<std::size_t>(s.R(1, c) + 21), 0.9f);
+  Mwein rec = SystemInput(1);
+  rec.SetPrintOption(8, 2);
+  std::vector<std::string> rows = StressRows(List(rec, s.words().Bytes()));
+  // The table of all combinations: head, middle and foot of each.
+  ASSERT_GE(rows.size(), 6u);
+  rows.resize(6);
+  struct Row {
+    const char* label;
+    bool safety, buckling;
+  };
+  const Row want[6] = {{"Kopf", true, false}, {"Mitte", false, true}, {"Fu", false, false},
+                       {"Kopf", false, false}, {"Mitte", false, true}, {"Fu", false, false}};
+  for (std::size_t r = 0; r < 6; ++r) {
+    std::string row = rows[r];
+    row.resize(66, ' ');
+    EXPECT_NE(row.find(want[r].label), std::string::npos) << r << ": " << row;
+    EXPECT_EQ(row.substr(55, 6).find_first_not_of(' ') != std::string::npos, want[r].safety) << r << ": " << row;
+    EXPECT_EQ(row.substr(61, 5).find_first_not_of(' ') != std::string::npos, want[r].buckling) << r << ": " << row;
+  }
+}
+
+// A strip number beyond the segment's strips in the table of the simplified
+// method or in the shear table: the message closes that table, and no later
+// table of the wall follows, neither the bed-joint table nor the second
+// pass of switch 8 = 2.
+TEST(StressTable, ABrokenStripEndsTheWallsTablesAtTheTableItBreaks) {
+  struct Case {
+    int type, group;
+    const char* table;
+  };
+  for (const Case& k : {Case{-1, 0, "Randspannungen"}, Case{0, 9, "Schubnachweis am Wandkopf"}}) {
+    OneSegment s(2, 1, 0, 40);
+    for (int c = 1; c <= 2; ++c)
+      for (int p = 1; p <= 3; ++p) s.Place(p, c, 1, 100.0f, 1000.0f);
+    // Strip 1 for both rows of the shear table (groups 9 and 12).
+    for (int r = 0; r < 2; ++r) s.words().Halves(static_cast<std::size_t>(s.X() + 10 + 3 * r), 0, 0);
+    const std::size_t L = static_cast<std::size_t>(s.X() + 31);
+    s.words().Set(57, static_cast<std::uint32_t>(4 * L)).Halves(L + 1, 1, 1);
+    s.words().Halves(L + 2, 0, 1001).Real(L + 5, 100.0f).Real(L + 6, 200.0f).Real(L + 7, 300.0f);
+    s.words().Halves(L + 8, 0, 1001).Real(L + 11, 50.0f).Real(L + 12, 100.0f).Real(L + 13, 100.0f);
+    Mwein rec = SystemInput(1);
+    rec.WallType(1) = k.type;
+    rec.SetPrintOption(8, 2);
+    const std::string good = List(rec, s.words().Bytes());
+    ASSERT_NE(good.find("Biegezug parallel zur Lagerfuge"), std::string::npos) << good;
+    ASSERT_NE(good.find(k.table), std::string::npos) << good;
+    // Combination 2's strip of the first row: strip 5 of 1.
+    const std::size_t word = static_cast<std::size_t>(s.X() + k.group + 1);
+    s.words().Set(word, (s.words().Get(word) & 0xffffu) | (4u << 16));
+    const std::string list = List(rec, s.words().Bytes());
+    const std::size_t at = list.find("   Die Ergebnisdatei ist f\x81r diese Wand fehlerhaft; Abschnitt/Wand: 1\n");
+    ASSERT_NE(at, std::string::npos) << list;
+    EXPECT_GT(at, list.find(k.table));
+    EXPECT_EQ(list.find("fehlerhaft", list.find('\n', at)), std::string::npos) << list;
+    EXPECT_EQ(list.substr(list.find('\n', at) + 1), "#15,0,\n#2,0,\n") << list;
+    EXPECT_EQ(list.find("Biegezug parallel zur Lagerfuge"), std::string::npos) << list;
+    EXPECT_FALSE(RARRAY().readBeyond());
+  }
+}
+
+// The point-load tables: without a load near the head the table of the
+// loads near the head is left out while the partial-area table lists every
+// load; in the separate-walls mode both keep their first ten columns.
+TEST(ItemTables, PointLoadTablesByNearHeadFlagAndMode) {
+  auto file = [](int nearHead) {
+    OneSegment s(2, 1, 0, 100);
+    for (int p = 1; p <= 3; ++p) s.Place(p, 1, 1, 100.0f, 1000.0f);
+    const std::size_t L = static_cast<std::size_t>(s.X() + 31);
+    s.words().Set(58, static_cast<std::uint32_t>(4 * L)).Halves(L + 1, 2, 2);
+    for (int item = 1; item <= 2; ++item)
+      for (int c = 1; c <= 2; ++c) {
+        const std::size_t Q = L + 1 + static_cast<std::size_t>((item - 1) * 2 * 19 + (c - 1) * 19);
+        s.words().Halves(Q + 1, 0, static_cast<std::int16_t>(item == 1 ? nearHead : 0)).Real(Q + 2, 1.0f * item);
+        s.words().Real(Q + 3, 0.2f).Real(Q + 4, 0.24f).Real(Q + 5, 12.5f);
+        s.words().Real(Q + 7, 500.0f).Real(Q + 8, 1000.0f).Real(Q + 9, 55.5f).Real(Q + 13, 400.0f).Real(Q + 14, 900.0f);
+      }
+    return s.words().Bytes();
+  };
+  for (int nearHead : {0, 1}) {
+    std::vector<std::string> head[2], partial[2];
+    for (int mode = 0; mode <= 1; ++mode) {
+      Mwein rec = SystemInput(1);
+      rec.InputMode() = mode;
+      const std::string list = List(rec, file(nearHead));
+      head[mode] = TableRows(list, "Knicksicherheit unter Einzellasten");
+      partial[mode] = TableRows(list, "Teilfl");
+      EXPECT_EQ(head[mode].empty(), nearHead == 0) << list;
+      ASSERT_EQ(partial[mode].size(), 2u) << list;  // each load, its governing combination
+      EXPECT_EQ(partial[mode][0].substr(0, 7), "   1.00") << list;
+      EXPECT_EQ(partial[mode][1].substr(0, 7), "   2.00") << list;
+    }
+    EXPECT_EQ(head[0], head[1]);
+    EXPECT_EQ(partial[0], partial[1]);
+  }
 }
 
 }  // namespace

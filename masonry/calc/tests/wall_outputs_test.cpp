@@ -290,3 +290,34 @@ TEST(StressTable, OwnFailingRowByClass) {
 
 }  // namespace
 }  // namespace vx::masonry
+
+namespace vx::masonry {
+namespace {
+
+using namespace list_test;
+
+// The material search that found no unit (class 8) is no failure of a
+// segment: the stress and shear tables list the rows of every segment, in
+// both passes of switch 8 = 2, and the wall's message follows the tables.
+TEST(StressTable, TheMaterialSearchListsEverySegment) {
+  WallFile f(2, 0, 2);
+  for (int t = 1; t <= 2; ++t) {
+    f.Segment(t, static_cast<float>(t - 1), 1.0f);
+    for (int c = 1; c <= 2; ++c)
+      for (int g : {0, 3, 6, 9, 12}) f.Strip(t, g, c, 1);
+  }
+  f.words().Halves(2, -1, 1001).Halves(3, 4, 1);
+  Mwein rec = OnlySwitches({10});
+  rec.SetPrintOption(8, 2);
+  const std::string list = List(rec, f.words().Bytes());
+  for (const char* table : {"Randspannungen, alle", "Randspannungen, ma", "Schubnachweis am Wandkopf"}) {
+    std::vector<std::string> segments;
+    for (const std::string& row : TableRows(list, table))
+      if (row.size() > 3 && row.substr(0, 3) != "   ") segments.push_back(row.substr(0, 3));
+    EXPECT_EQ(segments, (std::vector<std::string>{"  1", "  2"})) << table << "\n" << list;
+  }
+  EXPECT_EQ(list.find("fehlerhaft"), std::string::npos) << list;
+}
+
+}  // namespace
+}  // namespace vx::masonry

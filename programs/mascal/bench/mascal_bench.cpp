@@ -1,6 +1,6 @@
 // The process times of mascal: a ten-wall system position against a bare
-// program start (maswin with an empty script, which starts up and ends
-// through the dispatcher), and a batch of 100 positions against one of 10.
+// program start (maswin, which starts up at its position menu and is ended
+// there by Esc), and a batch of 100 positions against one of 10.
 // The ratios are what counts; the absolute times depend on the machine.
 //   mascal_bench [--smoke]   (--smoke: one run each and small batches)
 #include <sys/resource.h>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "masonry/calc/tests/fixtures/positions.h"
 #include "programs/mascal/tests/suite_project.h"
@@ -27,10 +28,10 @@ struct Times {
   double wall = 0;  // until the program and what it chained to had ended
 };
 
-Times Run(SuiteProject& p, const std::string& program) {
+Times Run(SuiteProject& p, const std::string& program, const std::vector<std::string>& script = {}) {
   struct rusage u {};
   const auto start = std::chrono::steady_clock::now();
-  const int status = p.RunProgram(program, {}, &u);
+  const int status = p.RunProgram(program, script, &u);
   const auto end = std::chrono::steady_clock::now();
   if (status != 0) std::fprintf(stderr, "%s ended with %d\n%s\n", program.c_str(), status, p.stderrText().c_str());
   return {Seconds(u.ru_utime) + Seconds(u.ru_stime), std::chrono::duration<double>(end - start).count()};
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
 
   Times bare, calc;
   for (int i = 0; i < repeats; ++i) {
-    const Times b = Run(p, "maswin");
+    const Times b = Run(p, "maswin", {"key Esc"});
     p.HandOver(101 + big);
     const Times c = Run(p, "mascal");
     bare.cpu += b.cpu / repeats;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 
 #include <QGuiApplication>
@@ -299,18 +301,21 @@ TEST_F(MascalProcess, ABatchRunsThroughTheListByItself) {
     EXPECT_EQ(r.flags[16], number != 103 ? '1' : '0') << number;
   }
   EXPECT_FALSE(fs::exists(Project("dat0102.003")));
-  // Every drawing the list of the drawn position places lies in the project:
-  // its input sketches, the wall system and two per wall.
-  {
+  // Every drawing the list of a calculated position places lies in the
+  // project: the input sketches of the separate walls; for the wall systems
+  // also the system drawing, and for the drawn one two per wall.
+  for (const auto& [number, least] : {std::pair{101, 1}, std::pair{103, 2}, std::pair{104, 7}}) {
+    char name[16];
+    std::snprintf(name, sizeof name, "dat%04d.003", number);
     std::vector<std::string> placed;
-    ASSERT_TRUE(ReadTextFile(Project("dat0104.003"), placed).ok());
+    ASSERT_TRUE(ReadTextFile(Project(name), placed).ok()) << name;
     int drawings = 0;
     for (const std::string& l : placed) {
       if (l.rfind("\\  25   0  11", 0) != 0) continue;
       ++drawings;
-      EXPECT_TRUE(fs::exists(Project(std::string(Trimmed(l.substr(13)))))) << l;
+      EXPECT_TRUE(fs::exists(Project(std::string(Trimmed(l.substr(13)))))) << number << ": " << l;
     }
-    EXPECT_GE(drawings, 7);
+    EXPECT_GE(drawings, least) << number;
   }
   // The failing storey is marked in its list.
   EXPECT_NE(Bytes(Project("dat0103.003")).find("1001"), std::string::npos);
@@ -343,6 +348,38 @@ TEST_F(MascalProcess, ABatchRunsThroughTheListByItself) {
 
 namespace vx::mascal::testing {
 namespace {
+
+// The control records of the results in their order: every table opens
+// with its head (13), its body (14) and ends (15) before the next one
+// starts; a heading (30) follows the lines it needs (9); the list ends with
+// record 2.
+void ExpectResultControlRecordsInOrder(const std::vector<std::string>& list, int leastTables) {
+  const auto results = std::find(list.begin(), list.end(), "\\  23   2   0");
+  ASSERT_NE(results, list.end());
+  int open = 0, previous = 23, tables = 0;
+  for (auto it = results + 1; it != list.end(); ++it) {
+    if (it->size() < 5 || (*it)[0] != '\\') continue;
+    const int code = std::stoi(it->substr(1, 4));
+    SCOPED_TRACE(std::to_string(it - list.begin() + 1) + ": " + *it);
+    if (code == 13) {
+      EXPECT_EQ(open, 0);
+      open = 13;
+    } else if (code == 14) {
+      EXPECT_EQ(open, 13);
+      open = 14;
+    } else if (code == 15) {
+      EXPECT_EQ(open, 14);
+      open = 0;
+      ++tables;
+    } else if (code == 30) {
+      EXPECT_EQ(previous, 9);
+    }
+    previous = code;
+  }
+  EXPECT_EQ(open, 0);
+  EXPECT_EQ(previous, 2);
+  EXPECT_GE(tables, leastTables);
+}
 
 // The result list of a wall system with the stress tables asked for: the
 // combination list, a heading with the wall's state for every position, and
@@ -393,6 +430,7 @@ TEST_F(MascalProcess, TheListCarriesTheResultTablesOfEveryWall) {
   });
   ASSERT_NE(next, list.end());
   EXPECT_EQ(next->rfind("     Fu\xE1     1", 0), 0u) << *next;
+  ExpectResultControlRecordsInOrder(list, 30);
   // Every figure of the tables fits its field.
   EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const std::string& l) { return l.find("****") != std::string::npos; }), 0);
   EXPECT_EQ(count("fehlerhaft"), 0);
@@ -436,6 +474,11 @@ TEST_F(MascalProcess, TheListPlacesTheSystemAndTheResultDrawings) {
     SCOPED_TRACE(name);
     std::vector<std::string> lines;
     ASSERT_TRUE(ReadTextFile(Project(name), lines).ok());
+    // VX_KEEP_DRAWINGS=<folder> keeps the drawing files to be looked at.
+    if (const char* keep = std::getenv("VX_KEEP_DRAWINGS")) {
+      std::error_code ec;
+      fs::copy_file(Project(name), fs::path(keep) / name, fs::copy_options::overwrite_existing, ec);
+    }
     MetafileReader reader(lines, MetaDialect::kWindow);
     ASSERT_TRUE(reader.header());
     MetaRecord r;
@@ -467,6 +510,62 @@ TEST_F(MascalProcess, TheListPlacesTheSystemAndTheResultDrawings) {
   const std::regex page("/Type\\s*/Page(?![s])");
   const auto pages = std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator());
   EXPECT_EQ(pages, static_cast<long>(lister::LayOut(list, lister::Layout{}).size()));
+}
+
+}  // namespace
+}  // namespace vx::mascal::testing
+
+namespace vx::mascal::testing {
+namespace {
+
+// The result list of separate walls, a basement wall among them, with every
+// output switch on: headings of 16 characters, the basement-wall block
+// before the wall's checks, the stress tables of all combinations and of
+// the governing one without their first ten columns, and none of the
+// distributions of a wall system.
+TEST_F(MascalProcess, TheListOfSeparateWallsWithEverySwitch) {
+  masonry::Mwein rec = masonry::fixtures::SeparateWalls();
+  for (int k = 1; k <= 17; ++k) rec.SetPrintOption(k, 1);
+  rec.SetPrintOption(8, 2);
+  AddPosition(101, "WAENDE", rec);
+  HandOver(101);
+  ASSERT_EQ(RunProgram("mascal"), 0) << stderrText();
+  std::vector<std::string> list;
+  ASSERT_TRUE(ReadTextFile(Project("dat0101.003"), list).ok());
+  ExpectResultControlRecordsInOrder(list, 8);
+  auto count = [&](std::string_view needle) {
+    return std::count_if(list.begin(), list.end(),
+                         [&](const std::string& l) { return l.find(needle) != std::string::npos; });
+  };
+  auto at = [&](std::string_view needle) {
+    return std::find(list.begin(), list.end(), needle) - list.begin();
+  };
+  EXPECT_LT(at("\\  30   0  16 W1         Nr 1"), at("\\  30   0  16 KW 1       Nr 2"));
+  EXPECT_EQ(count("Ergebnis der Wand: nachgewiesen"), 2);
+  // The first wall of the simplified method, the basement wall of the more
+  // exact one.
+  EXPECT_EQ(count("Randspannungen (vereinfachtes Verfahren), alle Kombinationen"), 1);
+  EXPECT_EQ(count("Randspannungen (vereinfachtes Verfahren), ma"), 1);
+  EXPECT_EQ(count("Randspannungen, alle Kombinationen"), 1);
+  EXPECT_EQ(count("Randspannungen, ma"), 1);
+  EXPECT_LT(at("   Mindestauflast der Kellerwand je Kombination"), at("Randspannungen, alle Kombinationen"));
+  // The safety factor on the segment's first line, the buckling factor on
+  // its middle rows.
+  EXPECT_EQ(count(" 1 Kopf   -1.50    20.6   7.27   0.13    1.60  2.00"), 1);
+  EXPECT_EQ(count("   Mitte  -0.75    20.6   4.32   0.10    1.60       0.64"), 1);
+  EXPECT_EQ(count(" 2 Kopf   -2.31    29.0   7.96   0.19    1.60"), 1);
+  EXPECT_EQ(count("Wand  2: Kellerwand"), 1);
+  EXPECT_EQ(count("Mindestauflast der Kellerwand je Kombination"), 1);
+  // The first wall's stress table: its rows as the kernel's values give
+  // them, combination 2 governing.
+  const auto table = std::find(list.begin(), list.end(), " 1 Kopf     80.0   0.33   1.62 0.90 1.00 1.00 0.90  0.90");
+  ASSERT_NE(table, list.end());
+  EXPECT_EQ(*(table + 1), "   Fu\xE1      90.8   0.38   1.62");
+  EXPECT_EQ(count(" 2 Kopf    120.0   0.50   1.62 0.90 1.00 1.00 0.90  0.90"), 1);
+  EXPECT_EQ(count("Linienlasten in den Nachweisschnitten"), 0);
+  EXPECT_EQ(count("Plattenmomente"), 0);
+  EXPECT_EQ(count("fehlerhaft"), 0);
+  EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const std::string& l) { return l.find("****") != std::string::npos; }), 0);
 }
 
 }  // namespace

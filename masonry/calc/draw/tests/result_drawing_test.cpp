@@ -205,6 +205,25 @@ TEST_F(ResultDrawing, EveryWallOfTheSystemGetsBothDrawings) {
   EXPECT_EQ(progress_.back(), "Ergebnisliste            |Nr 3 EG            Text  ");
 }
 
+// Drawing files are named up to kind 999: the drawings beyond it are left
+// out with no records in the list, which goes on to its end.
+TEST_F(ResultDrawing, DrawingsPastTheLastFileNameAreLeftOut) {
+  Mwein rec = fixtures::WallSystem();
+  for (int k = 1; k <= 17; ++k) rec.SetPrintOption(k, 0);
+  rec.SetPrintOption(16, 1);
+  rec.SetPrintOption(17, 1);
+  RARRAY().Assign(KernelFile(rec));
+  project::compos().values[0] = 897;
+  const auto list = List([&] { ResultListWriter(rec, SuiteOutputMasks(), PrintListSink()).Write(); });
+  EXPECT_EQ(PlacedDrawings(list), (std::vector<std::string>{"dat0001.998", "dat0001.999"}));
+  EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const std::string& l) { return l.rfind("\\  24", 0) == 0; }), 2);
+  EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const std::string& l) { return l.find("Ergebnis der Wand") != std::string::npos; }), 3);
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.back(), "\\   2   0   0");
+  EXPECT_EQ(project::compos().values[0], 899);
+  EXPECT_FALSE(fs::exists(ProjectFile("dat0001.100")));
+}
+
 // The last position of a wall system that is not designed (StackChoice 0)
 // still gets its check-level drawing, but not the one of head, middle and
 // foot; an earlier position that is not designed gets neither.
