@@ -6,7 +6,11 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QImage>
+#include <QMainWindow>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,6 +194,32 @@ TEST_F(ViewerRun, CatalogueNameAndMissingPosition) {
   EXPECT_EQ(RunViewer({"/p", "/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER2"}, false), 1);
   EXPECT_FALSE(fs::exists(project_ / "MAUER2.pdf"));
   EXPECT_EQ(RunViewer({"/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER1"}, false), 1);
+}
+
+// The window's first size fits the screen's free area (a list page at its
+// natural width is larger than a small screen), and the pages are as wide
+// as the window: no sideways scrolling, also after the window was resized.
+TEST_F(ViewerRun, TheWindowFitsTheScreenAndThePagesItsWidth) {
+  std::string error;
+  const auto window = NewViewerWindow(project_ / "dat0001.003", "MAUER1", error);
+  ASSERT_TRUE(window) << error;
+  window->show();
+  QApplication::processEvents();
+  const QRect free = window->screen()->availableGeometry();
+  EXPECT_LE(window->frameGeometry().width(), free.width());
+  EXPECT_LE(window->frameGeometry().height(), free.height());
+  auto* area = window->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  for (const QSize size : {QSize(), QSize(free.width() * 3 / 4, free.height() / 2), QSize(420, 300),
+                           QSize(free.width() * 9 / 10, free.height() * 9 / 10)}) {
+    if (size.isValid()) window->resize(size);
+    QApplication::processEvents();
+    SCOPED_TRACE(window->width());
+    EXPECT_EQ(area->widget()->width(), area->viewport()->width());
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_GT(area->widget()->height(), area->widget()->width());
+  }
+  window->close();
 }
 
 // Qt's own dialogs (print, file, message box buttons) speak German like the
