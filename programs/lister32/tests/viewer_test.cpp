@@ -6,7 +6,11 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QImage>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
@@ -219,6 +223,47 @@ TEST_F(ViewerRun, TheWindowFitsTheScreenAndThePagesItsWidth) {
     EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     EXPECT_GT(area->widget()->height(), area->widget()->width());
   }
+  window->close();
+}
+
+// "Drucken..." offers the list's project folder for the PDF file; a folder
+// the user chose in the dialog is offered again while the viewer runs.
+TEST_F(ViewerRun, ThePrintDialogOffersTheProjectFolderThenTheUsersChoice) {
+  std::string error;
+  const auto window = NewViewerWindow(project_ / "dat0001.003", "MAUER1", error);
+  ASSERT_TRUE(window) << error;
+  window->show();
+  QAction* print = nullptr;
+  for (QAction* a : window->findChildren<QAction*>())
+    if (a->text() == "&Drucken...") print = a;
+  ASSERT_NE(print, nullptr);
+  const fs::path chosen = suite_->root() / "ausdrucke";
+  fs::create_directories(chosen);
+  // Reads the file the open dialog offers, then answers it: with another
+  // file name, or cancelled.
+  const auto answer = [](QString* offered, QString other) {
+    QTimer::singleShot(100, [offered, other] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      *offered = dialog->printer()->outputFileName();
+      auto* name = dialog->findChild<QLineEdit*>("filename");
+      if (other.isEmpty() || !name) {
+        dialog->reject();
+        return;
+      }
+      name->setText(other);
+      dialog->accept();
+    });
+  };
+  QString offered;
+  answer(&offered, QString::fromStdString((chosen / "Wand.pdf").string()));
+  print->trigger();
+  EXPECT_EQ(offered.toStdString(), (project_ / "MAUER1.pdf").string());
+  EXPECT_TRUE(fs::exists(chosen / "Wand.pdf"));
+  offered.clear();
+  answer(&offered, {});
+  print->trigger();
+  EXPECT_EQ(offered.toStdString(), (chosen / "MAUER1.pdf").string());
   window->close();
 }
 
