@@ -43,14 +43,9 @@ namespace vx::lister {
 namespace {
 namespace fs = std::filesystem;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "viewer_test";
-  static char* argv[] = {name, nullptr};
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication app(argc, argv);
-  return app;
-}
+// The one application of the test program (main below): the windows of the
+// tests are gone before it ends.
+QApplication& App() { return *static_cast<QApplication*>(QCoreApplication::instance()); }
 
 class ViewerRun : public ::testing::Test {
  protected:
@@ -444,3 +439,10 @@ TEST(PaintMetafileTest, PaintsAGivenDrawingToLookAt) {
 
 }  // namespace
 }  // namespace vx::lister
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
