@@ -99,13 +99,10 @@ TEST_F(PagesRun, SaveKeyOnTheLoadPageSavesAndTheInputGoesOn) {
   EXPECT_NE(Record(101).modified.trimmed(), "02/02/2020 09:00:00");
 }
 
-// The binding of list H in the position's bound-load file after the save.
-// Off until the bound loads' work copy "Arb16" is kept in the work
-// directory: it is written into the current directory (the suite folder),
-// and the save takes the work copy of file kind 16 from the work directory,
-// so the position's file is never written (and a stale "Arb16" of another
-// position would be read at the next start).
-TEST_F(PagesRun, DISABLED_TakenOverLoadReachesTheBoundLoadFile) {
+// The binding of list H in the position's bound-load file after the save:
+// the input keeps it in the work copy of file kind 16, which the save takes
+// to the position.
+TEST_F(PagesRun, TakenOverLoadReachesTheBoundLoadFile) {
   AddColumn(101, "STUETZE", Column('C'));
   AddLoadSource(102, "QUELLE");
   const ProcessRun r = Run("list_h.txt", {"STUETZE"});

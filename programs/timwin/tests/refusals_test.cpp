@@ -16,6 +16,8 @@ TEST_F(TimwinRun, NailPageRefusals) {
   ColumnRecord rec = Column('D');
   rec.N(6) = 3;
   rec.N(1) = 13;
+  // Battens 2 cm thick: below the least timber thickness of any nail.
+  rec.R(28) = 2;
   AddColumn(101, "STUETZE", rec);
   const std::string before = Bytes(DataFile(101, 1));
   console::ScriptedResult r;

@@ -18,11 +18,13 @@ TEST_F(TimwinRun, NewColumnIsSavedFromTheMenu) {
   EXPECT_NE(DumpRow("page1done", 21).find("zul. Biegung      13.00        10.00"), std::string::npos);
   // The input file and the work file ARB1 hold what was typed, with the
   // words page 1 derives: fastener kind nails, R(28) = b for packs, the
-  // governing thickness and width in m; the load case typed on list H.
+  // governing thickness and width in m; the nails, the load case typed on
+  // list H and the lengths page 4 proposed from the member length.
   const std::vector<std::string> words = Show(DataFile(entry, 1));
   for (const char* w : {"C(83)=C", "R(24)=8", "R(27)=12", "R(23)=6", "R(26)=20", "N(1)=5", "C(183..186)=S13",
-                        "Z(1,2)=13", "N(5)=1", "R(28)=12", "R(44)=0.06", "R(45)=0.12",
-                        "N(8)=1", "NamH(1)=Eigenlast", "H(1,1)=-30", "SH(1)=-30"})
+                        "Z(1,2)=13", "N(5)=1", "R(28)=12", "R(44)=0.06", "R(45)=0.12", "N(12)=8", "N(6)=2",
+                        "N(8)=1", "NamH(1)=Eigenlast", "H(1,1)=-30", "SH(1)=-30", "R(8)=3", "R(14)=3", "R(16)=3",
+                        "R(9)=0.75"})
     EXPECT_TRUE(Contains(words, w)) << w;
   MaskFileLines masks(suite_->suiteFolder());
   GradeFile grades;
