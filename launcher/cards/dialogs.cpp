@@ -2,6 +2,7 @@
 
 #include <sys/sysinfo.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QCheckBox>
@@ -98,11 +99,37 @@ QPixmap ToolbarImage(int bar, int index) {
   if (strip.isNull()) return {};
   // The bars were drawn on the mask colour magenta: its pixels, also those
   // blended into the rounded corners, are transparent.
-  for (int y = 0; y < strip.height(); ++y) {
+  const int width = strip.width(), height = strip.height();
+  for (int y = 0; y < height; ++y) {
     auto* line = reinterpret_cast<QRgb*>(strip.scanLine(y));
-    for (int x = 0; x < strip.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
       if (qAlpha(line[x]) != 0 && r >= 0xA0 && b >= 0xA0 && g <= 0x40 && std::abs(r - b) <= 0x20) line[x] = 0;
+    }
+  }
+  // The edge pixels beside the mask hold magenta blended into the image's
+  // own colour (dark purple at the corners): the magenta share becomes
+  // transparency and the pixel keeps the image's colour. Inside an image a
+  // purple of its own drawing stays as it is.
+  const QImage masked = strip;
+  const auto clearAt = [&](int x, int y) {
+    return x < 0 || y < 0 || x >= width || y >= height || qAlpha(masked.pixel(x, y)) == 0;
+  };
+  for (int y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(strip.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const QRgb p = line[x];
+      if (qAlpha(p) == 0) continue;
+      const int share = std::min(qRed(p), qBlue(p)) - qGreen(p);  // of 255
+      if (share <= 0 || share >= 255) continue;
+      bool edge = false;
+      for (int dy = -1; dy <= 1 && !edge; ++dy)
+        for (int dx = -1; dx <= 1 && !edge; ++dx) edge = clearAt(x + dx, y + dy);
+      if (!edge) continue;
+      const double m = share / 255.0, keep = 1.0 - m;
+      const auto own = [&](int c, int magenta) { return std::clamp(static_cast<int>((c - magenta * m) / keep + 0.5), 0, 255); };
+      line[x] = qRgba(own(qRed(p), 255), own(qGreen(p), 0), own(qBlue(p), 255),
+                      static_cast<int>(qAlpha(p) * keep + 0.5));
     }
   }
   const int w = strip.width() / count;

@@ -1,5 +1,7 @@
 // The item and card dialogs, the About box and the icon button; the card
 // view's mouse rules.
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -187,15 +189,23 @@ TEST(ToolbarImages, TheMaskColourIsTransparent) {
     for (int i = 0; i < count; ++i) {
       const QImage img = ToolbarImage(bar, i).toImage().convertToFormat(QImage::Format_ARGB32);
       ASSERT_FALSE(img.isNull()) << bar << " " << i;
-      int magenta = 0, opaque = 0;
+      int magenta = 0, tinted = 0, opaque = 0;
+      const auto clearAt = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= img.width() || y >= img.height() || qAlpha(img.pixel(x, y)) == 0;
+      };
       for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
           const QRgb p = img.pixel(x, y);
           if (qAlpha(p) == 0) continue;
           ++opaque;
           if (qRed(p) >= 0xA0 && qBlue(p) >= 0xA0 && qGreen(p) <= 0x40) ++magenta;
+          // The rim beside the transparent corners: no purple tint of the
+          // mask colour left in it.
+          const bool rim = clearAt(x - 1, y) || clearAt(x + 1, y) || clearAt(x, y - 1) || clearAt(x, y + 1);
+          if (rim && std::min(qRed(p), qBlue(p)) - qGreen(p) > 0x10) ++tinted;
         }
       EXPECT_EQ(magenta, 0) << "bar " << bar << " image " << i;
+      EXPECT_EQ(tinted, 0) << "bar " << bar << " image " << i;
       EXPECT_GT(opaque, img.width() * img.height() / 4) << "bar " << bar << " image " << i;
     }
   }

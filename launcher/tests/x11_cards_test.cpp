@@ -1,7 +1,8 @@
 // The card view under a real X server (run under xvfb-run): a double click as
 // the window system delivers it (press, release, press, release within the
 // double-click time) right after the start, and again after a message box,
-// starts exactly the item under the pointer.
+// starts exactly the item under the pointer; on the empty space beside the
+// items it starts nothing.
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
@@ -100,6 +101,12 @@ TEST(X11Cards, ADoubleClickStartsTheItemUnderThePointer) {
   QMessageBox::information(frame, "Tarvisco-Manager", "Hinweis");
   DoubleClick(view->viewport(), QPoint(50, 50));
   EXPECT_EQ(started(), (QStringList{"LIST.EXE", "CALC.EXE"}));
+
+  // The empty space right of the last item: a double click there selects
+  // and starts nothing.
+  DoubleClick(view->viewport(), QPoint(250, 50));
+  EXPECT_EQ(started(), (QStringList{"LIST.EXE", "CALC.EXE"}));
+  EXPECT_EQ(view->m_pFocusItem->m_strDescription, "Eins");
   app.ExitInstance();
 }
 

@@ -124,13 +124,19 @@ fs::path PdfPath(const fs::path& folder, const ListDocument& doc) {
 class ViewerWindow : public QMainWindow {
  public:
   // lists: the project's lists to choose from (name, file); may be empty.
-  ViewerWindow(ListDocument& doc, const std::string& listType,
+  ViewerWindow(ListDocument doc, const std::string& listType,
                const std::vector<std::pair<std::string, fs::path>>& lists)
-      : doc_(doc), listType_(listType) {
+      : doc_(std::move(doc)), listType_(listType) {
     view_ = new PagesView(doc_);
     scroll_ = new QScrollArea;
     scroll_->setWidget(view_);
     scroll_->setAlignment(Qt::AlignHCenter);
+    // The pages are taller than wide: the bar is always there, so that the
+    // width the pages are fitted to does not change with it.
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The pages follow the width of the viewport itself: it changes after
+    // the window's own resize (and before the first show it is not laid out).
+    scroll_->viewport()->installEventFilter(this);
     setCentralWidget(scroll_);
     auto* file = menuBar()->addMenu("&Datei");
     auto* bar = addToolBar("Liste");
@@ -154,6 +160,14 @@ class ViewerWindow : public QMainWindow {
     }
     resize(size);
   }
+  // Shows another list; false (the shown one kept) when it cannot be read.
+  bool Load(const fs::path& path, const std::string& name, std::string& error) {
+    ListDocument next;
+    if (!LoadDocument(path, name, next, error)) return false;
+    doc_ = std::move(next);
+    Reload();
+    return true;
+  }
   void Reload() {
     view_->Resize();
     UpdateTitle();
@@ -169,10 +183,10 @@ class ViewerWindow : public QMainWindow {
     else if (e->key() == Qt::Key_PageUp) v->setValue(v->value() - step);
     else QMainWindow::keyPressEvent(e);
   }
-  void resizeEvent(QResizeEvent* e) override {
-    QMainWindow::resizeEvent(e);
-    const int bar = scroll_->verticalScrollBar()->sizeHint().width();
-    view_->FitWidth(scroll_->viewport()->width() - (scroll_->verticalScrollBar()->isVisible() ? 0 : bar));
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == scroll_->viewport() && e->type() == QEvent::Resize)
+      view_->FitWidth(static_cast<QResizeEvent*>(e)->size().width());
+    return QMainWindow::eventFilter(watched, e);
   }
 
  private:
@@ -184,11 +198,7 @@ class ViewerWindow : public QMainWindow {
   }
   void Open(const fs::path& path, const std::string& name) {
     std::string error;
-    if (!LoadDocument(path, name, doc_, error)) {
-      QMessageBox::warning(this, "Lister32", QString::fromStdString(error));
-      return;
-    }
-    Reload();
+    if (!Load(path, name, error)) QMessageBox::warning(this, "Lister32", QString::fromStdString(error));
   }
   // A file is printed into the list's project folder, or into the folder the
   // user last chose in the dialog while the viewer runs.
@@ -207,7 +217,7 @@ class ViewerWindow : public QMainWindow {
       QMessageBox::warning(this, "Drucken", "Die Liste konnte nicht gedruckt werden.");
   }
 
-  ListDocument& doc_;
+  ListDocument doc_;
   fs::path printFolder_;
   std::string listType_;
   PagesView* view_ = nullptr;
@@ -583,7 +593,7 @@ int RunViewer(const std::vector<std::string>& args, bool interactive) {
   const bool printed = !cmd.print || Print(doc);
   if (!cmd.show || !onScreen) return printed ? 0 : 1;
 
-  ViewerWindow window(doc, cmd.listType, found.projectLists);
+  ViewerWindow window(std::move(doc), cmd.listType, found.projectLists);
   // The programs ask the open viewer to show a list instead of starting one.
   ListServer server([&](const fs::path& path) {
     std::string why;
@@ -595,13 +605,17 @@ int RunViewer(const std::vector<std::string>& args, bool interactive) {
       list = FindList(*request);
       if (!list.error.empty()) return false;
     }
-    if (!LoadDocument(list.path, list.name, doc, why)) return false;
-    window.Reload();
-    return true;
+    return window.Load(list.path, list.name, why);
   });
   if (const auto socket = tessera::ListViewerSocketPath()) server.Listen(*socket);
   window.show();
   return QApplication::exec() == 0 && printed ? 0 : 1;
+}
+
+std::unique_ptr<QMainWindow> NewViewerWindow(const fs::path& list, const std::string& name, std::string& error) {
+  ListDocument doc;
+  if (!LoadDocument(list, name, doc, error)) return nullptr;
+  return std::make_unique<ViewerWindow>(std::move(doc), std::string(), std::vector<std::pair<std::string, fs::path>>{});
 }
 
 }  // namespace vx::lister

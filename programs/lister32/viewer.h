@@ -17,6 +17,7 @@
 
 #include "programs/lister32/list_model.h"
 
+class QMainWindow;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -72,5 +73,11 @@ class ListServer {
 // to stderr and the viewer ends. Without "/prj" the project is the current
 // one of the path file.
 int RunViewer(const std::vector<std::string>& args, bool interactive);
+
+// The viewer's window on one list file, not yet shown: its first size fits
+// the screen's free area, and its pages follow the width of the window.
+// Null, with the reason in error, when the list cannot be read.
+std::unique_ptr<QMainWindow> NewViewerWindow(const std::filesystem::path& list, const std::string& name,
+                                             std::string& error);
 
 }  // namespace vx::lister

@@ -6,7 +6,15 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QImage>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,14 +43,9 @@ namespace vx::lister {
 namespace {
 namespace fs = std::filesystem;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "viewer_test";
-  static char* argv[] = {name, nullptr};
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication app(argc, argv);
-  return app;
-}
+// The one application of the test program (main below): the windows of the
+// tests are gone before it ends.
+QApplication& App() { return *static_cast<QApplication*>(QCoreApplication::instance()); }
 
 class ViewerRun : public ::testing::Test {
  protected:
@@ -190,6 +193,73 @@ TEST_F(ViewerRun, CatalogueNameAndMissingPosition) {
   EXPECT_EQ(RunViewer({"/p", "/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER2"}, false), 1);
   EXPECT_FALSE(fs::exists(project_ / "MAUER2.pdf"));
   EXPECT_EQ(RunViewer({"/prj", "C:\\VENDRIX\\W1\\D1", "/pos", "MAUER1"}, false), 1);
+}
+
+// The window's first size fits the screen's free area (a list page at its
+// natural width is larger than a small screen), and the pages are as wide
+// as the window: no sideways scrolling, also after the window was resized.
+TEST_F(ViewerRun, TheWindowFitsTheScreenAndThePagesItsWidth) {
+  std::string error;
+  const auto window = NewViewerWindow(project_ / "dat0001.003", "MAUER1", error);
+  ASSERT_TRUE(window) << error;
+  window->show();
+  QApplication::processEvents();
+  const QRect free = window->screen()->availableGeometry();
+  EXPECT_LE(window->frameGeometry().width(), free.width());
+  EXPECT_LE(window->frameGeometry().height(), free.height());
+  auto* area = window->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  for (const QSize size : {QSize(), QSize(free.width() * 3 / 4, free.height() / 2), QSize(420, 300),
+                           QSize(free.width() * 9 / 10, free.height() * 9 / 10)}) {
+    if (size.isValid()) window->resize(size);
+    QApplication::processEvents();
+    SCOPED_TRACE(window->width());
+    EXPECT_EQ(area->widget()->width(), area->viewport()->width());
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_GT(area->widget()->height(), area->widget()->width());
+  }
+  window->close();
+}
+
+// "Drucken..." offers the list's project folder for the PDF file; a folder
+// the user chose in the dialog is offered again while the viewer runs.
+TEST_F(ViewerRun, ThePrintDialogOffersTheProjectFolderThenTheUsersChoice) {
+  std::string error;
+  const auto window = NewViewerWindow(project_ / "dat0001.003", "MAUER1", error);
+  ASSERT_TRUE(window) << error;
+  window->show();
+  QAction* print = nullptr;
+  for (QAction* a : window->findChildren<QAction*>())
+    if (a->text() == "&Drucken...") print = a;
+  ASSERT_NE(print, nullptr);
+  const fs::path chosen = suite_->root() / "ausdrucke";
+  fs::create_directories(chosen);
+  // Reads the file the open dialog offers, then answers it: with another
+  // file name, or cancelled.
+  const auto answer = [](QString* offered, QString other) {
+    QTimer::singleShot(100, [offered, other] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      *offered = dialog->printer()->outputFileName();
+      auto* name = dialog->findChild<QLineEdit*>("filename");
+      if (other.isEmpty() || !name) {
+        dialog->reject();
+        return;
+      }
+      name->setText(other);
+      dialog->accept();
+    });
+  };
+  QString offered;
+  answer(&offered, QString::fromStdString((chosen / "Wand.pdf").string()));
+  print->trigger();
+  EXPECT_EQ(offered.toStdString(), (project_ / "MAUER1.pdf").string());
+  EXPECT_TRUE(fs::exists(chosen / "Wand.pdf"));
+  offered.clear();
+  answer(&offered, {});
+  print->trigger();
+  EXPECT_EQ(offered.toStdString(), (chosen / "MAUER1.pdf").string());
+  window->close();
 }
 
 // Qt's own dialogs (print, file, message box buttons) speak German like the
@@ -369,3 +439,10 @@ TEST(PaintMetafileTest, PaintsAGivenDrawingToLookAt) {
 
 }  // namespace
 }  // namespace vx::lister
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
