@@ -57,6 +57,7 @@ TEST_F(TimwinRun, LoadListRefusals) {
   const Case cases[] = {
       {"refused_loads.txt", true, {-16, -2, -1, -16}},
       {"refused_no_loads.txt", false, {-14}},
+      {"refused_full_list.txt", true, {-3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -65,6 +66,15 @@ TEST_F(TimwinRun, LoadListRefusals) {
       rec.N(8) = 0;
       rec.NamH(1) = Text<25>();
       rec.H(1, 1) = rec.SH(1) = 0;
+    }
+    // A full list H: 10 load cases.
+    if (std::string(c.script) == "refused_full_list.txt") {
+      rec.N(8) = 10;
+      for (int i = 2; i <= 10; ++i) {
+        rec.NamH(i) = Text<25>("Last " + std::to_string(i));
+        rec.H(i, 1) = -1;
+      }
+      rec.SH(1) = -39;
     }
     AddColumn(101, "STUETZE", rec);
     const std::string before = Bytes(DataFile(101, 1));

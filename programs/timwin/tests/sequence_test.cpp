@@ -95,7 +95,30 @@ TEST_F(Sequence, ExistingColumnRunsThePagesByTheirCodes) {
     EXPECT_EQ(calls_, c.calls);
     EXPECT_NE(Record(101).modified.trimmed(), "02/02/2020 09:00:00");
     EXPECT_TRUE(Contains(Show(DataFile(101, 1)), "R(24)=8"));
+    // The direct start ends with the chain code blank.
+    EXPECT_EQ(r.reason, "");
   }
+}
+
+// Started as the launcher starts it ("$_DEMO"): the position menu; a
+// position chosen there names the launcher's user while its input runs and
+// is free again when it is saved.
+TEST_F(Sequence, LauncherUserHoldsThePositionWhileItsInputRuns) {
+  AddColumn(101, "STUETZE", Column('C'));
+  std::string holder;
+  pageRoutines().Rup_1 = [&](ColumnRecord&) {
+    holder = std::string(Record(101).user.trimmed());
+    project::commal().inputReturnCode = 0;
+  };
+  // Edit (2) STUETZE; the copy field left at 0, the description paged to
+  // its end; page 1 from the page menu, 5 saves; the menu is left.
+  const auto r = InProcess("type 2\nkey Enter\ntype STUETZE\nkey Enter\nkey Enter\nkey Enter\nkey PgDn\nkey PgDn\n"
+                           "key PgDn\ntype 1\ntype 5\nkey Esc\n",
+                           {"$_DEMO"});
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(holder, "DEMO");
+  EXPECT_NE(Record(101).modified.trimmed(), "02/02/2020 09:00:00");
+  EXPECT_EQ(std::string(Record(101).user.trimmed()).find("DEMO"), std::string::npos);
 }
 
 // Ways out that save nothing: Esc on a page, back from page 1.

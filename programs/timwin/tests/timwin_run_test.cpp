@@ -1,6 +1,10 @@
 // The built timwin as a process: a new column from the menu, the direct
 // start through the page menu, the launcher's user argument, the print.
 #include "programs/timwin/tests/timwin_run.h"
+#include "platform/tessera/linux_tessera.h"
+#include "platform/tessera/recording_tessera.h"
+#include "platform/tessera/tessera.h"
+#include "runtime/ini.h"
 
 namespace vx::timber::input::testing {
 namespace {
@@ -83,6 +87,47 @@ TEST_F(TimwinRun, PrintWritesTheInputListing) {
   bool listing = false;
   for (const auto& l : lines) listing = listing || l.find("QUERSCHNITT UND BAUSTOFF") != std::string::npos;
   EXPECT_TRUE(listing);
+}
+
+// Records the program starts and copies files as the common services do,
+// so that the position menu makes the position's work copies.
+class CopyingTessera : public tessera::RecordingTessera {
+ public:
+  void copyf(std::string_view source, std::string_view target, std::int32_t& status) override {
+    tessera::RecordingTessera::copyf(source, target, status);
+    files_.copyf(source, target, status);
+  }
+
+ private:
+  tessera::LinuxTessera files_;
+};
+
+// The same print in this process: the listing, then the chain "AUSG.EXE"
+// to the list viewer on the position's list. Started with those words to
+// print (the viewer set to print into a PDF), the viewer writes the list's
+// PDF beside the list.
+TEST_F(TimwinRun, PrintChainsTheListViewerWhichWritesThePdf) {
+  AddColumn(101, "STUETZE", Column('C'));
+  ASSERT_EQ(IniWriteString(suite_->suiteFolder() / "vendrix.ini", "Lister", "Drucker", "PDF"), "");
+  std::string script;
+  ReadFile(fs::path(VX_SOURCE_DIR) / "programs/timwin/tests/scripts/print_menu.txt", script);
+  CopyingTessera recorder;
+  tessera::SetTessera(&recorder);
+  const console::ScriptedResult r = InProcess(script, {});
+  tessera::SetTessera(nullptr);
+  EXPECT_EQ(r.reason, "AUSG.EXE");
+  EXPECT_NE(Bytes(DataFile(101, 3)).find("QUERSCHNITT UND BAUSTOFF"), std::string::npos);
+  const auto viewer = recorder.calls("Run_Next_Windows_Program_Argv");
+  ASSERT_EQ(viewer.size(), 1u);
+  std::vector<std::string> args = viewer[0].args;
+  ASSERT_GE(args.size(), 2u);
+  EXPECT_EQ(args[0], tessera::kListViewerProgram);
+  EXPECT_EQ(args.back(), "STUETZE");
+  QStringList words{"/p"};
+  for (std::size_t i = 1; i < args.size(); ++i) words << QString::fromStdString(args[i]);
+  const ProcessRun print = Start("lister32", words, Environment(), suite_->suiteFolder());
+  EXPECT_EQ(print.status, 0) << print.err;
+  EXPECT_EQ(Bytes(suite_->root() / kProject / "STUETZE.pdf").rfind("%PDF", 0), 0u) << print.err;
 }
 
 TEST_F(TimwinRun, PageFourOfAColumnWithoutLoadsIsSkippedAndClearsTheLengths) {
