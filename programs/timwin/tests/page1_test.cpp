@@ -94,6 +94,15 @@ TEST_F(Page1, RefusalsAndTakenValues) {
       {"grade 1 of type E is refused in the field", 'E', {},
        "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype 1\nkey Enter\nanswer 116 ok\n",
        "Holzgüte 1", 1, {"N(5)=2", "R(28)=12"}},
+      {"the angle 90 is taken", 'F', {},
+       "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype 90\nkey Enter\n", "", 0,
+       {"R(20)=90"}},
+      {"grade 1 of type E for the packs is refused in the field", 'E', {},
+       "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype 1\nkey Enter\n"
+       "answer 116 ok\n",
+       "Holzgüte 1", 1, {"N(5)=2"}},
+      {"the factor 0.8 presses the button", 'A', {}, "click 5 23\ntype 0.8\nkey Enter\n", "", 0,
+       {"N(10)=1", "R(1)=0.8"}},
       {"grade 6 is not in the grade file: message 41, grade 3 kept", 'A', {},
        "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype 6\nkey Enter\nanswer 116 ok\n",
        "nicht in der Gütedatei", 1, {"N(5)=4"}},
@@ -152,6 +161,27 @@ TEST_F(Page1, TypeHShowsFourPartsAndTheFactorScalesTheShownValues) {
   EXPECT_EQ(DumpRow("typeh", 21).substr(17, 8), "   10.00") << DumpRow("typeh", 21);
   EXPECT_EQ(DumpRow("factor", 21).substr(17, 8), "    8.00") << DumpRow("factor", 21);
   EXPECT_NE(DumpRow("factor", 23).find("0.800"), std::string::npos) << DumpRow("factor", 23);
+  EXPECT_EQ(InputRecord().N(10), 1);
+
+  // The factor 1.000 leaves the button raised and the values as they are.
+  shell::ResetSharedState();
+  menu::NewPositionHandled() = false;
+  InputRecord() = ColumnRecord{};
+  const auto one = InProcess("type 1\nclick 5 23\ntype 1\nkey Enter\ndump factor1\nkey Esc\nanswer 112 no\n");
+  EXPECT_EQ(one.status, 0) << one.reason;
+  EXPECT_EQ(InputRecord().N(10), 0);
+  EXPECT_FLOAT_EQ(InputRecord().R(1), 1.0f);
+  EXPECT_EQ(DumpRow("factor1", 21).substr(17, 8), "   10.00") << DumpRow("factor1", 21);
+
+  // Packs (C), lattices (F, G): two single parts shown.
+  for (const char type : {'C', 'F', 'G'}) {
+    shell::ResetSharedState();
+    menu::NewPositionHandled() = false;
+    InputRecord() = ColumnRecord{};
+    const auto r2 = InProcess(std::string("type 1\ntype ") + type + "\nkey Enter\ndump parts\nkey Esc\nanswer 112 no\n");
+    EXPECT_EQ(r2.status, 0) << r2.reason;
+    EXPECT_NE(DumpRow("parts", 7).find("Einzelstäbe    2"), std::string::npos) << type << ": " << DumpRow("parts", 7);
+  }
 }
 
 // F11 on page 1 through the key dispatch of the field editor: the input so

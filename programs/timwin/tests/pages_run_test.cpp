@@ -154,6 +154,28 @@ TEST_F(PagesRun, SaveKeyOnTheLoadPageWithABinding) {
   }
 }
 
+// A list H whose only load is an axial force taken over (the typed axial
+// force 0) passes the checks on leaving; the binding is saved.
+TEST_F(PagesRun, ListHWithOnlyABoundAxialForce) {
+  ColumnRecord rec = Column('C');
+  rec.H(1, 1) = rec.SH(1) = 0;
+  AddColumn(101, "STUETZE", rec);
+  AddLoadSource(102, "QUELLE");
+  pageRoutines().Rup_4 = [](ColumnRecord&) { project::commal().inputReturnCode = 0; };
+  std::vector<std::int32_t> shown;
+  console::ScriptedResult r;
+  shown = Messages([&] {
+    r = InProcess("type 3\nkey Enter\nmenu 120\nanswer 150 ok 1=L 2=0 3=1 4=QUELLE 5=A1 6=g 7=Auflagerkraft\n"
+                  "key PgDn\nkey Enter\ntype 5\n",
+                  {"$_MEIER", "STUETZE"});
+  });
+  ResetPageRoutines();
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_TRUE(shown.empty()) << ::testing::PrintToString(shown);
+  EXPECT_NE(Bytes(DataFile(101, 16)).find("QUELLE"), std::string::npos);
+  EXPECT_TRUE(Contains(Show(DataFile(101, 1)), "N(8)=1"));
+}
+
 // List HZ switched off on list H, run in this process: every binding of
 // list 2 goes and the HZ page is skipped. A first run takes a load over on
 // row 2 of list HZ and saves it; the second switches HZ off and saves.
@@ -217,6 +239,28 @@ TEST_F(PagesRun, NailPageValuesAreSaved) {
                         "R(34)=0.04"})
     EXPECT_TRUE(Contains(words, w)) << w << "\n" << Dump("nails");
   EXPECT_TRUE(Contains(Calculated(DataFile(101, 1)), "status=ok"));
+}
+
+// One row of nails: no row spacing (shown "   .0", 0 taken); predrilled
+// nails taken with the hardwood grade 12 of the single parts.
+TEST_F(PagesRun, OneRowOfPredrilledNails) {
+  ColumnRecord rec = WithLengths(Column('C'));
+  rec.R(44) = 0.06f;
+  rec.N(6) = 2;
+  rec.R(34) = 0.04f;
+  rec.N(1) = 12;
+  AddColumn(101, "STUETZE", rec);
+  const ProcessRun r = Run("nails_one_row.txt", {"STUETZE"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(DumpRow("onerow", 22).substr(49, 5), "   .0") << Dump("onerow");
+  const std::vector<std::string> words = Show(DataFile(101, 1));
+  for (const char* w : {"N(12)=8", "N(18)=1", "R(33)=0.05"})
+    EXPECT_TRUE(Contains(words, w)) << w << "\n" << Dump("onerow");
+  // One row and the row spacing 0 are those of a new position: not listed.
+  for (const auto& w : words) {
+    EXPECT_NE(w.rfind("R(34)=", 0), 0u) << w;
+    EXPECT_NE(w.rfind("N(6)=", 0), 0u) << w;
+  }
 }
 
 // The column typed through the nail page and saved, then the batch command

@@ -32,6 +32,28 @@ TEST_F(TimwinRun, NailPageRefusals) {
   EXPECT_EQ(Bytes(DataFile(101, 1)), before);
 }
 
+// Predrilled nails are refused when either grade is the hardwood of group
+// B or C (13, 14), with the message and the button left raised.
+TEST_F(TimwinRun, PredrilledNailsRefusedForHardHardwood) {
+  const struct {
+    int grade1, grade2;
+  } cases[] = {{13, 3}, {14, 3}, {3, 13}, {3, 14}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.grade1) + "/" + std::to_string(c.grade2));
+    ColumnRecord rec = Column('C');
+    rec.N(1) = c.grade1;
+    rec.N(2) = c.grade2;
+    rec.R(44) = 0.06f;
+    AddColumn(101, "STUETZE", rec);
+    console::ScriptedResult r;
+    const std::vector<std::int32_t> shown =
+        Messages([&] { r = InProcess("type 2\nkey Alt+O\nkey Esc\nanswer 112 no\n", {"STUETZE"}); });
+    EXPECT_EQ(r.status, 0) << r.reason;
+    EXPECT_EQ(shown, std::vector<std::int32_t>{-25});
+    EXPECT_EQ(InputRecord().N(18), 0);
+  }
+}
+
 TEST_F(TimwinRun, ConnectorPageRefusals) {
   ColumnRecord rec = Column('E');
   rec.N(1) = 13;
