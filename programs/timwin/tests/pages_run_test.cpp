@@ -4,7 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/vexostore/vexostore.h"
 #include "programs/timwin/tests/timwin_run.h"
 #include "input/field_services.h"
 #include "project/position_list.h"
@@ -16,18 +15,6 @@ namespace {
 
 class PagesRun : public TimwinRun {
  protected:
-  // A position with a load store: support "A1", load "g", reaction
-  // "Auflagerkraft" of -42 kN.
-  void AddLoadSource(int number, const std::string& name) {
-    AddColumn(number, name, Column('C'));
-    vexostore::LoadStoreContents c;
-    c.positionNumber = number;
-    c.positionName = name;
-    c.supports = {{1, "A1"}};
-    c.loads = {{1, "g"}};
-    c.reactions = {{1, 1, 1, 1, -42.0, "Auflagerkraft"}};
-    ASSERT_EQ(WriteFileAtomic(DataFile(number, 17), vexostore::FormatLoadStore(c)), "");
-  }
   // The column's lengths as page 4 leaves them.
   static ColumnRecord WithLengths(ColumnRecord rec) {
     rec.N(29) = GradeGroup(rec.N(1));

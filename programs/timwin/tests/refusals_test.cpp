@@ -70,6 +70,40 @@ TEST_F(TimwinRun, ConnectorPageRefusals) {
   EXPECT_FLOAT_EQ(InputRecord().R(34), 0.1f);
 }
 
+// Type C kept with a size of its list; type C for hardwood of group B
+// refused when the page is left (the type field not passed).
+TEST_F(TimwinRun, ConnectorTypeKeptAndRefusedOnLeaving) {
+  const struct {
+    const char* what;
+    int grade1;
+    const char* keys;
+    std::vector<std::int32_t> messages;
+    float size;
+  } cases[] = {
+      {"C kept, 95 typed", 3, "key Enter\nkey Enter\nkey Enter\ntype 95\nkey Enter\n", {}, 95},
+      {"C with grade 13 on leaving", 13, "key PgDn\nkey Enter\n", {-34}, 80},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ColumnRecord rec = Column('E');
+    rec.N(1) = c.grade1;
+    rec.N(12) = 4;
+    rec.N(6) = 2;
+    rec.C(94) = 'C';
+    rec.R(39) = 80;
+    rec.R(33) = 0.2f;
+    rec.R(34) = 0.1f;
+    AddColumn(101, "STUETZE", rec);
+    console::ScriptedResult r;
+    const std::vector<std::int32_t> shown = Messages(
+        [&] { r = InProcess("type 2\n" + std::string(c.keys) + "key Esc\nanswer 112 no\n", {"STUETZE"}); });
+    EXPECT_EQ(r.status, 0) << r.reason;
+    EXPECT_EQ(shown, c.messages);
+    EXPECT_EQ(InputRecord().C(94), 'C');
+    EXPECT_FLOAT_EQ(InputRecord().R(39), c.size);
+  }
+}
+
 TEST_F(TimwinRun, LoadListRefusals) {
   struct Case {
     const char* script;

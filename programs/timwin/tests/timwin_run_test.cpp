@@ -11,6 +11,7 @@ namespace {
 
 TEST_F(TimwinRun, NewColumnIsSavedFromTheMenu) {
   const int entry = NewEntry();
+  AddLoadSource(102, "QUELLE");
   const ProcessRun r = Run("new_column.txt");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(DumpRow("menu", 1).find("POSITIONSMENUE"), std::string::npos);
@@ -27,9 +28,12 @@ TEST_F(TimwinRun, NewColumnIsSavedFromTheMenu) {
   const std::vector<std::string> words = Show(DataFile(entry, 1));
   for (const char* w : {"C(83)=C", "R(24)=8", "R(27)=12", "R(23)=6", "R(26)=20", "N(1)=5", "C(183..186)=S13",
                         "Z(1,2)=13", "N(5)=1", "R(28)=12", "R(44)=0.06", "R(45)=0.12", "N(12)=8", "N(6)=2",
-                        "N(8)=1", "NamH(1)=Eigenlast", "H(1,1)=-30", "SH(1)=-30", "R(8)=3", "R(14)=3", "R(16)=3",
-                        "R(9)=0.75"})
+                        "NamH(1)=Eigenlast", "H(1,1)=-30", "SH(1)=-30", "R(8)=3", "R(14)=3", "R(16)=3",
+                        "R(9)=0.75", "N(8)=2", "NamH(2)=Wind"})
     EXPECT_TRUE(Contains(words, w)) << w;
+  // The axial force of load case 2 taken over from QUELLE: its binding is
+  // in the position's bound-load file.
+  EXPECT_NE(Bytes(DataFile(entry, 16)).find("QUELLE"), std::string::npos);
   MaskFileLines masks(suite_->suiteFolder());
   GradeFile grades;
   grades.LoadOnce(suite_->suiteFolder());
