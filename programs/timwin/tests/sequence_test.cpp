@@ -149,6 +149,34 @@ TEST_F(Sequence, LeftInputsKeepTheInputFile) {
   }
 }
 
+// A new column left backwards from page 1 (code 2) is not saved: the
+// project's files, the position list among them, stay as they were.
+TEST_F(Sequence, NewColumnLeftBackwardsIsNotSaved) {
+  const fs::path project = suite_->root() / kProject;
+  const auto files = [&] {
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::directory_iterator(project))
+      // LPOSN, the menu's last position, is written when the menu is left.
+      if (e.is_regular_file() && e.path().filename() != "LPOSN") all[e.path().filename().string()] = Bytes(e.path());
+    return all;
+  };
+  const auto before = files();
+  codes_["Rup_1"] = {2};
+  // A new position from the menu: its name and description line; page 1
+  // left backwards; the menu is left.
+  const auto r = InProcess("key Enter\ntype STUETZE9\nkey Enter\nkey Enter\ntype Holzstuetze im Keller\nkey Enter\n"
+                           "key PgDn\nkey PgDn\nkey PgDn\nkey Esc\n",
+                           {"$_MEIER"});
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(calls_, std::vector<std::string>{"Rup_1:1"});
+  const auto after = files();
+  for (const auto& [name, bytes] : after) EXPECT_TRUE(before.count(name)) << name << " is new";
+  for (const auto& [name, bytes] : before) {
+    const auto it = after.find(name);
+    EXPECT_TRUE(it != after.end() && it->second == bytes) << name;
+  }
+}
+
 // An existing column left backwards from page 1 is saved, its input file
 // byte for byte as it was.
 TEST_F(Sequence, ExistingColumnLeftBackwardsIsSavedUnchanged) {
