@@ -70,7 +70,8 @@ TEST_F(TimwinRun, ConnectorPageRefusals) {
   EXPECT_FLOAT_EQ(InputRecord().R(34), 0.1f);
 }
 
-// Type C kept with a size of its list; type C for hardwood of group B
+// Type C kept: a size not in its list beeps, one of its list is taken;
+// type C for hardwood of group B
 // refused when the page is left (the type field not passed).
 TEST_F(TimwinRun, ConnectorTypeKeptAndRefusedOnLeaving) {
   const struct {
@@ -78,10 +79,12 @@ TEST_F(TimwinRun, ConnectorTypeKeptAndRefusedOnLeaving) {
     int grade1;
     const char* keys;
     std::vector<std::int32_t> messages;
+    int beeps;
     float size;
   } cases[] = {
-      {"C kept, 95 typed", 3, "key Enter\nkey Enter\nkey Enter\ntype 95\nkey Enter\n", {}, 95},
-      {"C with grade 13 on leaving", 13, "key PgDn\nkey Enter\n", {-34}, 80},
+      {"C kept, 70 beeps, 95 typed", 3,
+       "key Enter\nkey Enter\nkey Enter\ntype 70\nkey Enter\ntype 95\nkey Enter\n", {}, 1, 95},
+      {"C with grade 13 on leaving", 13, "key PgDn\nkey Enter\n", {-34}, 1, 80},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -99,6 +102,7 @@ TEST_F(TimwinRun, ConnectorTypeKeptAndRefusedOnLeaving) {
         [&] { r = InProcess("type 2\n" + std::string(c.keys) + "key Esc\nanswer 112 no\n", {"STUETZE"}); });
     EXPECT_EQ(r.status, 0) << r.reason;
     EXPECT_EQ(shown, c.messages);
+    EXPECT_EQ(r.beeps, c.beeps);
     EXPECT_EQ(InputRecord().C(94), 'C');
     EXPECT_FLOAT_EQ(InputRecord().R(39), c.size);
   }

@@ -149,6 +149,20 @@ TEST_F(Sequence, LeftInputsKeepTheInputFile) {
   }
 }
 
+// The code 3 an input left on the screen leaves behind does not end the
+// next input before its page menu: the position left with Esc is chosen
+// again from the menu and its pages run.
+TEST_F(Sequence, EscapedInputDoesNotEndTheNextOne) {
+  AddColumn(101, "STUETZE", Column('C'));
+  codes_["Rup_1"] = {3};
+  const std::string edit = "type 2\nkey Enter\ntype STUETZE\nkey Enter\nkey Enter\nkey Enter\nkey PgDn\nkey PgDn\n"
+                           "key PgDn\n";
+  const auto r = InProcess(edit + "type 1\nanswer 112 no\n" + edit + "type 1\ntype 5\nkey Esc\n", {"$_MEIER"});
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(calls_, (std::vector<std::string>{"Rup_1:1", "Rup_1:1", "Verb1:2", "Rup_2:3", "Rup_4:4"}));
+  EXPECT_NE(Record(101).modified.trimmed(), "02/02/2020 09:00:00");
+}
+
 // A new column left backwards from page 1 (code 2) is not saved: the
 // project's files, the position list among them, stay as they were.
 TEST_F(Sequence, NewColumnLeftBackwardsIsNotSaved) {
