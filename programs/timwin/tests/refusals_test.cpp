@@ -32,6 +32,50 @@ TEST_F(TimwinRun, NailPageRefusals) {
   EXPECT_EQ(Bytes(DataFile(101, 1)), before);
 }
 
+// The own nail of battens 2.4 cm thick, 3.1 mm, penetration 40 mm, not
+// predrilled, one shear plane: 60 mm long it is taken and the penetration
+// stays 40 mm; 40 mm long it reaches 16 mm into the single part, below
+// 12d (-28). The spacings after the own nail's fields are the page's own.
+TEST_F(TimwinRun, OwnNailLengthAndPenetration) {
+  const struct {
+    float length;
+    std::vector<std::int32_t> messages;
+  } cases[] = {{60, {}}, {40, {-28}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    ColumnRecord rec = Column('D');
+    rec.R(28) = 2.4f;
+    rec.N(12) = 6;
+    rec.N(6) = 3;
+    rec.N(24) = 1;  // a nail chosen: no automatic choice
+    rec.N(17) = 1;
+    rec.N(23) = 1;
+    rec.R(36) = 31;
+    rec.R(37) = 80;
+    rec.R(38) = 40;
+    rec.R(33) = 0.05f;
+    rec.R(34) = 0.04f;
+    AddColumn(101, "STUETZE", rec);
+    // Nails and rows kept, the diameter kept, the length typed, the
+    // penetration and the spacings kept; forward from the key bar; Esc
+    // leaves what follows.
+    const std::string keys = "type 2\nkey Enter\nkey Enter\nkey Enter\ntype " + std::to_string(static_cast<int>(c.length)) +
+                             "\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Esc\nanswer 112 no\n";
+    console::ScriptedResult r;
+    const std::vector<std::int32_t> shown = Messages([&] { r = InProcess(keys, {"STUETZE"}); });
+    EXPECT_EQ(r.status, 0) << r.reason;
+    EXPECT_EQ(shown, c.messages);
+    EXPECT_FLOAT_EQ(InputRecord().R(37), c.length);
+    EXPECT_FLOAT_EQ(InputRecord().R(38), 40);
+    // The spacings are the spacings' words, not the words after the own
+    // nail's (the connector size and its spacing).
+    EXPECT_FLOAT_EQ(InputRecord().R(33), 0.05f);
+    EXPECT_FLOAT_EQ(InputRecord().R(34), 0.04f);
+    EXPECT_FLOAT_EQ(InputRecord().R(39), rec.R(39));
+    EXPECT_FLOAT_EQ(InputRecord().R(40), rec.R(40));
+  }
+}
+
 // Predrilled nails are refused when either grade is the hardwood of group
 // B or C (13, 14), with the message and the button left raised.
 TEST_F(TimwinRun, PredrilledNailsRefusedForHardHardwood) {
