@@ -150,17 +150,23 @@ TEST_F(Sequence, LeftInputsKeepTheInputFile) {
 }
 
 // The code 3 an input left on the screen leaves behind does not end the
-// next input before its page menu: the position left with Esc is chosen
-// again from the menu and its pages run.
+// next input before its page menu: after STUETZE left with Esc, LEER, a
+// column whose input file is empty (it starts from the defaults), is chosen
+// from the menu and its pages run.
 TEST_F(Sequence, EscapedInputDoesNotEndTheNextOne) {
   AddColumn(101, "STUETZE", Column('C'));
+  AddColumn(102, "LEER", Column('C'));
+  ASSERT_EQ(WriteFileAtomic(DataFile(102, 1), ""), "");
   codes_["Rup_1"] = {3};
-  const std::string edit = "type 2\nkey Enter\ntype STUETZE\nkey Enter\nkey Enter\nkey Enter\nkey PgDn\nkey PgDn\n"
-                           "key PgDn\n";
-  const auto r = InProcess(edit + "type 1\nanswer 112 no\n" + edit + "type 1\ntype 5\nkey Esc\n", {"$_MEIER"});
+  const auto edit = [](const std::string& name) {
+    return "type 2\nkey Enter\ntype " + name + "\nkey Enter\nkey Enter\nkey Enter\nkey PgDn\nkey PgDn\nkey PgDn\n";
+  };
+  const auto r =
+      InProcess(edit("STUETZE") + "type 1\nanswer 112 no\n" + edit("LEER") + "type 1\ntype 5\nkey Esc\n", {"$_MEIER"});
   EXPECT_EQ(r.status, 0) << r.reason;
-  EXPECT_EQ(calls_, (std::vector<std::string>{"Rup_1:1", "Rup_1:1", "Verb1:2", "Rup_2:3", "Rup_4:4"}));
-  EXPECT_NE(Record(101).modified.trimmed(), "02/02/2020 09:00:00");
+  // The defaults are a glued column: no fastener page.
+  EXPECT_EQ(calls_, (std::vector<std::string>{"Rup_1:1", "Rup_1:1", "Rup_2:3", "Rup_4:4"}));
+  EXPECT_NE(Record(102).modified.trimmed(), "02/02/2020 09:00:00");
 }
 
 // A new column left backwards from page 1 (code 2) is not saved: the
