@@ -178,6 +178,15 @@ TEST_F(Page1, TypeHShowsFourPartsAndTheFactorScalesTheShownValues) {
   EXPECT_FLOAT_EQ(InputRecord().R(1), 1.0f);
   EXPECT_EQ(DumpRow("factor1", 21).substr(17, 8), "   10.00") << DumpRow("factor1", 21);
 
+  // Type H offers no parts field: the number typed after the type goes to
+  // the next field, the four parts stay.
+  shell::ResetSharedState();
+  menu::NewPositionHandled() = false;
+  InputRecord() = ColumnRecord{};
+  const auto h = InProcess("type 1\ntype H\nkey Enter\ntype 3\nkey Enter\nkey Esc\nanswer 112 no\n");
+  EXPECT_EQ(h.status, 0) << h.reason;
+  EXPECT_EQ(InputRecord().N(3), 4);
+
   // Packs (C), lattices (F, G): two single parts shown.
   for (const char type : {'C', 'F', 'G'}) {
     shell::ResetSharedState();
