@@ -308,17 +308,20 @@ class Page4Run : public Page1 {
 TEST_F(Page4Run, AskedLengthsAndTheSlendernessOfOnePart) {
   struct Case {
     const char* what;
-    bool moment;  // a moment in list H instead of the axial force
+    int moment;   // 1 a moment in list H instead of the axial force, -1 and in HZ the opposite
     std::string keys;
     const char* message;
     std::vector<std::string> words;
     std::vector<std::string> absent;  // words that must be 0
   };
   const std::vector<Case> cases = {
-      {"only a moment: l, the lateral-buckling length and s1 are asked", true,
+      {"only a moment: l, the lateral-buckling length and s1 are asked", 1,
        "key Enter\ntype 3.5\nkey Enter\nkey Enter\nkey Enter\n", "", {"R(8)=6", "R(15)=3.5", "R(9)=1"},
        {"R(14)=", "R(16)="}},
-      {"s1 = 1.40 m gives a slenderness above 60, 1.38 m is taken", false,
+      {"opposite moments in H and HZ: the page asks the lateral-buckling length", -1,
+       "key Enter\ntype 3.5\nkey Enter\nkey Enter\nkey Enter\n", "", {"R(8)=6", "R(15)=3.5", "R(9)=1"},
+       {"R(14)=", "R(16)="}},
+      {"s1 = 1.40 m gives a slenderness above 60, 1.38 m is taken", 0,
        "key Enter\nkey Enter\nkey Enter\ntype 1.40\nkey Enter\nkey Enter\nanswer 116 ok\ntype 1.38\nkey Enter\n",
        "zu schlank", {"R(8)=6", "R(14)=6", "R(16)=6", "R(9)=1.38"}, {"R(15)="}},
   };
@@ -331,9 +334,19 @@ TEST_F(Page4Run, AskedLengthsAndTheSlendernessOfOnePart) {
     rec.R(27) = 16;
     rec.R(8) = rec.R(14) = rec.R(15) = rec.R(16) = 6;
     rec.R(9) = 1;
-    if (c.moment) {
+    if (c.moment != 0) {
       rec.H(1, 1) = rec.SH(1) = 0;
       rec.H(1, 5) = rec.SH(5) = 5;
+    }
+    if (c.moment < 0) {
+      // List HZ: the load case H, then -10 kNm: in all -5 kNm.
+      rec.N(7) = 1;
+      rec.N(9) = 2;
+      rec.NamZ(1) = Text<25>("Lastfall H");
+      rec.HZ(1, 5) = 5;
+      rec.NamZ(2) = Text<25>("Gegenmoment");
+      rec.HZ(2, 5) = -10;
+      rec.SZ(5) = -5;
     }
     AddColumn(101, "STUETZE", rec);
     const auto r = InProcess("type 4\n" + c.keys + "key Enter\ntype 5\n");
