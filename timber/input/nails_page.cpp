@@ -322,7 +322,7 @@ void Verb1(ColumnRecord& rec) {
           rec.N(11) = n;
         }
       }
-    } else if (rec.N(17) == 1) {
+    } else if (rec.N(17) == 1 && field <= 5) {
       // The own nail: diameter, length, penetration, whole numbers.
       const int i = 36 + field - 3;
       NumberCell(45, 14 + field - 3, "f3.0", rec.R(i), s, fc, value);

@@ -95,9 +95,6 @@ void RedrawSketch(const ColumnRecord& rec) {
   output::Rup_typ(rec);
 }
 
-// The mask files of the suite folder, the program's current directory.
-MaskFileLines Masks() { return MaskFileLines{std::filesystem::current_path()}; }
-
 // The factor button: its label (line 1 of mask 316) with R(1) in
 // characters 32 to 41.
 std::string FactorLabel(const ColumnRecord& rec) {
@@ -200,7 +197,7 @@ void ShowMaterialColumn(const ColumnRecord& rec) {
 }
 
 bool FetchGradeValues(ColumnRecord& rec, int kind, std::int32_t grade) {
-  const GradeFile& file = GradeFile::Process();
+  const GradeFile& file = SuiteContext().grades;
   const int col = kind == 1 ? 2 : 3;
   ColumnRecord trial = rec;
   float allow[8];
@@ -262,7 +259,7 @@ void Rup_1(ColumnRecord& rec) {
   DrawTypeMask(rec.C(83));
   std::int32_t unusedScroll = 0;
   Lmtumr(13, 23, 2, 43, 1, unusedScroll);
-  if (!GradeFile::Process().present()) vx::input::Pomoc(kMessageGradeFileMissing);
+  if (!SuiteContext().grades.present()) vx::input::Pomoc(kMessageGradeFileMissing);
   ShowMaterialColumn(rec);
   ShowKind2Name(rec);
 
@@ -538,7 +535,7 @@ void Rup_1(ColumnRecord& rec) {
         std::array<char, 4> name{};
         std::string why;
         std::int32_t group = 0;
-        MaskFileLines masks = Masks();
+        MaskLines& masks = SuiteContext().masks;
         if (Pimholz(rec.N(1), group, name.data(), letter, scratch.data(), masks, &why)) {
           rec.N(29) = group;
           for (int i = 0; i < 4; ++i) rec.C(183 + i) = name[static_cast<std::size_t>(i)];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,15 +47,16 @@ enum Step : std::int32_t { kPage1 = 1, kFastenerPage = 2, kLoadPages = 3, kPage4
 
 std::string PositionName() { return std::string(project::compos().name.trimmed()); }
 
-MaskFileLines& Masks() {
-  static MaskFileLines masks{std::filesystem::current_path()};
-  return masks;
-}
+// The mask lines and the grades of one suite folder.
+struct SuiteData {
+  explicit SuiteData(const std::filesystem::path& folder) : dir(folder), masks(folder) { grades.LoadOnce(folder); }
+  std::filesystem::path dir;
+  MaskFileLines masks;
+  GradeFile grades;
+  RecordContext ctx{masks, grades};
+};
 
-RecordContext& Context() {
-  static RecordContext ctx{Masks(), GradeFile::Process()};
-  return ctx;
-}
+RecordContext& Context() { return SuiteContext(); }
 
 output::ScreenNotice& Notice() {
   static output::ScreenNotice notice;
@@ -97,6 +99,14 @@ void RunPage(std::int32_t step, ColumnRecord& rec) {
 }
 
 }  // namespace
+
+RecordContext& SuiteContext() {
+  static std::unique_ptr<SuiteData> data;
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::current_path(ec);
+  if (!data || data->dir != dir) data = std::make_unique<SuiteData>(dir);
+  return data->ctx;
+}
 
 project::ProgramIdentity ProgramTable() {
   project::ProgramIdentity id;
@@ -284,7 +294,7 @@ void Kolb_e(std::int32_t& status) {
 void Timwin(const std::vector<std::string>& args) {
   vx::input::SetSaveHook(Ippa);
   project::commal().inputReturnCode = 0;
-  if (!GradeFile::Process().warnings().empty()) {
+  if (!SuiteContext().grades.warnings().empty()) {
     mpull().HelpKey = Text<10>("kolb");
     vx::input::Pomoc(kMessageGradeFileLines);
   }

@@ -29,6 +29,11 @@ enum TimwinMessage : std::int32_t {
 // The fixed program table of the timber pair.
 project::ProgramIdentity ProgramTable();
 
+// The mask lines and the grade file of the suite folder the program runs in
+// (its current directory); read again when that folder is another, so that
+// the input never takes masks or grades of an earlier suite.
+RecordContext& SuiteContext();
+
 // The column input record, owned by the program for its whole run.
 ColumnRecord& InputRecord();
 

@@ -94,9 +94,23 @@ TEST_F(Page1, RefusalsAndTakenValues) {
       {"grade 1 of type E is refused in the field", 'E', {},
        "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype 1\nkey Enter\nanswer 116 ok\n",
        "Holzgüte 1", 1, {"N(5)=2", "R(28)=12"}},
+      {"the angle 90 is taken", 'F', {},
+       "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype 90\nkey Enter\n", "", 0,
+       {"R(20)=90"}},
+      {"grade 1 of type E for the packs is refused in the field", 'E', {},
+       "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype 1\nkey Enter\n"
+       "answer 116 ok\n",
+       "Holzgüte 1", 1, {"N(5)=2"}},
+      {"the factor 0.8 presses the button", 'A', {}, "click 5 23\ntype 0.8\nkey Enter\n", "", 0,
+       {"N(10)=1", "R(1)=0.8"}},
       {"grade 6 is not in the grade file: message 41, grade 3 kept", 'A', {},
        "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype 6\nkey Enter\nanswer 116 ok\n",
        "nicht in der Gütedatei", 1, {"N(5)=4"}},
+      {"grade 0 of the single parts beeps", 'A', {},
+       "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype 0\nkey Enter\n", "", 1, {"N(5)=4"}},
+      {"grade 15 of the packs beeps", 'A', {},
+       "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype 15\nkey Enter\n", "", 1,
+       {"N(5)=4"}},
       {"grade 15 beeps", 'A', {}, "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype 15\nkey Enter\n",
        "", 1, {"N(5)=4"}},
       {"grade 1 of the single parts: -33 on leaving, then grade 3", 'A', {{1, 1}},
@@ -152,6 +166,36 @@ TEST_F(Page1, TypeHShowsFourPartsAndTheFactorScalesTheShownValues) {
   EXPECT_EQ(DumpRow("typeh", 21).substr(17, 8), "   10.00") << DumpRow("typeh", 21);
   EXPECT_EQ(DumpRow("factor", 21).substr(17, 8), "    8.00") << DumpRow("factor", 21);
   EXPECT_NE(DumpRow("factor", 23).find("0.800"), std::string::npos) << DumpRow("factor", 23);
+  EXPECT_EQ(InputRecord().N(10), 1);
+
+  // The factor 1.000 leaves the button raised and the values as they are.
+  shell::ResetSharedState();
+  menu::NewPositionHandled() = false;
+  InputRecord() = ColumnRecord{};
+  const auto one = InProcess("type 1\nclick 5 23\ntype 1\nkey Enter\ndump factor1\nkey Esc\nanswer 112 no\n");
+  EXPECT_EQ(one.status, 0) << one.reason;
+  EXPECT_EQ(InputRecord().N(10), 0);
+  EXPECT_FLOAT_EQ(InputRecord().R(1), 1.0f);
+  EXPECT_EQ(DumpRow("factor1", 21).substr(17, 8), "   10.00") << DumpRow("factor1", 21);
+
+  // Type H offers no parts field: the number typed after the type goes to
+  // the next field, the four parts stay.
+  shell::ResetSharedState();
+  menu::NewPositionHandled() = false;
+  InputRecord() = ColumnRecord{};
+  const auto h = InProcess("type 1\ntype H\nkey Enter\ntype 3\nkey Enter\nkey Esc\nanswer 112 no\n");
+  EXPECT_EQ(h.status, 0) << h.reason;
+  EXPECT_EQ(InputRecord().N(3), 4);
+
+  // Packs (C), lattices (F, G): two single parts shown.
+  for (const char type : {'C', 'F', 'G'}) {
+    shell::ResetSharedState();
+    menu::NewPositionHandled() = false;
+    InputRecord() = ColumnRecord{};
+    const auto r2 = InProcess(std::string("type 1\ntype ") + type + "\nkey Enter\ndump parts\nkey Esc\nanswer 112 no\n");
+    EXPECT_EQ(r2.status, 0) << r2.reason;
+    EXPECT_NE(DumpRow("parts", 7).find("Einzelstäbe    2"), std::string::npos) << type << ": " << DumpRow("parts", 7);
+  }
 }
 
 // F11 on page 1 through the key dispatch of the field editor: the input so
@@ -264,17 +308,20 @@ class Page4Run : public Page1 {
 TEST_F(Page4Run, AskedLengthsAndTheSlendernessOfOnePart) {
   struct Case {
     const char* what;
-    bool moment;  // a moment in list H instead of the axial force
+    int moment;   // 1 a moment in list H instead of the axial force, -1 and in HZ the opposite
     std::string keys;
     const char* message;
     std::vector<std::string> words;
     std::vector<std::string> absent;  // words that must be 0
   };
   const std::vector<Case> cases = {
-      {"only a moment: l, the lateral-buckling length and s1 are asked", true,
+      {"only a moment: l, the lateral-buckling length and s1 are asked", 1,
        "key Enter\ntype 3.5\nkey Enter\nkey Enter\nkey Enter\n", "", {"R(8)=6", "R(15)=3.5", "R(9)=1"},
        {"R(14)=", "R(16)="}},
-      {"s1 = 1.40 m gives a slenderness above 60, 1.38 m is taken", false,
+      {"opposite moments in H and HZ: the page asks the lateral-buckling length", -1,
+       "key Enter\ntype 3.5\nkey Enter\nkey Enter\nkey Enter\n", "", {"R(8)=6", "R(15)=3.5", "R(9)=1"},
+       {"R(14)=", "R(16)="}},
+      {"s1 = 1.40 m gives a slenderness above 60, 1.38 m is taken", 0,
        "key Enter\nkey Enter\nkey Enter\ntype 1.40\nkey Enter\nkey Enter\nanswer 116 ok\ntype 1.38\nkey Enter\n",
        "zu schlank", {"R(8)=6", "R(14)=6", "R(16)=6", "R(9)=1.38"}, {"R(15)="}},
   };
@@ -287,9 +334,19 @@ TEST_F(Page4Run, AskedLengthsAndTheSlendernessOfOnePart) {
     rec.R(27) = 16;
     rec.R(8) = rec.R(14) = rec.R(15) = rec.R(16) = 6;
     rec.R(9) = 1;
-    if (c.moment) {
+    if (c.moment != 0) {
       rec.H(1, 1) = rec.SH(1) = 0;
       rec.H(1, 5) = rec.SH(5) = 5;
+    }
+    if (c.moment < 0) {
+      // List HZ: the load case H, then -10 kNm: in all -5 kNm.
+      rec.N(7) = 1;
+      rec.N(9) = 2;
+      rec.NamZ(1) = Text<25>("Lastfall H");
+      rec.HZ(1, 5) = 5;
+      rec.NamZ(2) = Text<25>("Gegenmoment");
+      rec.HZ(2, 5) = -10;
+      rec.SZ(5) = -5;
     }
     AddColumn(101, "STUETZE", rec);
     const auto r = InProcess("type 4\n" + c.keys + "key Enter\ntype 5\n");

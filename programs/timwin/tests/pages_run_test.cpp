@@ -4,26 +4,17 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/vexostore/vexostore.h"
 #include "programs/timwin/tests/timwin_run.h"
+#include "input/field_services.h"
+#include "project/position_list.h"
+#include "project/records.h"
+#include "timber/input/pages.h"
 
 namespace vx::timber::input::testing {
 namespace {
 
 class PagesRun : public TimwinRun {
  protected:
-  // A position with a load store: support "A1", load "g", reaction
-  // "Auflagerkraft" of -42 kN.
-  void AddLoadSource(int number, const std::string& name) {
-    AddColumn(number, name, Column('C'));
-    vexostore::LoadStoreContents c;
-    c.positionNumber = number;
-    c.positionName = name;
-    c.supports = {{1, "A1"}};
-    c.loads = {{1, "g"}};
-    c.reactions = {{1, 1, 1, 1, -42.0, "Auflagerkraft"}};
-    ASSERT_EQ(WriteFileAtomic(DataFile(number, 17), vexostore::FormatLoadStore(c)), "");
-  }
   // The column's lengths as page 4 leaves them.
   static ColumnRecord WithLengths(ColumnRecord rec) {
     rec.N(29) = GradeGroup(rec.N(1));
@@ -76,6 +67,7 @@ TEST_F(PagesRun, ListHValuesAndTheTakenOverLoadAreSaved) {
 // fields are passed and the values of the rows become 0.
 TEST_F(PagesRun, ListHOfALatticeColumnTakesAxialForcesOnly) {
   ColumnRecord rec = Column('H');
+  rec.R(25) = 8;  // the post width of the lattice
   rec.H(1, 3) = 5;
   rec.H(1, 5) = 3;
   AddColumn(101, "STUETZE", rec);
@@ -97,6 +89,112 @@ TEST_F(PagesRun, SaveKeyOnTheLoadPageSavesAndTheInputGoesOn) {
   const std::vector<std::string> words = Show(DataFile(101, 1));
   for (const char* w : {"H(1,1)=-40", "SH(1)=-40"}) EXPECT_TRUE(Contains(words, w)) << w << "\n" << Dump("saved");
   EXPECT_NE(Record(101).modified.trimmed(), "02/02/2020 09:00:00");
+}
+
+// F11 on the load page after a load was taken over, run in this process:
+// the position is saved with its binding; when another user holds the
+// position meanwhile, the lock message is shown, the save status stays
+// nonzero, and neither the input file nor the bindings are written.
+TEST_F(PagesRun, SaveKeyOnTheLoadPageWithABinding) {
+  struct Case {
+    const char* what;
+    const char* holder;  // the user text of the position record while the page runs
+  };
+  const Case cases[] = {{"free position", ""}, {"held by another user", "SCHULZ"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    AddColumn(101, "STUETZE", Column('C'));
+    AddLoadSource(102, "QUELLE");
+    const std::string before = Bytes(DataFile(101, 1));
+    const std::string holder = c.holder;
+    pageRoutines().Rup_2 = [this, holder](ColumnRecord& rec) {
+      if (!holder.empty()) {
+        const fs::path plann = suite_->root() / kProject / "PLANN";
+        std::string list = Bytes(plann);
+        list.replace(100 * project::kPositionRecordLength + project::record::kUser, 50, Padded(holder, 50));
+        EXPECT_EQ(WriteFileAtomic(plann, list), "");
+      }
+      Rup_2(rec);
+    };
+    const auto r = InProcess(
+        "type 3\nkey Enter\nmenu 120\nanswer 150 ok 1=L 2=0 3=1 4=QUELLE 5=A1 6=g 7=Auflagerkraft\nkey F11\n"
+        "key Esc\nanswer 112 no\n",
+        {"$_MEIER", "STUETZE"});
+    ResetPageRoutines();
+    EXPECT_EQ(r.status, 0) << r.reason;
+    bool lockShown = false;
+    for (const auto& d : r.dialogs) lockShown = lockShown || d.caption == "Position gesperrt";
+    EXPECT_EQ(project::vdx_mqw().saving, 0);
+    if (holder.empty()) {
+      EXPECT_FALSE(lockShown);
+      EXPECT_EQ(vx::input::saveStatus(), 0);
+      EXPECT_NE(Bytes(DataFile(101, 16)).find("QUELLE"), std::string::npos);
+      EXPECT_NE(Record(101).modified.trimmed(), "02/02/2020 09:00:00");
+    } else {
+      EXPECT_TRUE(lockShown);
+      EXPECT_NE(vx::input::saveStatus(), 0);
+      EXPECT_EQ(Bytes(DataFile(101, 1)), before);
+      EXPECT_EQ(Bytes(DataFile(101, 16)).find("QUELLE"), std::string::npos);
+    }
+  }
+}
+
+// A list H whose only load is an axial force taken over (the typed axial
+// force 0) passes the checks on leaving; the binding is saved.
+TEST_F(PagesRun, ListHWithOnlyABoundAxialForce) {
+  ColumnRecord rec = Column('C');
+  rec.H(1, 1) = rec.SH(1) = 0;
+  AddColumn(101, "STUETZE", rec);
+  AddLoadSource(102, "QUELLE");
+  pageRoutines().Rup_4 = [](ColumnRecord&) { project::commal().inputReturnCode = 0; };
+  std::vector<std::int32_t> shown;
+  console::ScriptedResult r;
+  shown = Messages([&] {
+    r = InProcess("type 3\nkey Enter\nmenu 120\nanswer 150 ok 1=L 2=0 3=1 4=QUELLE 5=A1 6=g 7=Auflagerkraft\n"
+                  "key PgDn\nkey Enter\ntype 5\n",
+                  {"$_MEIER", "STUETZE"});
+  });
+  ResetPageRoutines();
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_TRUE(shown.empty()) << ::testing::PrintToString(shown);
+  EXPECT_NE(Bytes(DataFile(101, 16)).find("QUELLE"), std::string::npos);
+  EXPECT_TRUE(Contains(Show(DataFile(101, 1)), "N(8)=1"));
+}
+
+// List HZ switched off on list H, run in this process: every binding of
+// list 2 goes and the HZ page is skipped. A first run takes a load over on
+// row 2 of list HZ and saves it; the second switches HZ off and saves.
+TEST_F(PagesRun, ListHZSwitchedOffLosesItsBindings) {
+  ColumnRecord rec = Column('C');
+  rec.N(7) = 1;
+  rec.N(9) = 1;
+  rec.NamZ(1) = Text<25>("Lastfall H");
+  AddColumn(101, "STUETZE", rec);
+  AddLoadSource(102, "QUELLE");
+  std::vector<std::string> calls;
+  // Page 4 passes the input on; the closing page menu saves ("5").
+  pageRoutines().Rup_4 = [&](ColumnRecord&) {
+    calls.push_back("Rup_4");
+    project::commal().inputReturnCode = 0;
+  };
+  auto r = InProcess("type 3\nkey PgDn\nkey Enter\ntype Wind\nkey Enter\nmenu 120\n"
+                     "answer 150 ok 1=L 2=0 3=1 4=QUELLE 5=A1 6=g 7=Auflagerkraft\nkey PgDn\nkey Enter\ntype 5\n",
+                     {"$_MEIER", "STUETZE"});
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_NE(Bytes(DataFile(101, 16)).find("QUELLE"), std::string::npos);
+  EXPECT_TRUE(Contains(Show(DataFile(101, 1)), "NamZ(2)=Wind"));
+  EXPECT_EQ(calls, std::vector<std::string>{"Rup_4"});
+
+  calls.clear();
+  pageRoutines().Rup_2z = [&](ColumnRecord&) { calls.push_back("Rup_2z"); };
+  r = InProcess("type 3\nkey Enter\nkey Alt+Z\nkey PgDn\nkey Enter\ntype 5\n", {"$_MEIER", "STUETZE"});
+  ResetPageRoutines();
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(calls, std::vector<std::string>{"Rup_4"});
+  EXPECT_EQ(Bytes(DataFile(101, 16)).find("QUELLE"), std::string::npos);
+  for (const auto& w : Show(DataFile(101, 1))) EXPECT_NE(w.rfind("N(7)=", 0), 0u) << w;
 }
 
 // The binding of list H in the position's bound-load file after the save:
@@ -128,6 +226,28 @@ TEST_F(PagesRun, NailPageValuesAreSaved) {
                         "R(34)=0.04"})
     EXPECT_TRUE(Contains(words, w)) << w << "\n" << Dump("nails");
   EXPECT_TRUE(Contains(Calculated(DataFile(101, 1)), "status=ok"));
+}
+
+// One row of nails: no row spacing (shown "   .0", 0 taken); predrilled
+// nails taken with the hardwood grade 12 of the single parts.
+TEST_F(PagesRun, OneRowOfPredrilledNails) {
+  ColumnRecord rec = WithLengths(Column('C'));
+  rec.R(44) = 0.06f;
+  rec.N(6) = 2;
+  rec.R(34) = 0.04f;
+  rec.N(1) = 12;
+  AddColumn(101, "STUETZE", rec);
+  const ProcessRun r = Run("nails_one_row.txt", {"STUETZE"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(DumpRow("onerow", 22).substr(49, 5), "   .0") << Dump("onerow");
+  const std::vector<std::string> words = Show(DataFile(101, 1));
+  for (const char* w : {"N(12)=8", "N(18)=1", "R(33)=0.05"})
+    EXPECT_TRUE(Contains(words, w)) << w << "\n" << Dump("onerow");
+  // One row and the row spacing 0 are those of a new position: not listed.
+  for (const auto& w : words) {
+    EXPECT_NE(w.rfind("R(34)=", 0), 0u) << w;
+    EXPECT_NE(w.rfind("N(6)=", 0), 0u) << w;
+  }
 }
 
 // The column typed through the nail page and saved, then the batch command

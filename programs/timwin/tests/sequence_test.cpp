@@ -95,7 +95,30 @@ TEST_F(Sequence, ExistingColumnRunsThePagesByTheirCodes) {
     EXPECT_EQ(calls_, c.calls);
     EXPECT_NE(Record(101).modified.trimmed(), "02/02/2020 09:00:00");
     EXPECT_TRUE(Contains(Show(DataFile(101, 1)), "R(24)=8"));
+    // The direct start ends with the chain code blank.
+    EXPECT_EQ(r.reason, "");
   }
+}
+
+// Started as the launcher starts it ("$_DEMO"): the position menu; a
+// position chosen there names the launcher's user while its input runs and
+// is free again when it is saved.
+TEST_F(Sequence, LauncherUserHoldsThePositionWhileItsInputRuns) {
+  AddColumn(101, "STUETZE", Column('C'));
+  std::string holder;
+  pageRoutines().Rup_1 = [&](ColumnRecord&) {
+    holder = std::string(Record(101).user.trimmed());
+    project::commal().inputReturnCode = 0;
+  };
+  // Edit (2) STUETZE; the copy field left at 0, the description paged to
+  // its end; page 1 from the page menu, 5 saves; the menu is left.
+  const auto r = InProcess("type 2\nkey Enter\ntype STUETZE\nkey Enter\nkey Enter\nkey Enter\nkey PgDn\nkey PgDn\n"
+                           "key PgDn\ntype 1\ntype 5\nkey Esc\n",
+                           {"$_DEMO"});
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(holder, "DEMO");
+  EXPECT_NE(Record(101).modified.trimmed(), "02/02/2020 09:00:00");
+  EXPECT_EQ(std::string(Record(101).user.trimmed()).find("DEMO"), std::string::npos);
 }
 
 // Ways out that save nothing: Esc on a page, back from page 1.
@@ -123,6 +146,54 @@ TEST_F(Sequence, LeftInputsKeepTheInputFile) {
     EXPECT_EQ(calls_, c.calls);
     EXPECT_EQ(Bytes(DataFile(101, 1)), before);
     EXPECT_EQ(Record(101).modified.trimmed(), "02/02/2020 09:00:00");
+  }
+}
+
+// The code 3 an input left on the screen leaves behind does not end the
+// next input before its page menu: after STUETZE left with Esc, LEER, a
+// column whose input file is empty (it starts from the defaults), is chosen
+// from the menu and its pages run.
+TEST_F(Sequence, EscapedInputDoesNotEndTheNextOne) {
+  AddColumn(101, "STUETZE", Column('C'));
+  AddColumn(102, "LEER", Column('C'));
+  ASSERT_EQ(WriteFileAtomic(DataFile(102, 1), ""), "");
+  codes_["Rup_1"] = {3};
+  const auto edit = [](const std::string& name) {
+    return "type 2\nkey Enter\ntype " + name + "\nkey Enter\nkey Enter\nkey Enter\nkey PgDn\nkey PgDn\nkey PgDn\n";
+  };
+  const auto r =
+      InProcess(edit("STUETZE") + "type 1\nanswer 112 no\n" + edit("LEER") + "type 1\ntype 5\nkey Esc\n", {"$_MEIER"});
+  EXPECT_EQ(r.status, 0) << r.reason;
+  // The defaults are a glued column: no fastener page.
+  EXPECT_EQ(calls_, (std::vector<std::string>{"Rup_1:1", "Rup_1:1", "Rup_2:3", "Rup_4:4"}));
+  EXPECT_NE(Record(102).modified.trimmed(), "02/02/2020 09:00:00");
+}
+
+// A new column left backwards from page 1 (code 2) is not saved: the
+// project's files, the position list among them, stay as they were.
+TEST_F(Sequence, NewColumnLeftBackwardsIsNotSaved) {
+  const fs::path project = suite_->root() / kProject;
+  const auto files = [&] {
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::directory_iterator(project))
+      // LPOSN, the menu's last position, is written when the menu is left.
+      if (e.is_regular_file() && e.path().filename() != "LPOSN") all[e.path().filename().string()] = Bytes(e.path());
+    return all;
+  };
+  const auto before = files();
+  codes_["Rup_1"] = {2};
+  // A new position from the menu: its name and description line; page 1
+  // left backwards; the menu is left.
+  const auto r = InProcess("key Enter\ntype STUETZE9\nkey Enter\nkey Enter\ntype Holzstuetze im Keller\nkey Enter\n"
+                           "key PgDn\nkey PgDn\nkey PgDn\nkey Esc\n",
+                           {"$_MEIER"});
+  EXPECT_EQ(r.status, 0) << r.reason;
+  EXPECT_EQ(calls_, std::vector<std::string>{"Rup_1:1"});
+  const auto after = files();
+  for (const auto& [name, bytes] : after) EXPECT_TRUE(before.count(name)) << name << " is new";
+  for (const auto& [name, bytes] : before) {
+    const auto it = after.find(name);
+    EXPECT_TRUE(it != after.end() && it->second == bytes) << name;
   }
 }
 

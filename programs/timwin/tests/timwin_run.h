@@ -22,6 +22,7 @@
 #include "input/draw/help_messages.h"
 #include "platform/console/run.h"
 #include "platform/console/testing.h"
+#include "platform/vexostore/vexostore.h"
 #include "programs/shell/shell.h"
 #include "project/menu/direct_start.h"
 #include "project/position_list.h"
@@ -169,6 +170,19 @@ class TimwinRun : public ::testing::Test {
     std::string description;
     for (int i = 0; i < 25; ++i) description += Padded(i == 0 ? "Fixture " + name : "", 66) + "\r\n";
     ASSERT_EQ(WriteFileAtomic(DataFile(number, 0), description), "");
+  }
+
+  // A position with a load store: support "A1", load "g", reaction
+  // "Auflagerkraft" of -42 kN.
+  void AddLoadSource(int number, const std::string& name) {
+    AddColumn(number, name, Column('C'));
+    vexostore::LoadStoreContents c;
+    c.positionNumber = number;
+    c.positionName = name;
+    c.supports = {{1, "A1"}};
+    c.loads = {{1, "g"}};
+    c.reactions = {{1, 1, 1, 1, -42.0, "Auflagerkraft"}};
+    ASSERT_EQ(WriteFileAtomic(DataFile(number, 17), vexostore::FormatLoadStore(c)), "");
   }
 
   // The program in this process, driven by the script; args without the

@@ -1,12 +1,17 @@
 // The built timwin as a process: a new column from the menu, the direct
 // start through the page menu, the launcher's user argument, the print.
 #include "programs/timwin/tests/timwin_run.h"
+#include "platform/tessera/linux_tessera.h"
+#include "platform/tessera/recording_tessera.h"
+#include "platform/tessera/tessera.h"
+#include "runtime/ini.h"
 
 namespace vx::timber::input::testing {
 namespace {
 
 TEST_F(TimwinRun, NewColumnIsSavedFromTheMenu) {
   const int entry = NewEntry();
+  AddLoadSource(102, "QUELLE");
   const ProcessRun r = Run("new_column.txt");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(DumpRow("menu", 1).find("POSITIONSMENUE"), std::string::npos);
@@ -23,9 +28,12 @@ TEST_F(TimwinRun, NewColumnIsSavedFromTheMenu) {
   const std::vector<std::string> words = Show(DataFile(entry, 1));
   for (const char* w : {"C(83)=C", "R(24)=8", "R(27)=12", "R(23)=6", "R(26)=20", "N(1)=5", "C(183..186)=S13",
                         "Z(1,2)=13", "N(5)=1", "R(28)=12", "R(44)=0.06", "R(45)=0.12", "N(12)=8", "N(6)=2",
-                        "N(8)=1", "NamH(1)=Eigenlast", "H(1,1)=-30", "SH(1)=-30", "R(8)=3", "R(14)=3", "R(16)=3",
-                        "R(9)=0.75"})
+                        "NamH(1)=Eigenlast", "H(1,1)=-30", "SH(1)=-30", "R(8)=3", "R(14)=3", "R(16)=3",
+                        "R(9)=0.75", "N(8)=2", "NamH(2)=Wind"})
     EXPECT_TRUE(Contains(words, w)) << w;
+  // The axial force of load case 2 taken over from QUELLE: its binding is
+  // in the position's bound-load file.
+  EXPECT_NE(Bytes(DataFile(entry, 16)).find("QUELLE"), std::string::npos);
   MaskFileLines masks(suite_->suiteFolder());
   GradeFile grades;
   grades.LoadOnce(suite_->suiteFolder());
@@ -83,6 +91,47 @@ TEST_F(TimwinRun, PrintWritesTheInputListing) {
   bool listing = false;
   for (const auto& l : lines) listing = listing || l.find("QUERSCHNITT UND BAUSTOFF") != std::string::npos;
   EXPECT_TRUE(listing);
+}
+
+// Records the program starts and copies files as the common services do,
+// so that the position menu makes the position's work copies.
+class CopyingTessera : public tessera::RecordingTessera {
+ public:
+  void copyf(std::string_view source, std::string_view target, std::int32_t& status) override {
+    tessera::RecordingTessera::copyf(source, target, status);
+    files_.copyf(source, target, status);
+  }
+
+ private:
+  tessera::LinuxTessera files_;
+};
+
+// The same print in this process: the listing, then the chain "AUSG.EXE"
+// to the list viewer on the position's list. Started with those words to
+// print (the viewer set to print into a PDF), the viewer writes the list's
+// PDF beside the list.
+TEST_F(TimwinRun, PrintChainsTheListViewerWhichWritesThePdf) {
+  AddColumn(101, "STUETZE", Column('C'));
+  ASSERT_EQ(IniWriteString(suite_->suiteFolder() / "vendrix.ini", "Lister", "Drucker", "PDF"), "");
+  std::string script;
+  ReadFile(fs::path(VX_SOURCE_DIR) / "programs/timwin/tests/scripts/print_menu.txt", script);
+  CopyingTessera recorder;
+  tessera::SetTessera(&recorder);
+  const console::ScriptedResult r = InProcess(script, {});
+  tessera::SetTessera(nullptr);
+  EXPECT_EQ(r.reason, "AUSG.EXE");
+  EXPECT_NE(Bytes(DataFile(101, 3)).find("QUERSCHNITT UND BAUSTOFF"), std::string::npos);
+  const auto viewer = recorder.calls("Run_Next_Windows_Program_Argv");
+  ASSERT_EQ(viewer.size(), 1u);
+  std::vector<std::string> args = viewer[0].args;
+  ASSERT_GE(args.size(), 2u);
+  EXPECT_EQ(args[0], tessera::kListViewerProgram);
+  EXPECT_EQ(args.back(), "STUETZE");
+  QStringList words{"/p"};
+  for (std::size_t i = 1; i < args.size(); ++i) words << QString::fromStdString(args[i]);
+  const ProcessRun print = Start("lister32", words, Environment(), suite_->suiteFolder());
+  EXPECT_EQ(print.status, 0) << print.err;
+  EXPECT_EQ(Bytes(suite_->root() / kProject / "STUETZE.pdf").rfind("%PDF", 0), 0u) << print.err;
 }
 
 TEST_F(TimwinRun, PageFourOfAColumnWithoutLoadsIsSkippedAndClearsTheLengths) {
