@@ -13,6 +13,7 @@
 #include "input/draw/page_end.h"
 #include "input/draw/pulldown.h"
 #include "input/draw/table_editor.h"
+#include "input/field_services.h"
 #include "input/mask_file.h"
 #include "input/numpic.h"
 #include "masonry/input/checks.h"
@@ -482,8 +483,13 @@ void Mwmsk6(Mwein& rec, std::int32_t& code) {
         project::SetCellKind(w, j, cell, flag);
         project::Loadmenu(1, w, j, cell, w, j - 1, cell);
       }
+      // The field editor shows a bound cell as the button of its reference;
+      // every other field is a plain number, whatever the field before it
+      // was bound to.
+      input::fieldSourceNumber() = transfer ? project::GetBoundLoad(w, j, cell) : 0;
       NumberCell(at, r, column <= 3 ? "f6.3" : "f8.2", v, proposal, s, fc, value);
       const bool copied = transfer && project::Loadmenu(0, w, j, cell, w, j - 1, cell) == 1;
+      input::fieldSourceNumber() = 0;
       flag = 0;
       if (copied) continue;
       if (fc == 2) {

@@ -1,8 +1,15 @@
 // Runs of the built program through the loads page: the loads typed into the
 // table of a separate wall are in the saved wall input.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "platform/vexostore/vexostore.h"
 #include "programs/maswin/tests/maswin_run.h"
+#include "project/load_bindings.h"
+#include "runtime/atomic_file.h"
+#include "runtime/le.h"
 
 namespace vx::maswin::testing {
 namespace {
@@ -176,6 +183,132 @@ TEST_F(MaswinRun, SystemLoadsOfAllKindsAreSaved) {
   EXPECT_EQ(Word(d["LoadDepth"], 3), "0.5");
   EXPECT_EQ(Word(d["LoadWidth"], 3), "1");
   EXPECT_EQ(Word(d["LoadValue5"], 3), "1.5");
+}
+
+}  // namespace
+}  // namespace vx::maswin::testing
+
+
+namespace vx::maswin::testing {
+namespace {
+
+// The bindings of a bind file: magic, count and the records with their
+// source texts.
+std::vector<project::BindRecordFields> BoundCells(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<project::BindRecordFields> cells;
+  const std::size_t entry = vexostore::kBindRecordSize + 260;
+  if (data.size() < 8 || data.compare(0, 4, vexostore::kBindMagic) != 0) return cells;
+  for (std::size_t at = 8; at + entry <= data.size(); at += entry) {
+    vexostore::BindRecord r{};
+    std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), r.size(), r.begin());
+    cells.push_back(project::DecodeBindRecord(r));
+  }
+  return cells;
+}
+
+class BoundLoadRun : public MaswinRun {
+ protected:
+  // Wall A of a wall system, 5 m long (with `change` on top), and the
+  // position QUELLE whose load store holds support "A1", load "g" and
+  // reaction "Auflagerkraft" of 42 kN.
+  void AddSystemAndSource(const std::function<void(masonry::Mwein&)>& change = {}) {
+    AddPosition(101, "SYSTEM", "", [&](masonry::Mwein& rec) {
+      rec.InputMode() = 1;
+      rec.WallCount() = 1;
+      rec.WallName(1) = Text<11>("A");
+      for (int w = 1; w <= masonry::kWalls; ++w) rec.WallType(w) = 1;
+      rec.WallLength(1) = 5.0f;
+      rec.WallHeight(1) = 2.75f;
+      rec.WallThickness(1) = 0.24f;
+      if (change) change(rec);
+    });
+    AddPosition(102, "QUELLE", "");
+    vexostore::LoadStoreContents c;
+    c.positionNumber = 102;
+    c.positionName = "QUELLE";
+    c.supports = {{1, "A1"}};
+    c.loads = {{1, "g"}};
+    c.reactions = {{1, 1, 1, 1, 42.0, "Auflagerkraft"}};
+    ASSERT_EQ(WriteFileAtomic(DataFile(102, 17), vexostore::FormatLoadStore(c)), "");
+  }
+};
+
+// A point load of a wall system whose G is taken over from another
+// position: only that cell is bound; its P and the loads typed after it are
+// plain numbers, as typed.
+TEST_F(BoundLoadRun, TakenOverLoadBindsOnlyItsOwnCell) {
+  AddSystemAndSource();
+  const ProcessRun r = Run("system_taken_load.txt", {"$_MEIER", "SYSTEM"});
+  ASSERT_EQ(r.status, 0) << r.stderrText << DumpRow("loads", 8) << "\n" << DumpRow("loads", 9);
+  EXPECT_NE(DumpRow("closing", 3).find("EINGABESCHRITTE WANDSYSTEM"), std::string::npos) << r.stderrText;
+  // On the screen the reference stands in the G column of the point load
+  // only.
+  const std::string row1 = DumpRow("loads", 8), row2 = DumpRow("loads", 9);
+  EXPECT_NE(row1.find("V1"), std::string::npos) << row1;
+  EXPECT_NE(row1.find("10.00"), std::string::npos) << row1;
+  EXPECT_EQ(row2.find('V'), std::string::npos) << row2;
+  EXPECT_NE(row2.find("5.00"), std::string::npos) << row2;
+
+  auto d = Dump(DataFile(101, 1));
+  EXPECT_EQ(Word(d["LoadCount"], 1), "2");
+  EXPECT_EQ(Word(d["LoadValue6"], 1), "10");
+  EXPECT_EQ(Word(d["LoadPosition"], 2), "1");
+  EXPECT_EQ(Word(d["LoadWidth"], 2), "2");
+  EXPECT_EQ(Word(d["LoadValue4"], 2), "5");
+  EXPECT_EQ(Word(d["LoadValue5"], 2), "6");
+  EXPECT_EQ(Word(d["LoadValue6"], 2), "2");
+  EXPECT_EQ(Word(d["LoadValue7"], 2), "2.5");
+  // One binding: wall 1, load 1, cell 1 (G), taken over as number 1.
+  const auto cells = BoundCells(DataFile(101, 16));
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_EQ(cells[0].i, 1);
+  EXPECT_EQ(cells[0].j, 1);
+  EXPECT_EQ(cells[0].k, 1);
+  EXPECT_EQ(cells[0].source, 1);
+}
+
+// A point load whose G the position already takes over: the page shows the
+// reference in that cell, not the typed number, and its P is typed as a
+// plain number; the binding stays as it was.
+TEST_F(BoundLoadRun, BoundCellShowsItsReference) {
+  AddSystemAndSource([](masonry::Mwein& rec) {
+    rec.LoadCount(1) = 1;
+    rec.LoadKind(1, 1) = 'E';
+    rec.LoadCode(1, 1) = Text<2>("vG");
+    rec.LoadPosition(1, 1) = 2.0f;
+    rec.LoadWidth(1, 1) = 0.2f;
+    rec.LoadValue4(1, 1) = 30.0f;
+    rec.LoadValue6(1, 1) = 10.0f;
+  });
+  project::BindRecordFields b;
+  b.i = b.j = b.k = 1;
+  b.source = 1;
+  b.support = b.load = b.reaction = 1;
+  b.factor = 1.0;
+  const vexostore::BindRecord record = project::EncodeBindRecord(b);
+  std::string bind;
+  ByteWriter(bind).bytes(vexostore::kBindMagic).i32(1).bytes(std::string_view(record.data(), record.size())).text(
+      "QUELLE", 260);
+  ASSERT_EQ(WriteFileAtomic(DataFile(101, 16), bind), "");
+
+  const ProcessRun r = Run("system_bound_load.txt", {"$_MEIER", "SYSTEM"});
+  ASSERT_EQ(r.status, 0) << r.stderrText << DumpRow("loads", 8);
+  EXPECT_NE(DumpRow("closing", 3).find("EINGABESCHRITTE WANDSYSTEM"), std::string::npos) << r.stderrText;
+  for (const char* dump : {"shown", "loads"}) {
+    const std::string row = DumpRow(dump, 8);
+    EXPECT_NE(row.find("V1"), std::string::npos) << dump << ": " << row;
+    EXPECT_EQ(row.find("30.00"), std::string::npos) << dump << ": " << row;
+  }
+  EXPECT_NE(DumpRow("loads", 8).find("12.00"), std::string::npos) << DumpRow("loads", 8);
+  auto d = Dump(DataFile(101, 1));
+  EXPECT_EQ(Word(d["LoadCount"], 1), "1");
+  EXPECT_EQ(Word(d["LoadValue6"], 1), "12");
+  const auto cells = BoundCells(DataFile(101, 16));
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_EQ(cells[0].k, 1);
+  EXPECT_EQ(cells[0].source, 1);
 }
 
 }  // namespace

@@ -70,25 +70,31 @@ TEST_F(ChoosePosition, PositionOfAnotherUserShowsTheLockMessageAndOpens) {
 }
 
 // A pattern, or the " * " button beside the name field, opens the choice
-// list; the entry clicked is the position taken.
+// list; the entry clicked, or the one the cursor keys lead to and Enter
+// takes, is the position taken, and its name stands in the name field.
 TEST_F(ChoosePosition, ChoiceListGivesTheName) {
   struct Case {
     const char* way;
-    const char* click;
+    const char* choice;
     std::int32_t number;
+    const char* name;  // as the name field shows it
   };
   const Case cases[] = {
-      {"type WAND*\nkey Enter\n", "click 60 9\n", 2},
+      {"type WAND*\nkey Enter\n", "click 60 9\n", 2, "WAND 2"},
       // The same pattern once more, on a page opened again: the list is
       // offered again, not an empty one.
-      {"type WAND*\nkey Enter\n", "click 60 9\n", 2},
-      {"click 35 8\n", "click 60 10\n", 3},
+      {"type WAND*\nkey Enter\n", "click 60 9\n", 2, "WAND 2"},
+      {"click 35 8\n", "click 60 10\n", 3, "M\xC3\x9CLLERWAND"},
+      {"type WAND*\nkey Enter\n", "key Down\nkey Down\nkey Enter\n", 2, "WAND 2"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.way);
-    const auto r = Once(std::string("type 2\nkey Enter\n") + c.way + "dump list\n" + c.click + "key Enter\n" + kEdit);
+    SCOPED_TRACE(c.way + std::string(c.choice));
+    const auto r =
+        Once(std::string("type 2\nkey Enter\n") + c.way + "dump list\n" + c.choice + "dump named\nkey Enter\n" + kEdit);
     ASSERT_EQ(r.status, 0) << r.reason;
     EXPECT_EQ(DumpRow("list", 8).substr(58, 7), " WAND 1");  // the list at column 59
+    EXPECT_NE(DumpRow("named", 8).find(std::string("Position  :  ") + c.name + " "), std::string::npos)
+        << DumpRow("named", 8);
     ASSERT_EQ(passes_.size(), 1u);
     EXPECT_EQ(passes_[0].action, 3);
     EXPECT_EQ(project::compos().number, c.number);
