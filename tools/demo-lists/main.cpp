@@ -62,14 +62,21 @@ int Fail(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage = "usage: demo-lists <suite tree> <program directory>\n";
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: demo-lists <suite tree> <program directory>\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const fs::path tree = fs::absolute(argv[1]);
   const fs::path bin = fs::absolute(argv[2]);
   const fs::path project = tree / "drive-c/vendrix/W1/D1";
-  std::vector<vx::project::PositionRecord> records = vx::programrun::ReadPositionList(project / "PLANN");
+  std::string plann, why;
+  if (!vx::ReadFile(project / "PLANN", plann, &why)) return Fail("cannot open " + (project / "PLANN").string() + ": " + why);
+  const std::vector<vx::project::PositionRecord> records = vx::programrun::ReadPositionList(project / "PLANN");
   if (records.empty()) return Fail((project / "PLANN").string() + ": no positions");
 
   vx::console::TempSuite suite(tree);
@@ -123,6 +130,7 @@ int main(int argc, char** argv) {
     const std::string messages = Bytes(start.errFile);
     const std::string who = std::string(label) + ": " + calc->program;
     if (res.stopped) return Fail(who + " did not end within " + std::to_string(start.seconds) + " s\n" + messages);
+    if (res.status == 127) return Fail(who + " could not be started (" + start.exe.string() + ")\n" + messages);
     if (res.status != 0)
       return Fail(who + " failed (exit status " + std::to_string(res.status) + ")\n" + messages);
     if (!res.chainEnded)
