@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "input/draw/bound_load_field.h"
 #include "input/draw/field_editors.h"
 #include "input/draw/help_messages.h"
 #include "input/draw/mask_screen.h"
@@ -241,19 +242,12 @@ void LoadPage(ColumnRecord& rec, int list) {
         if (field == kName) back = false;
         continue;
       }
-      std::int16_t& kind = project::fieldLoadKind();
-      kind = k == 5 ? 2 : 1;
-      project::SetCellKind(list, j, k, kind);
-      project::Loadmenu(1, list, j, k, list, j - 1, k);
-      // The field editor shows a bound cell as the button of its reference.
-      vx::input::fieldSourceNumber() = project::GetBoundLoad(list, j, k);
       float value = v;
-      NumberCell(kFieldColumn[static_cast<std::size_t>(field)], r, kFieldFormat[static_cast<std::size_t>(field)], v,
-                 s, fc, value);
-      const bool changed = project::Loadmenu(0, list, j, k, list, j - 1, k) == 1;
-      kind = 0;
-      vx::input::fieldSourceNumber() = 0;
-      if (changed) continue;
+      const bool copied = vx::input::EditBoundLoadCell(list, j, k, k == 5 ? 2 : 1, [&] {
+        NumberCell(kFieldColumn[static_cast<std::size_t>(field)], r, kFieldFormat[static_cast<std::size_t>(field)], v,
+                   s, fc, value);
+      });
+      if (copied) continue;
       if (fc == 2) {
         back = true;
         --field;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "input/draw/bound_load_field.h"
 #include "input/draw/field_editors.h"
 #include "input/draw/mask_screen.h"
 #include "input/draw/page_end.h"
@@ -476,22 +477,15 @@ void Mwmsk6(Mwein& rec, std::int32_t& code) {
         mpull().takeOver = 1;
         input::Lmslun("01", 2);
       }
-      std::int16_t& flag = project::fieldLoadKind();
-      flag = 0;
+      const auto edit = [&] { NumberCell(at, r, column <= 3 ? "f6.3" : "f8.2", v, proposal, s, fc, value); };
       if (transfer) {
-        flag = kind == 'E' ? 1 : 0;
-        project::SetCellKind(w, j, cell, flag);
-        project::Loadmenu(1, w, j, cell, w, j - 1, cell);
+        if (input::EditBoundLoadCell(w, j, cell, kind == 'E' ? 1 : 0, edit)) continue;
+      } else {
+        // A plain number, whatever the field before it was bound to.
+        project::fieldLoadKind() = 0;
+        input::fieldSourceNumber() = 0;
+        edit();
       }
-      // The field editor shows a bound cell as the button of its reference;
-      // every other field is a plain number, whatever the field before it
-      // was bound to.
-      input::fieldSourceNumber() = transfer ? project::GetBoundLoad(w, j, cell) : 0;
-      NumberCell(at, r, column <= 3 ? "f6.3" : "f8.2", v, proposal, s, fc, value);
-      const bool copied = transfer && project::Loadmenu(0, w, j, cell, w, j - 1, cell) == 1;
-      input::fieldSourceNumber() = 0;
-      flag = 0;
-      if (copied) continue;
       if (fc == 2) {
         back = true;
         --field;
