@@ -65,13 +65,7 @@ namespace {
 // the ceilings page and saved.
 TEST_F(MaswinRun, SystemCeilingsAreDerivedCompletedAndSaved) {
   AddPosition(101, "SYSTEM", "", [](masonry::Mwein& rec) {
-    rec.InputMode() = 1;
-    rec.WallCount() = 1;
-    rec.WallName(1) = Text<11>("A");
-    for (int w = 1; w <= masonry::kWalls; ++w) rec.WallType(w) = 1;
-    rec.WallLength(1) = 6.0f;
-    rec.WallHeight(1) = 2.75f;
-    rec.WallThickness(1) = 0.24f;
+    OneSystemWall(rec, 6.0f);
     rec.CrossWallCount(1) = 1;
     rec.CrossWallSide(1, 1) = 'L';
     rec.CrossWallDistance(1, 1) = 3.0f;
@@ -153,13 +147,7 @@ namespace {
 // an area load.
 TEST_F(MaswinRun, SystemLoadsOfAllKindsAreSaved) {
   AddPosition(101, "SYSTEM", "", [](masonry::Mwein& rec) {
-    rec.InputMode() = 1;
-    rec.WallCount() = 1;
-    rec.WallName(1) = Text<11>("A");
-    for (int w = 1; w <= masonry::kWalls; ++w) rec.WallType(w) = 1;
-    rec.WallLength(1) = 5.0f;
-    rec.WallHeight(1) = 2.75f;
-    rec.WallThickness(1) = 0.24f;
+    OneSystemWall(rec, 5.0f);
   });
   const ProcessRun r = Run("system_loads.txt", {"$_MEIER", "SYSTEM"});
   ASSERT_EQ(r.status, 0) << r.stderrText << DumpRow("loads", 8) << "\n" << DumpRow("loads", 9);
@@ -215,13 +203,7 @@ class BoundLoadRun : public MaswinRun {
   // reaction "Auflagerkraft" of 42 kN.
   void AddSystemAndSource(const std::function<void(masonry::Mwein&)>& change = {}) {
     AddPosition(101, "SYSTEM", "", [&](masonry::Mwein& rec) {
-      rec.InputMode() = 1;
-      rec.WallCount() = 1;
-      rec.WallName(1) = Text<11>("A");
-      for (int w = 1; w <= masonry::kWalls; ++w) rec.WallType(w) = 1;
-      rec.WallLength(1) = 5.0f;
-      rec.WallHeight(1) = 2.75f;
-      rec.WallThickness(1) = 0.24f;
+      OneSystemWall(rec, 5.0f);
       if (change) change(rec);
     });
     AddPosition(102, "QUELLE", "");

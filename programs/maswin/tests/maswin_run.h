@@ -32,6 +32,16 @@ class MaswinRun : public ::testing::Test {
 
   void SetUp() override;
   void TearDown() override;
+  // Wall A, the one wall of a wall system (walls of type 1).
+  static void OneSystemWall(masonry::Mwein& rec, float length, float height = 2.75f, float thickness = 0.24f) {
+    rec.InputMode() = 1;
+    rec.WallCount() = 1;
+    rec.WallName(1) = Text<11>("A");
+    for (int w = 1; w <= masonry::kWalls; ++w) rec.WallType(w) = 1;
+    rec.WallLength(1) = length;
+    rec.WallHeight(1) = height;
+    rec.WallThickness(1) = thickness;
+  }
 
   // Starts build/bin/maswin with the script and the arguments.
   ProcessRun Run(const std::string& script, const std::vector<std::string>& args = {});

@@ -62,13 +62,7 @@ TEST_F(MaswinRun, NewWallSystemPositionKeepsItsMode) {
 // page of step 1 is in, the run starts from a fixture by direct start).
 TEST_F(MaswinRun, WallSystemStepTwoTakesEarthPressureAndMaterial) {
   AddPosition(101, "WAND9", "", [](masonry::Mwein& rec) {
-    rec.InputMode() = 1;
-    rec.WallCount() = 1;
-    rec.WallName(1) = Text<11>("A");
-    for (int w = 1; w <= masonry::kWalls; ++w) rec.WallType(w) = 1;
-    rec.WallLength(1) = 5.0f;
-    rec.WallHeight(1) = 2.5f;
-    rec.WallThickness(1) = 0.3f;
+    OneSystemWall(rec, 5.0f, 2.5f, 0.3f);
   });
   const ProcessRun r = Run("edit_wall_system.txt", {"$_MEIER", "WAND9"});
   ASSERT_EQ(r.status, 0) << r.stderrText;
